@@ -1,0 +1,1 @@
+// Globals shared by the game's subsystems are defined beside their owners.

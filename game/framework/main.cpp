@@ -1,0 +1,2 @@
+// Program entry of the game; start-up arrives with the application spine.
+int main() { return 1; }

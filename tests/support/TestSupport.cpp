@@ -1,0 +1,56 @@
+#include "tests/support/TestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace testsupport {
+
+ScopedTempDir::ScopedTempDir() {
+    char buf[4096];
+    if (getcwd(buf, sizeof buf)) m_previous = buf;
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+    std::vector<char> tmpl(pattern.begin(), pattern.end());
+    tmpl.push_back('\0');
+    if (mkdtemp(tmpl.data())) m_path = tmpl.data();
+    if (!m_path.empty() && chdir(m_path.c_str()) != 0) m_path.clear();
+}
+
+ScopedTempDir::~ScopedTempDir() {
+    if (!m_previous.empty() && chdir(m_previous.c_str()) != 0) {
+        std::perror("chdir");
+    }
+    if (!m_path.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::string TestDataPath(const std::string& relative) {
+    return std::string(VELMORA_TESTDATA_DIR) + "/" + relative;
+}
+
+}  // namespace testsupport
