@@ -10,12 +10,10 @@ struct GLWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     GLPixelValues values;
-    bool videoHeld = false;
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (videoHeld) detail::ReleaseVideo();
     }
 };
 
@@ -74,8 +72,7 @@ GLWindow::~GLWindow() = default;
 
 std::unique_ptr<GLWindow> GLWindow::Create(const GLWindowDesc& desc) {
     auto impl = std::make_unique<Impl>();
-    if (!detail::AcquireVideo()) return nullptr;
-    impl->videoHeld = true;
+    if (!detail::EnsureVideo()) return nullptr;
     SetPixelAttributes(desc.pixels);
     impl->window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_UNDEFINED,
                                     SDL_WINDOWPOS_UNDEFINED, desc.width, desc.height,

@@ -5,13 +5,13 @@
 namespace platform {
 namespace detail {
 
-bool AcquireVideo() {
+bool EnsureVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Termination signals are the window layer's own (one close message).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
-
-void ReleaseVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 }  // namespace detail
 }  // namespace platform

@@ -1,14 +1,12 @@
 #pragma once
-// Shared use of SDL's video subsystem inside the platform layer. Every user
-// acquires it before creating a window and releases it afterwards; the last
-// release shuts the subsystem down.
+// SDL's video subsystem inside the platform layer: started on first use and
+// kept for the rest of the process.
 
 namespace platform {
 namespace detail {
 
-// True when the video subsystem is up (after a display was found).
-bool AcquireVideo();
-void ReleaseVideo();
+// True when the video subsystem is up (a display was found).
+bool EnsureVideo();
 
 }  // namespace detail
 }  // namespace platform

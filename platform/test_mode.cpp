@@ -1,0 +1,32 @@
+#include "platform/test_mode.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace platform {
+namespace {
+bool g_testMode = false;
+}
+
+bool TestModeRequested(int argc, char** argv) {
+    const char* env = std::getenv("VELMORA_TEST_MODE");
+    if (env && *env && std::strcmp(env, "0") != 0) return true;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && std::strcmp(argv[i], "--test-mode") == 0) return true;
+    return false;
+}
+
+void EnableTestMode() {
+    g_testMode = true;
+    UseTestClock(true, kTestClockStartMs);
+    LockRandSeed(false);
+    SeedRand(kTestModeSeed);
+    LockRandSeed(true);
+}
+
+bool IsTestMode() { return g_testMode; }
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The test mode of the game: it runs on the test clock, which the frame
+// moves on by one tick per pass, and on a fixed random seed, so that a run
+// is the same every time. Switched on by the environment variable
+// VELMORA_TEST_MODE (any value but "0" or empty) or the option --test-mode.
+#include <cstdint>
+
+namespace platform {
+
+constexpr uint32_t kTestModeSeed = 1;
+constexpr uint32_t kTestClockStartMs = 1000;
+
+// Looks at the environment and the program's arguments.
+bool TestModeRequested(int argc, char** argv);
+// Test clock from kTestClockStartMs on, the seed fixed to kTestModeSeed.
+void EnableTestMode();
+bool IsTestMode();
+
+}  // namespace platform
