@@ -1,0 +1,52 @@
+#pragma once
+// CQ7ResFile: read-only file for pictures, fonts, maps and sounds. Open looks
+// for the name as a loose file first (beside the archive's folder, then in the
+// current folder) and then as a member of the ZIP archive, read through a
+// 32 KB read-ahead buffer. The object closes itself when it goes out of scope.
+#include <cstdint>
+#include <cstdio>
+
+class CQ7ResFile {
+public:
+    static constexpr int kBufferSize = 32768;
+    enum Mode { kClosed = 0, kLoose = 1, kZipMember = 2 };
+
+    CQ7ResFile() = default;
+    ~CQ7ResFile() { CloseGuard(); }
+    CQ7ResFile(const CQ7ResFile&) = delete;
+    CQ7ResFile& operator=(const CQ7ResFile&) = delete;
+
+    // `archive` may be null (loose files only). Names come from data and stay
+    // inside the data folder.
+    bool Open(const char* archive, const char* name);
+    int Read(void* dest, int count);
+    // Origin 0 start, 1 current, 2 end. In a member the position is clamped
+    // to 0..size and the result is 0; a loose file gives fseek's result.
+    int Seek(int offset, int origin);
+    int Tell();
+    int GetSize();
+    // Loose file: set only after a read ran into the end. Member: pos >= size.
+    bool Eof();
+    // A 16-bit little-endian length and that many bytes; cut to size - 1 and
+    // terminated, the rest of a longer string skipped.
+    void ReadString(char* dest, int size);
+    void Close();
+    void CloseGuard() { Close(); }
+
+    int GetMode() const { return m_mode; }
+
+private:
+    bool OpenLoose(const char* path);
+    bool OpenMember(const char* archive, const char* name);
+    bool Rewind();
+    int Refill();
+
+    FILE* m_file = nullptr;
+    int m_mode = kClosed;
+    void* m_zip = nullptr;  // minizip handle
+    uint8_t* m_buffer = nullptr;
+    int m_bufPos = 0;
+    int m_pos = 0;
+    int m_bufLen = 0;
+    int m_size = 0;  // the member's uncompressed size
+};
