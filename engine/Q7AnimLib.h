@@ -13,9 +13,9 @@ class CQ7Pack;
 
 class CAnimLib {
 public:
-    static const int kMaxAnims = 128;
-    static const int kMaxObjects = kO3DMaxObjects;
-    static const int kNameSize = 32;
+    static constexpr int kMaxAnims = 128;
+    static constexpr int kMaxObjects = kO3DMaxObjects;
+    static constexpr int kNameSize = 32;
 
     CAnimLib();
     ~CAnimLib();

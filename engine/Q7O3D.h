@@ -13,7 +13,7 @@
 
 const int CPX_BONES = 1;
 const int CPX_AUTOLINK = 2;
-const int kO3DMaxObjects = 256;
+constexpr int kO3DMaxObjects = 256;
 const size_t kO3DHeaderSize = 24;
 const size_t kO3DObjectHeaderSize = 68;
 const size_t kO3DNameSize = 56;
