@@ -19,3 +19,20 @@ extern CQ7Matrix g_mProjection;
 extern CQ7Matrix g_mView;
 extern CQ7Matrix g_mViewProj;
 extern CQ7Frustum g_Frustum;
+
+class CQ7Config;
+class CQ7GLState;
+
+// Settings record of "system.cfg" (engine/Q7Config.h).
+extern CQ7Config g_Config;
+
+// OpenGL state cache (engine/Q7GLState.h).
+extern CQ7GLState g_GLState;
+
+// OpenGL version of the current driver as major x 100 + minor; 102 until the
+// extensions are listed (engine/Q7GLExt.h holds the extension flags).
+extern int g_iGLVersion;
+
+// An OpenGL context exists and is current; code that releases GL objects
+// skips the GL call while it is 0.
+extern uint8_t g_bGLReady;
