@@ -36,3 +36,7 @@ extern int g_iGLVersion;
 // An OpenGL context exists and is current; code that releases GL objects
 // skips the GL call while it is 0.
 extern uint8_t g_bGLReady;
+
+// The engine's default ZIP archive of loose-file resources, "vlmtdata.zrd"
+// (engine/Q7ResFile.cpp).
+extern const char* g_pszResArchive;

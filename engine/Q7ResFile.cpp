@@ -6,9 +6,12 @@
 #include <new>
 #include <string>
 
+#include "engine/Q7Globals.h"
 #include "engine/Q7Str.h"
 #include "engine/Q7ZipDirectory.h"
 #include "platform/files.h"
+
+const char* g_pszResArchive = "vlmtdata.zrd";
 
 bool CQ7ResFile::Open(const char* archive, const char* name) {
     Close();
