@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+class Bitmap;
+
 // One 28-byte entry of the archive's table, as stored (little-endian).
 struct Q7PackEntry {
     char name[16];        // upper case, NUL-padded; may fill all 16 bytes
@@ -45,6 +47,15 @@ public:
     FILE* get_file_ptr_packed(const char* name);
     long Tell();
     int Seek(long offset);
+
+    // A 24-bit BMP entry into an empty picture: rows top first, format 2,
+    // named after the entry on success; false otherwise (no pixels kept).
+    bool ReadBMP(const char* name, Bitmap* picture);
+    // A 24-bit BMP of `size` bytes to a new block: 16-bit width and height,
+    // then the rows in file order without padding; null when refused.
+    static uint8_t* ConvertBMP(const uint8_t* bmp, size_t size);
+    // The entry; names ending in "BMP" come back converted (ConvertBMP).
+    uint8_t* ReadImage(const char* name);
 
     // Loose-file folder: the archive path up to its first '.', then '\'.
     const char* GetFolder() const { return m_folder; }
