@@ -1,0 +1,60 @@
+#pragma once
+// Globals shared by the game framework's subsystems (declarations; each is
+// defined beside its owner).
+#include <cstdint>
+
+#include "game/framework/AthleteRecord.h"
+
+class CQ7Pack;
+class CFileIni;
+
+// Game data archives and the language texts (GameData.cpp).
+extern CQ7Pack* g_pDataDat;      // "data.dat"
+extern CQ7Pack* g_pVariosDat;    // "sonidos\varios.dat"
+extern CQ7Pack* g_pLanguageDat;  // "language.dat"
+extern CFileIni* g_pIniIdioma;   // "spanish.ini" of data.dat, values trimmed
+
+// Game mode of the main menu (0 competition, 1 career, ...) and the
+// difficulty of the team screen (0, 1, 2) (GameData.cpp until their screens own them).
+extern int g_iModoJuego;
+extern int g_iHandicap;
+
+// Athlete database (PlayersDb.cpp). Built tables are ordered by country and
+// athlete: record (country c, athlete k), both 0-based, is at
+// c x g_nJugadoresPais + k. The fat tables exist only when built from the ini files.
+constexpr int kMaxPaises = 32;
+constexpr int kMaxJugadoresPais = 63;
+constexpr int kMaxPielesPais = 32;
+constexpr int kMaxModelosLista = 64;  // HOMBRES_GORDOS; the other lists hold 32
+extern AthleteRecord* g_pAtletasH;
+extern AthleteRecord* g_pAtletasM;
+extern AthleteRecord* g_pAtletasHGordos;
+extern AthleteRecord* g_pAtletasMGordas;
+extern int g_nAtletasH;
+extern int g_nAtletasM;
+extern int g_nPaises;
+extern int g_nJugadoresPais;
+extern char g_aszNombrePais[kMaxPaises][16];  // by country index (country number - 1)
+extern char g_aszInicialesPais[kMaxPaises][4];
+
+struct ModelList {
+    int nModelos;
+    char aszModelo[kMaxModelosLista][32];
+};
+extern ModelList g_ModelosH;        // models.ini HOMBRES
+extern ModelList g_ModelosM;        // MUJERES
+extern ModelList g_ModelosHGordos;  // HOMBRES_GORDOS
+extern ModelList g_ModelosMGordas;  // MUJERES_GORDAS
+
+// Per-country tuning of the key-mashing meters (ReadCountryTuning).
+extern float g_fIncTeclaOk;
+extern float g_fIncPulsaVerde;
+extern float g_fDecPulsaRojo;
+extern float g_fDecTemporal;
+extern float g_fResistencia;
+
+// Records tables, 31 marks each by event index (Records.cpp).
+extern float g_afHWRec[31];
+extern float g_afMWRec[31];
+extern float g_afHORec[31];
+extern float g_afMORec[31];
