@@ -1,0 +1,65 @@
+#include "platform/system_info.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#include <x86intrin.h>
+#define Q7_HAVE_CPUID 1
+#endif
+
+namespace platform {
+
+std::string UserName() {
+    char buffer[4096];
+    passwd entry;
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+        found->pw_name && *found->pw_name)
+        return found->pw_name;
+    const char* user = std::getenv("USER");
+    return user ? user : "";
+}
+
+CpuFacts ReadCpuFacts() {
+    CpuFacts facts;
+#ifdef Q7_HAVE_CPUID
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx)) {
+        facts.hasCpuid = true;
+        facts.family = static_cast<int>((eax >> 8) & 0xF);
+        facts.sse = (edx >> 25) & 1;
+        facts.timeStampCounter = (edx >> 4) & 1;
+    }
+#endif
+    return facts;
+}
+
+uint64_t ReadTimeStampCounter() {
+#ifdef Q7_HAVE_CPUID
+    if (ReadCpuFacts().timeStampCounter) return __rdtsc();
+#endif
+    return 0;
+}
+
+int PhysicalMemoryMB() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    const unsigned long long mb =
+        static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize) >> 20;
+    return mb > 0x7FFFFFFFull ? 0x7FFFFFFF : static_cast<int>(mb);
+}
+
+FloatEnvironment SaveFloatEnvironment() {
+    FloatEnvironment saved;
+    std::fegetenv(&saved.env);
+    return saved;
+}
+
+void RestoreFloatEnvironment(const FloatEnvironment& saved) { std::fesetenv(&saved.env); }
+
+}  // namespace platform
