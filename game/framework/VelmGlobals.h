@@ -6,6 +6,8 @@
 #include "game/framework/AthleteRecord.h"
 
 class CQ7Pack;
+class CDirectInput;
+class CNetSession;
 class CFileIni;
 
 // Game data archives and the language texts (GameData.cpp).
@@ -58,3 +60,12 @@ extern float g_afHWRec[31];
 extern float g_afMWRec[31];
 extern float g_afHORec[31];
 extern float g_afMORec[31];
+
+// Layout scale: screen width / 640 and screen height / 480.
+extern float g_fEscalaX;
+extern float g_fEscalaY;
+
+// Input devices (DirectInput.cpp).
+extern CDirectInput* g_pInput;
+extern uint8_t g_abTeclas[256];     // key state of this tick by key code, non-zero while down
+extern uint8_t g_abTeclasAnt[256];  // the same at the previous Update

@@ -1,0 +1,134 @@
+#include "platform/input_script.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "platform/input_keys.h"
+
+namespace platform {
+namespace {
+
+bool ParseInt(const std::string& text, long lo, long hi, int* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    long value = strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || value < lo || value > hi) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, ',')) parts.push_back(part);
+    return parts;
+}
+
+bool ParseKeys(const std::string& value, ScriptTick* tick, std::string* why) {
+    for (const std::string& name : SplitCommas(value)) {
+        int code = KeyCodeFromName(name.c_str());
+        if (code <= 0) {
+            *why = "unknown key " + name;
+            return false;
+        }
+        tick->keys.push_back(static_cast<uint8_t>(code));
+    }
+    return true;
+}
+
+bool ParseMouse(const std::string& value, ScriptTick* tick) {
+    std::vector<std::string> p = SplitCommas(value);
+    if (p.size() < 2 || p.size() > 3) return false;
+    MouseInput& m = tick->mouse;
+    return ParseInt(p[0], -100000, 100000, &m.dx) && ParseInt(p[1], -100000, 100000, &m.dy) &&
+           (p.size() < 3 || ParseInt(p[2], 0, 7, &m.buttons));
+}
+
+bool ParseJoystick(const std::string& value, ScriptTick* tick) {
+    std::vector<std::string> p = SplitCommas(value);
+    if (p.size() < 2 || p.size() > 5) return false;
+    JoystickInput& j = tick->joystick;
+    int b0 = 0, b1 = 0;
+    bool ok = ParseInt(p[0], 0, 65535, &j.x) && ParseInt(p[1], 0, 65535, &j.y) &&
+              (p.size() < 3 || ParseInt(p[2], 0, 65535, &j.z)) &&
+              (p.size() < 4 || ParseInt(p[3], 0, 1, &b0)) && (p.size() < 5 || ParseInt(p[4], 0, 1, &b1));
+    j.button0 = b0 != 0;
+    j.button1 = b1 != 0;
+    tick->hasJoystick = true;
+    return ok;
+}
+
+bool ParseChar(const std::string& value, ScriptTick* tick) {
+    if (value.size() == 1) {
+        tick->typedChar = static_cast<unsigned char>(value[0]);
+        return true;
+    }
+    return value.size() > 1 && value[0] == '#' && ParseInt(value.substr(1), 1, 255, &tick->typedChar);
+}
+
+bool ParseToken(const std::string& token, ScriptTick* tick, std::string* why) {
+    if (token == "-") return true;
+    if (token[0] == 'x') {
+        int n = 0;
+        if (!ParseInt(token.substr(1), 1, 10000000, &n)) return false;
+        tick->repeat = static_cast<uint32_t>(n);
+        return true;
+    }
+    size_t eq = token.find('=');
+    if (eq == std::string::npos) return false;
+    std::string key = token.substr(0, eq), value = token.substr(eq + 1);
+    if (key == "keys") return ParseKeys(value, tick, why);
+    if (key == "mouse") return ParseMouse(value, tick);
+    if (key == "joy") return ParseJoystick(value, tick);
+    if (key == "char") return ParseChar(value, tick);
+    return false;
+}
+
+}  // namespace
+
+bool ParseInputScript(const std::string& text, InputScript* script, std::string* error) {
+    *script = InputScript();
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::istringstream tokens(line);
+        std::string token;
+        if (!(tokens >> token) || token[0] == '#') continue;
+        ScriptTick tick;
+        do {
+            std::string why;
+            if (!ParseToken(token, &tick, &why)) {
+                *error = "line " + std::to_string(number) + ": " + (why.empty() ? "bad token " + token : why);
+                return false;
+            }
+        } while (tokens >> token);
+        script->hasJoystick |= tick.hasJoystick;
+        script->ticks.push_back(std::move(tick));
+    }
+    return true;
+}
+
+InputScriptPlayer::InputScriptPlayer(InputScript script) : m_script(std::move(script)) {}
+
+void InputScriptPlayer::Advance() {
+    if (!m_started) {
+        m_started = true;
+        m_line = 0;
+    } else if (m_line < m_script.ticks.size() && --m_repeatLeft > 0) {
+        return;
+    } else if (m_line < m_script.ticks.size()) {
+        ++m_line;
+    }
+    if (m_line < m_script.ticks.size()) m_repeatLeft = m_script.ticks[m_line].repeat;
+}
+
+const ScriptTick& InputScriptPlayer::Current() const {
+    if (!m_started || m_line >= m_script.ticks.size()) return m_idle;
+    return m_script.ticks[m_line];
+}
+
+bool InputScriptPlayer::Finished() const { return m_started && m_line >= m_script.ticks.size(); }
+
+}  // namespace platform

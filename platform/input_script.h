@@ -1,0 +1,58 @@
+#pragma once
+// The input script: what the devices report, tick by tick.
+//
+// One line per tick; blank lines and lines starting with '#' are skipped.
+// Tokens, separated by blanks, any order:
+//   keys=LEFT,LSHIFT,#28   keys held this tick (names of input_keys.h or #code)
+//   mouse=dx,dy[,buttons]  movement in screen pixels; buttons 1 left, 2 right, 4 middle
+//   joy=x,y[,z[,b0[,b1]]]  joystick axes 0..65535 and buttons 0/1; a script
+//                          with any joy= token has a joystick (centred otherwise)
+//   char=a | char=#233     character typed this tick (Windows-1252 code)
+//   x12                    the tick is repeated 12 times
+//   -                      nothing (an idle tick)
+// After the last line every device reads idle.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace platform {
+
+struct ScriptTick {
+    std::vector<uint8_t> keys;
+    MouseInput mouse;
+    bool hasJoystick = false;
+    JoystickInput joystick;
+    int typedChar = -1;
+    uint32_t repeat = 1;
+};
+
+struct InputScript {
+    std::vector<ScriptTick> ticks;
+    bool hasJoystick = false;
+};
+
+// Parses a whole script. False with *error ("line 3: unknown key FOO") on a
+// malformed line; the script is then unusable.
+bool ParseInputScript(const std::string& text, InputScript* script, std::string* error);
+
+// Plays a parsed script: Advance moves to the next tick (the first call
+// reaches the first tick); Current is the tick in force (idle past the end).
+class InputScriptPlayer {
+public:
+    explicit InputScriptPlayer(InputScript script);
+    void Advance();
+    const ScriptTick& Current() const;
+    bool Finished() const;
+    bool HasJoystick() const { return m_script.hasJoystick; }
+
+private:
+    InputScript m_script;
+    size_t m_line = 0;
+    uint32_t m_repeatLeft = 0;
+    bool m_started = false;
+    ScriptTick m_idle;
+};
+
+}  // namespace platform
