@@ -69,3 +69,6 @@ extern float g_fEscalaY;
 extern CDirectInput* g_pInput;
 extern uint8_t g_abTeclas[256];     // key state of this tick by key code, non-zero while down
 extern uint8_t g_abTeclasAnt[256];  // the same at the previous Update
+
+// Network session (NetSession.cpp).
+extern CNetSession* g_pRed;
