@@ -40,11 +40,13 @@ bool SwitchCap(uint8_t* cached, bool on, GLenum cap) {
     return true;
 }
 
+int UnitIndex(int unit) { return unit < 0 ? 0 : unit >= Q7_GL_MAX_UNITS ? Q7_GL_MAX_UNITS - 1 : unit; }
+
 // Target switched on by texture modes 1 to 3.
 const int kModeTarget[4] = {0, Q7_TEXTARGET_1D, Q7_TEXTARGET_2D, Q7_TEXTARGET_RECT};
 
 bool SwitchTarget(int target, bool on) {
-    uint8_t* flags = g_GLState.texTarget[g_GLState.activeTexture & (Q7_GL_MAX_UNITS - 1)];
+    uint8_t* flags = g_GLState.texTarget[UnitIndex(g_GLState.activeTexture)];
     return SwitchCap(&flags[target], on, kTargets[target]);
 }
 
@@ -62,8 +64,6 @@ void SetLocalViewer(int on) {
     g_GLState.localViewer = on;
     Q7GL_Table().LightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, on);
 }
-
-int UnitIndex(int unit) { return unit < 0 ? 0 : unit >= Q7_GL_MAX_UNITS ? Q7_GL_MAX_UNITS - 1 : unit; }
 
 uint8_t ToByte(float v) {
     if (!(v > 0.0f)) return 0;

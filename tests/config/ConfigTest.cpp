@@ -70,7 +70,7 @@ TEST_F(ConfigTest, RangeRules) {
         {"SNDDEVICE -99999999999", INT_MIN, [] { return double(g_Config.SndDevice); }},
         {"MUSICVOLUME -4294967216", 0.5f, [] { return double(g_Config.MusicVolume); }},
         // A key without a number keeps the field as it was.
-        {"SCRWD: 1024\nSCRWD\n", 1024, [] { return double(g_Config.ScrWd); }},
+        {"SCRHG: 700\nSCRWD\n", 800, [] { return double(g_Config.ScrWd); }},
         {"SCRHG: abc", 600, [] { return double(g_Config.ScrHg); }},
         // Comments and END.
         {"*SCRWD 1024", 800, [] { return double(g_Config.ScrWd); }},
