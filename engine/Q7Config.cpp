@@ -29,9 +29,5 @@ void CQ7Config::SetDefaults() {
     AltLighting = 1;
     MusicVolume = 0.5f;
     SndDevice = 1;
-    Mhz = 0;
-    CPUFamily = 0;
-    SupportSSE = 0;
-    Mem = 0;
     Samples = 1;
 }

@@ -6,8 +6,9 @@
 
 class CQ7Config {
 public:
-    // Every default of the record; UseShadowMapping and ShadowMapSize keep
-    // whatever they hold (zero in a fresh record).
+    // Every default of the record. UseShadowMapping, ShadowMapSize and the
+    // measured facts (Mhz, CPUFamily, SupportSSE, Mem) keep what they hold:
+    // zero in a fresh record, the measurement once start-up has taken it.
     void SetDefaults();
 
     uint8_t UseTxtrCompression = 0;

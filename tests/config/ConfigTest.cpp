@@ -34,6 +34,18 @@ TEST_F(ConfigTest, NoFileLeavesTheDefaults) {
     EXPECT_EQ(g_Config.MaxAnisotropic, 4.0f);
 }
 
+TEST_F(ConfigTest, MeasuredFactsSurviveLoading) {
+    g_Config.Mem = 2048;
+    g_Config.SupportSSE = 1;
+    g_Config.CPUFamily = 6;
+    g_Config.Mhz = 3000;
+    ASSERT_TRUE(Load("SCRWD 1024\n"));
+    EXPECT_EQ(g_Config.Mem, 2048);
+    EXPECT_EQ(g_Config.SupportSSE, 1);
+    EXPECT_EQ(g_Config.CPUFamily, 6);
+    EXPECT_EQ(g_Config.Mhz, 3000);
+}
+
 TEST_F(ConfigTest, RangeRules) {
     // Each line alone in a file; the value the field then holds.
     const struct {
