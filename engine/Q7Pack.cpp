@@ -17,6 +17,7 @@ namespace {
 constexpr size_t kMaxRequest = 127;
 // zlib's deflate never shrinks data by more than about 1032:1.
 constexpr uint64_t kMaxInflateRatio = 1032;
+constexpr uint32_t kInflateChunk = 256 * 1024;
 
 // Length of the upper-cased copy of `name` in out[kMaxRequest + 1].
 size_t CopyRequest(const char* name, bool upperCase, char* out) {
@@ -129,22 +130,38 @@ uint8_t* CQ7Pack::ReadFile(const char* name, uint32_t* size) {
 }
 
 uint8_t* CQ7Pack::ReadEntry(const Q7PackEntry& e) {
-    if (!m_file || !EntryFits(e)) return nullptr;
-    uint32_t stored = e.packedSize ? e.packedSize : e.size;
-    std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[stored ? stored : 1]);
-    if (!raw || fseeko(m_file, e.offset, SEEK_SET) != 0 ||
-        std::fread(raw.get(), 1, stored, m_file) != stored) {
-        return nullptr;
-    }
-    if (e.packedSize == 0) return raw.release();
+    if (!m_file || !EntryFits(e) || fseeko(m_file, e.offset, SEEK_SET) != 0) return nullptr;
     std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[e.size ? e.size : 1]);
     if (!out) return nullptr;
-    uLongf outLen = e.size;
-    if (uncompress(out.get(), &outLen, raw.get(), e.packedSize) != Z_OK || outLen != e.size) {
+    if (e.packedSize == 0) return std::fread(out.get(), 1, e.size, m_file) == e.size ? out.release() : nullptr;
+    if (!Inflate(e, out.get())) {
         Q7_Log("#!Entrada dañada [%.16s]", e.name);
         return nullptr;
     }
     return out.release();
+}
+
+bool CQ7Pack::Inflate(const Q7PackEntry& e, uint8_t* out) {
+    z_stream z = {};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_out = out;
+    z.avail_out = e.size;
+    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[kInflateChunk]);
+    uint32_t left = e.packedSize;
+    int status = chunk ? Z_OK : Z_MEM_ERROR;
+    while (status == Z_OK) {
+        if (z.avail_in == 0) {
+            uint32_t n = left < kInflateChunk ? left : kInflateChunk;
+            if (n == 0 || std::fread(chunk.get(), 1, n, m_file) != n) break;
+            left -= n;
+            z.next_in = chunk.get();
+            z.avail_in = n;
+        }
+        status = inflate(&z, Z_NO_FLUSH);
+    }
+    bool ok = status == Z_STREAM_END && z.total_out == e.size;
+    inflateEnd(&z);
+    return ok;
 }
 
 FILE* CQ7Pack::OpenLoose(const char* name) const {

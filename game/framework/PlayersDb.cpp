@@ -47,8 +47,9 @@ std::vector<int> g_aParejasUsadas;
 
 template <size_t N>
 void CopyText(char (&dest)[N], const char* src) {
-    std::strncpy(dest, src ? src : "", N - 1);
-    dest[N - 1] = '\0';
+    size_t n = src ? strnlen(src, N - 1) : 0;
+    if (n) std::memcpy(dest, src, n);
+    dest[n] = '\0';
 }
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
