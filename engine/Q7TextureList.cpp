@@ -10,6 +10,19 @@
 
 CQ7TextureList g_TextureList;
 
+namespace {
+
+// Set once the global list is destroyed at exit; plain data, so it stays
+// valid for static objects destroyed after the list (their textures are gone).
+bool s_bListDestroyed = false;
+
+}  // namespace
+
+CQ7TextureList::~CQ7TextureList() {
+    Destroy();
+    if (this == &g_TextureList) s_bListDestroyed = true;
+}
+
 CQ7Textura* CQ7TextureList::Find(const char* name) const {
     if (!name) return nullptr;
     for (CQ7Textura* t : m_Textures) {
@@ -88,7 +101,7 @@ CQ7Textura* Q7_CreateEmptyTexture(int magFilter, int minFilter, int wrap, int ta
 }
 
 void Q7Txtr_Release(CQ7Textura* texture) {
-    if (!texture) return;
+    if (!texture || s_bListDestroyed) return;
     if (texture->m_iRefCount <= 0) {
         Q7_Log("#!Refcount<=0");
         return;

@@ -11,7 +11,9 @@ class Bitmap;
 class CQ7TextureList {
 public:
     CQ7TextureList() = default;
-    ~CQ7TextureList() { Destroy(); }
+    // Destroys every texture; after the global list is gone, Q7Txtr_Release
+    // does nothing (static holders destroyed later must not touch them).
+    ~CQ7TextureList();
     CQ7TextureList(const CQ7TextureList&) = delete;
     CQ7TextureList& operator=(const CQ7TextureList&) = delete;
 
