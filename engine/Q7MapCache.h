@@ -44,3 +44,9 @@ struct Q7SourceMap {
 // False for a bad magic or version, a truncated file or a corner outside the
 // vertices.
 bool Q7SourceMap_Parse(const uint8_t* data, size_t size, Q7SourceMap* out);
+
+// Compiler steps: welds every face's corners (face normal (p2 - p0) x (p1 - p0)
+// for all three), groups the triangles by material in face order (faces of
+// an unknown material are dropped) and computes each material's box with z
+// negated. False when the welded vertices do not fit 16-bit indices.
+bool Q7Map_BuildCache(const Q7SourceMap& source, Q7MapCacheFile* out);
