@@ -1,4 +1,5 @@
-// TEMPORARY stand-in until the picture and clock code lands.
+// Materials and drawing of the animated models. Until material pictures are
+// available the model keeps its texture names only and draws nothing.
 #include "engine/Q7Complex2.h"
 #include "engine/Q7O3D.h"
 
