@@ -40,3 +40,13 @@ extern uint8_t g_bGLReady;
 // The engine's default ZIP archive of loose-file resources, "vlmtdata.zrd"
 // (engine/Q7ResFile.cpp).
 extern const char* g_pszResArchive;
+
+class CQ7SoundSystem;
+class VLMSound;
+class VLMMusic;
+
+// Sound (engine/Q7SoundGlobals.cpp): the sound system, the game's sound table
+// and its music holder.
+extern CQ7SoundSystem g_SoundSystem;
+extern VLMSound g_Sounds;
+extern VLMMusic g_Music;
