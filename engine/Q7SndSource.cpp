@@ -176,9 +176,9 @@ void CQ7SndSource::Play(int32_t loop) {
     Q7SoundLock lock;
     CQ7SoundSystem& sys = g_SoundSystem;
     bool streaming = true;
-    if (m_pSound && m_pSound->IsStreamed()) {
-        SetLoop(loop, m_pSound->m_Loop);
-    } else if (m_pSound) {
+    // A streamed sound got its loop when its stream was opened for this
+    // play; setting it again would re-arm loops the first buffers used.
+    if (m_pSound && !m_pSound->IsStreamed()) {
         m_iLoopMode = loop != 0 ? 1 : 0;
         streaming = false;
     } else {

@@ -26,9 +26,10 @@ public:
 
     void ResetParams();
     void ReleaseBuffers();
-    // Mode 1 loops for ever; -n plays n + 1 times; others use the record's
-    // count. On a wave stream the loop end is clamped to the data and must
-    // lie after the start, else the whole data loops.
+    // Mode 1 loops for ever; -n plays the loop n + 1 times; others use the
+    // record's count of loop-backs. On a wave stream the loop end is clamped
+    // to the data and must lie after the start, else the whole data loops;
+    // after the last loop-back the data plays on past the loop end.
     void SetLoop(int32_t mode, const Q7LoopInfo& loop);
     void Stop();
     bool IsPlaying();

@@ -136,7 +136,7 @@ uint32_t CQ7SndSource::FillLoopSection(uint8_t* block, uint32_t size, bool* stal
             return filled;
         }
         if (m_iLoopMode != 1) --m_uLoopCount;
-        if (m_uLoopCount != 0) m_File.SeekData(m_uLoopStart);
+        m_File.SeekData(m_uLoopStart);
     }
     return filled;
 }

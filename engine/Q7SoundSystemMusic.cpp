@@ -2,6 +2,14 @@
 #include "engine/Q7SndSource.h"
 #include "engine/Q7SoundSystem.h"
 
+namespace {
+
+// Refill periods are compared with a microsecond of slack, so that passes
+// exactly 0.1 s apart are not lost to rounding.
+constexpr double kClockSlack = 1e-6;
+
+}  // namespace
+
 void CQ7SoundSystem::PlayMusic(CQ7Sound** holder, int, float fadeTime) {
     if (!m_bInitialized || !m_pMusicChannels || !holder || !*holder) return;
     CQ7Sound* sound = *holder;
@@ -90,11 +98,11 @@ void CQ7SoundSystem::TimerUpdate() {
     m_dCurrentTime = Now();
     if (!m_bInitialized || !m_pMusicChannels) return;
     UpdateDuck();
-    const bool refillMusic = m_dCurrentTime - m_dLastMusicRefill >= 0.2;
+    const bool refillMusic = m_dCurrentTime - m_dLastMusicRefill >= 0.2 - kClockSlack;
     UpdateMusicChannel(0, refillMusic);
     UpdateMusicChannel(1, refillMusic);
     if (refillMusic) m_dLastMusicRefill = m_dCurrentTime;
-    if (m_dCurrentTime - m_dLastEffectRefill >= 0.1) {
+    if (m_dCurrentTime - m_dLastEffectRefill >= 0.1 - kClockSlack) {
         for (uint32_t i = 0; i < m_StreamPool.m_uCount; ++i) {
             CQ7SndSource* source = m_StreamPool.m_ppEntries[i];
             if (source->m_bStreamActive) source->UpdateStream();
