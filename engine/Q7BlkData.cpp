@@ -5,17 +5,10 @@
 #include <new>
 
 #include "engine/Q7Log.h"
+#include "engine/Q7Str.h"
 #include "platform/files.h"
 
 namespace {
-
-// Upper-cases 'a'..'z' and the Latin-1 accented letters, as file names fold.
-void FoldUpper(char* s) {
-    for (unsigned char* p = reinterpret_cast<unsigned char*>(s); *p; ++p) {
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<unsigned char>(*p - 32);
-        else if (*p >= 0xE0 && *p <= 0xFE && *p != 0xF7) *p = static_cast<unsigned char>(*p - 32);
-    }
-}
 
 char* CopyName(const char* name) {
     const size_t n = std::strlen(name);
@@ -101,8 +94,7 @@ void CQ7BlkDataList::ReleaseAll() {
 CQ7BlkData* Q7Ogg_Preload(const char* name) {
     if (!name) return nullptr;
     char upper[256];
-    std::snprintf(upper, sizeof upper, "%s", name);
-    FoldUpper(upper);
+    Q7Str_ToUpper(name, upper);
     return g_BlkDataList.Load(upper);
 }
 

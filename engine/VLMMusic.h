@@ -13,3 +13,5 @@ public:
 
     CQ7Sound* m_pMusic = nullptr;
 };
+
+extern VLMMusic g_Music;

@@ -35,3 +35,5 @@ public:
     int32_t m_iSndLoaded = 0;
     bool m_bMuted = false;
 };
+
+extern VLMSound g_Sounds;
