@@ -1,6 +1,8 @@
 #include "engine/Q7ZipDirectory.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <minizip/unzip.h>
@@ -12,9 +14,19 @@ namespace {
 
 constexpr size_t kMaxName = 256;
 
-struct Directory {
+// What identifies one state of an archive file.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
     int64_t size = -1;
     int64_t mtimeNs = 0;
+    bool operator==(const FileStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtimeNs == o.mtimeNs;
+    }
+};
+
+struct Directory {
+    FileStamp stamp;
     std::unordered_map<std::string, Q7ZipMember> members;
 };
 
@@ -49,21 +61,25 @@ bool ReadDirectory(const std::string& hostPath, Directory* dir) {
 
 bool Q7Zip_FindMember(const std::string& hostPath, const char* name, Q7ZipMember* member) {
     struct stat st;
-    if (!name || stat(hostPath.c_str(), &st) != 0) return false;
+    char absolute[PATH_MAX];
+    if (!name || stat(hostPath.c_str(), &st) != 0 || !realpath(hostPath.c_str(), absolute)) return false;
     std::string key = NormaliseName(name);
     if (key.empty()) return false;
-    int64_t mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    FileStamp stamp;
+    stamp.dev = st.st_dev;
+    stamp.ino = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 
     std::lock_guard<std::mutex> lock(g_mutex);
-    Directory& dir = g_cache[hostPath];
-    if (dir.size != st.st_size || dir.mtimeNs != mtimeNs) {
+    Directory& dir = g_cache[absolute];
+    if (!(dir.stamp == stamp)) {
         dir = Directory();
         if (!ReadDirectory(hostPath, &dir)) {
-            g_cache.erase(hostPath);
+            g_cache.erase(absolute);
             return false;
         }
-        dir.size = st.st_size;
-        dir.mtimeNs = mtimeNs;
+        dir.stamp = stamp;
     }
     auto it = dir.members.find(key);
     if (it == dir.members.end()) return false;
