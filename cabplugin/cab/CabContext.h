@@ -1,0 +1,104 @@
+#pragma once
+// The reader's context and the steps its files share (internal).
+#include <cstdint>
+#include "cabplugin/cab/CabReader.h"
+
+constexpr uint16_t kCabNoFolder = 0xFFFF;
+constexpr uint16_t kCabNoCodec = 15;
+constexpr uint16_t kCabUnset = 0xFFFF;
+constexpr uint16_t kCabContinuedFrom = 0xFFFD;
+constexpr uint16_t kCabContinuedTo = 0xFFFE;
+constexpr uint16_t kCabContinuedBoth = 0xFFFF;
+constexpr int kCabHeaderSize = 36;
+constexpr int kCabNameSize = 257;
+constexpr int kCabPathSize = 2 * kCabNameSize;
+// Bytes after a block's data that the decoders may touch; kept zero.
+constexpr uint32_t kCabInputPad = 4;
+
+struct CabFileEntry {
+    uint32_t size;
+    uint32_t offset;
+    uint16_t folder;
+    uint16_t date;
+    uint16_t time;
+    uint16_t attributes;
+};
+
+struct CCabContext {
+    CabErrorRecord* error;
+    CabFreeFn free;
+    CabAllocFn alloc;
+    CabOpenFn open;
+    CabReadFn read;
+    CabWriteFn write;
+    CabCloseFn close;
+    CabSeekFn seek;
+    int cpuType;
+    CabNotifyFn notify;
+    CabFolderFn folderCallback;
+    long folderTablePos;
+    uint64_t blockStart;
+    void* codec;
+    void* userData;
+    uint8_t* compressed;
+    uint8_t* output;
+    uint8_t* folderEntry;
+    uint8_t* blockHeader;
+    uint8_t* headerReserve;
+    uint8_t header[kCabHeaderSize];
+    CabFileEntry file;
+    int dataHandle;
+    int headerHandle;
+    int outputHandle;
+    uint16_t currentFolder;
+    uint32_t outBlockSize;
+    uint32_t allowance;
+    int continuing;
+    uint16_t headerReserveSize;
+    uint16_t folderEntrySize;
+    uint16_t blockHeaderSize;
+    uint16_t filesRemaining;
+    uint16_t filesToSkip;
+    uint16_t blocksRemaining;
+    uint16_t compressionType;
+    // The block in hand: its sizes as read (compressed counts both split parts).
+    uint32_t blockCompressed;
+    uint32_t blockUncompressed;
+    char fileName[kCabNameSize];
+    char prevCabinet[kCabNameSize];
+    char prevDisk[kCabNameSize];
+    char nextCabinet[kCabNameSize];
+    char nextDisk[kCabNameSize];
+    char folderPath[kCabNameSize];
+    char fullPath[kCabPathSize];
+    CabNotification block;
+    CabFolderBlock folderBlock;
+};
+
+inline uint16_t CabGetU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t CabGetU32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline uint16_t CabFolderCount(const CCabContext* c) { return CabGetU16(c->header + 26); }
+inline uint16_t CabSetId(const CCabContext* c) { return CabGetU16(c->header + 32); }
+inline uint16_t CabIndex(const CCabContext* c) { return CabGetU16(c->header + 34); }
+
+// Each returns true on success, false with the error record set.
+bool Cab_Fail(CCabContext* c, int code, int value = 0);
+bool Cab_OpenCabinet(CCabContext* c, const char* name, uint16_t setId, uint16_t index);
+bool Cab_NextCabinet(CCabContext* c);
+bool Cab_ReadFileEntry(CCabContext* c);
+bool Cab_WriteFileData(CCabContext* c);
+bool Cab_OpenFolder(CCabContext* c, uint16_t folder);
+bool Cab_NextBlock(CCabContext* c);
+void Cab_CloseCabinets(CCabContext* c);
+
+// Codec layer, by compression type.
+bool Cab_SetCompression(CCabContext* c, uint16_t type);
+bool Cab_CodecReset(CCabContext* c);
+// Decodes the block in hand into the output buffer; false on error 6 or 7.
+bool Cab_CodecDecompress(CCabContext* c, uint32_t* produced);
+void Cab_CodecDestroy(CCabContext* c);
+
+// The format's block checksum, continued from `seed`.
+uint32_t Cab_Checksum(const uint8_t* data, uint32_t size, uint32_t seed);

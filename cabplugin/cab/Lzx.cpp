@@ -1,0 +1,483 @@
+#include "cabplugin/cab/Lzx.h"
+
+#include <cstring>
+
+#include "cabplugin/cab/HuffTable.h"
+
+namespace {
+
+constexpr uint32_t kSignature = 0x4349444C; // "LDIC"
+constexpr uint32_t kInputSlack = 6144;
+constexpr unsigned kMirror = 257;
+constexpr unsigned kMaxSlots = 50;
+constexpr unsigned kMainMax = 256 + 8 * kMaxSlots;
+constexpr unsigned kLengthCount = 249;
+constexpr unsigned kMainBits = 10, kLengthBits = 8, kPreBits = 8, kAlignedBits = 7;
+constexpr uint32_t kMaxFrames = 32768;
+// Bytes the bit reader may read past a block's data, as zeros.
+constexpr uint32_t kReadPad = 4;
+
+enum BlockType { kNone = 0, kVerbatim = 1, kAligned = 2, kUncompressed = 3 };
+
+struct Tables {
+    int16_t mainTable[1 << kMainBits];
+    int16_t mainChildren[2 * kMainMax];
+    int16_t lengthTable[1 << kLengthBits];
+    int16_t lengthChildren[2 * kLengthCount];
+    int16_t alignedTable[1 << kAlignedBits];
+    int16_t alignedChildren[16];
+};
+
+struct LzxState {
+    uint8_t* window;
+    uint32_t windowSize;
+    uint32_t windowMask;
+    unsigned slots;
+    uint8_t mainLengths[kMainMax];
+    uint8_t mainPrevious[kMainMax];
+    uint8_t lengthLengths[kLengthCount];
+    uint8_t lengthPrevious[kLengthCount];
+    uint8_t alignedLengths[8];
+    Tables t;
+    uint32_t r0, r1, r2;
+    uint32_t position;
+    // Bit input: MSB-first 16-bit little-endian words.
+    const uint8_t* input;
+    uint32_t inputLength;
+    uint32_t cursor;
+    uint32_t bits;
+    unsigned count;
+    int blockType;
+    uint32_t blockSize;
+    uint32_t blockLeft;
+    bool headerDue;
+    bool firstFrame;
+    int32_t translationSize;
+    uint32_t e8Position;
+    uint32_t frames;
+    bool overrun;
+};
+
+uint8_t FooterBits(unsigned slot) {
+    if (slot < 4) return 0;
+    if (slot >= 36) return 17;
+    return uint8_t((slot - 2) / 2);
+}
+
+uint32_t PositionBase(unsigned slot) {
+    uint32_t base = 0;
+    for (unsigned i = 0; i < slot; i++) base += 1u << FooterBits(i);
+    return base;
+}
+
+struct SlotTable {
+    uint32_t base[kMaxSlots + 1];
+    uint8_t footer[kMaxSlots + 1];
+    SlotTable() {
+        for (unsigned i = 0; i <= kMaxSlots; i++) {
+            base[i] = PositionBase(i);
+            footer[i] = FooterBits(i);
+        }
+    }
+};
+const SlotTable kSlots;
+
+unsigned SlotCount(uint32_t windowSize) {
+    unsigned count = 4;
+    uint32_t total = 4;
+    while (total < windowSize) total += 1u << kSlots.footer[count++];
+    return count;
+}
+
+uint8_t InputByte(const LzxState* s, uint32_t i) { return i < s->inputLength ? s->input[i] : 0; }
+
+void NeedBits(LzxState* s, unsigned n) {
+    while (s->count < n) {
+        uint32_t word = 0;
+        if (s->cursor + 2 <= s->inputLength + kReadPad) {
+            word = InputByte(s, s->cursor) | (uint32_t(InputByte(s, s->cursor + 1)) << 8);
+            s->cursor += 2;
+        } else {
+            s->overrun = true;
+        }
+        s->bits |= word << (16 - s->count);
+        s->count += 16;
+    }
+}
+
+uint32_t PeekBits(LzxState* s, unsigned n) { return n ? s->bits >> (32 - n) : 0; }
+
+void DropBits(LzxState* s, unsigned n) {
+    s->bits = n < 32 ? s->bits << n : 0;
+    s->count -= n;
+}
+
+uint32_t ReadBits(LzxState* s, unsigned n) {
+    if (n > 16) {
+        uint32_t high = ReadBits(s, n - 16);
+        return (high << 16) | ReadBits(s, 16);
+    }
+    NeedBits(s, n);
+    uint32_t v = PeekBits(s, n);
+    DropBits(s, n);
+    return v;
+}
+
+// A symbol, or -1 for an empty table or a code that leads nowhere.
+int DecodeSymbol(LzxState* s, const int16_t* table, const int16_t* children, unsigned bits,
+                 const uint8_t* lengths) {
+    NeedBits(s, 16);
+    int16_t e = table[PeekBits(s, bits)];
+    unsigned used = bits;
+    while (e < 0 && e != kHuffInvalid) {
+        e = children[2 * ~e + ((s->bits >> (31 - used)) & 1)];
+        used++;
+    }
+    if (e == kHuffInvalid) return -1;
+    DropBits(s, lengths[e]);
+    return e;
+}
+
+// Reads `n` code lengths coded against `previous` with a fresh pretree.
+bool ReadLengths(LzxState* s, uint8_t* lengths, const uint8_t* previous, unsigned n) {
+    uint8_t pre[20];
+    int16_t preTable[1 << kPreBits], preChildren[40];
+    for (unsigned i = 0; i < 20; i++) pre[i] = uint8_t(ReadBits(s, 4));
+    if (!Huff_Build(pre, 20, kPreBits, preTable, preChildren)) return false;
+    for (unsigned i = 0; i < n;) {
+        int symbol = DecodeSymbol(s, preTable, preChildren, kPreBits, pre);
+        if (symbol < 0 || s->overrun) return false;
+        if (symbol <= 16) {
+            lengths[i] = uint8_t((previous[i] + 17 - symbol) % 17);
+            i++;
+            continue;
+        }
+        unsigned run;
+        uint8_t value = 0;
+        if (symbol == 17) {
+            run = 4 + ReadBits(s, 4);
+        } else if (symbol == 18) {
+            run = 20 + ReadBits(s, 5);
+        } else {
+            run = 4 + ReadBits(s, 1);
+            int next = DecodeSymbol(s, preTable, preChildren, kPreBits, pre);
+            if (next < 0 || next > 16) return false;
+            value = uint8_t((previous[i] + 17 - next) % 17);
+        }
+        if (run > n - i) run = n - i;
+        memset(lengths + i, value, run);
+        i += run;
+    }
+    return !s->overrun;
+}
+
+bool ReadTrees(LzxState* s) {
+    unsigned mainCount = 256 + 8 * s->slots;
+    memcpy(s->mainPrevious, s->mainLengths, sizeof(s->mainLengths));
+    memcpy(s->lengthPrevious, s->lengthLengths, sizeof(s->lengthLengths));
+    if (!ReadLengths(s, s->mainLengths, s->mainPrevious, 256) ||
+        !ReadLengths(s, s->mainLengths + 256, s->mainPrevious + 256, mainCount - 256) ||
+        !Huff_Build(s->mainLengths, mainCount, kMainBits, s->t.mainTable, s->t.mainChildren) ||
+        !ReadLengths(s, s->lengthLengths, s->lengthPrevious, kLengthCount) ||
+        !Huff_Build(s->lengthLengths, kLengthCount, kLengthBits, s->t.lengthTable, s->t.lengthChildren))
+        return false;
+    return true;
+}
+
+// Drops the 1 to 16 bits up to the next 16-bit boundary and hands the
+// buffered whole words back to the byte input.
+void AlignToBytes(LzxState* s) {
+    unsigned partial = s->count % 16;
+    if (partial == 0) {
+        NeedBits(s, 16);
+        partial = 16;
+    }
+    DropBits(s, partial);
+    s->cursor -= s->count / 8;
+    s->bits = 0;
+    s->count = 0;
+}
+
+uint32_t ReadU32(LzxState* s) {
+    uint32_t v = 0;
+    for (unsigned i = 0; i < 4; i++) v |= uint32_t(InputByte(s, s->cursor + i)) << (8 * i);
+    s->cursor += 4;
+    return v;
+}
+
+bool ReadBlockHeader(LzxState* s) {
+    if (s->firstFrame) {
+        s->firstFrame = false;
+        if (ReadBits(s, 1)) {
+            uint32_t high = ReadBits(s, 16);
+            s->translationSize = int32_t((high << 16) | ReadBits(s, 16));
+        }
+    }
+    if (s->blockType == kUncompressed && (s->blockSize & 1)) {
+        if (s->cursor < s->inputLength) s->cursor++;
+        s->bits = 0;
+        s->count = 0;
+    }
+    s->blockType = int(ReadBits(s, 3));
+    uint32_t size = ReadBits(s, 8) << 16;
+    size |= ReadBits(s, 8) << 8;
+    s->blockSize = s->blockLeft = size | ReadBits(s, 8);
+    if (s->blockType == kAligned) {
+        for (unsigned i = 0; i < 8; i++) s->alignedLengths[i] = uint8_t(ReadBits(s, 3));
+        if (!Huff_Build(s->alignedLengths, 8, kAlignedBits, s->t.alignedTable, s->t.alignedChildren))
+            return false;
+    }
+    if (s->blockType == kVerbatim || s->blockType == kAligned) return ReadTrees(s) && !s->overrun;
+    if (s->blockType != kUncompressed || s->overrun) return false;
+    AlignToBytes(s);
+    if (s->inputLength < s->cursor || s->inputLength - s->cursor < 12) return false;
+    s->r0 = ReadU32(s);
+    s->r1 = ReadU32(s);
+    s->r2 = ReadU32(s);
+    return true;
+}
+
+void PutByte(LzxState* s, uint8_t byte) {
+    s->window[s->position] = byte;
+    if (s->position < kMirror) s->window[s->windowSize + s->position] = byte;
+    s->position++;
+}
+
+uint32_t MatchOffset(LzxState* s, unsigned slot) {
+    if (slot == 0) return s->r0;
+    if (slot == 1) {
+        uint32_t o = s->r1;
+        s->r1 = s->r0;
+        s->r0 = o;
+        return o;
+    }
+    if (slot == 2) {
+        uint32_t o = s->r2;
+        s->r2 = s->r0;
+        s->r0 = o;
+        return o;
+    }
+    unsigned footer = kSlots.footer[slot];
+    uint32_t offset = kSlots.base[slot] - 2;
+    if (s->blockType == kAligned && footer >= 3) {
+        offset += ReadBits(s, footer - 3) << 3;
+        int aligned = DecodeSymbol(s, s->t.alignedTable, s->t.alignedChildren, kAlignedBits,
+                                   s->alignedLengths);
+        if (aligned < 0) {
+            s->overrun = true;
+            return 0;
+        }
+        offset += uint32_t(aligned);
+    } else {
+        offset += ReadBits(s, footer);
+    }
+    s->r2 = s->r1;
+    s->r1 = s->r0;
+    s->r0 = offset;
+    return offset;
+}
+
+// Decodes literals and matches until `end` (a window position).
+bool DecodeCompressed(LzxState* s, uint32_t end) {
+    while (s->position < end) {
+        int symbol = DecodeSymbol(s, s->t.mainTable, s->t.mainChildren, kMainBits, s->mainLengths);
+        if (symbol < 0) return false;
+        if (symbol < 256) {
+            PutByte(s, uint8_t(symbol));
+            continue;
+        }
+        unsigned m = unsigned(symbol) - 256;
+        uint32_t length = m & 7;
+        if (length == 7) {
+            int extra = DecodeSymbol(s, s->t.lengthTable, s->t.lengthChildren, kLengthBits,
+                                     s->lengthLengths);
+            if (extra < 0) return false;
+            length += uint32_t(extra);
+        }
+        length += 2;
+        unsigned slot = m >> 3;
+        if (slot >= s->slots) return false;
+        uint32_t offset = MatchOffset(s, slot);
+        if (s->overrun || length > end - s->position) return false;
+        uint32_t src = (s->position - offset) & s->windowMask;
+        if (s->position < kMirror) {
+            for (uint32_t i = 0; i < length; i++) PutByte(s, s->window[src + i]);
+        } else {
+            uint8_t* dst = s->window + s->position;
+            const uint8_t* from = s->window + src;
+            for (uint32_t i = 0; i < length; i++) dst[i] = from[i];
+            s->position += length;
+        }
+    }
+    return !s->overrun;
+}
+
+bool CopyUncompressed(LzxState* s, uint32_t n) {
+    if (s->inputLength < s->cursor || s->inputLength - s->cursor < n) return false;
+    for (uint32_t i = 0; i < n; i++) PutByte(s, s->input[s->cursor + i]);
+    s->cursor += n;
+    return true;
+}
+
+void TranslateE8(LzxState* s, uint8_t* data, uint32_t length) {
+    if (length < 6) return;
+    uint8_t saved[6];
+    memcpy(saved, data + length - 6, 6);
+    memset(data + length - 6, 0xE8, 6);
+    uint32_t size = uint32_t(s->translationSize);
+    for (uint32_t i = 0;;) {
+        while (data[i] != 0xE8) i++;
+        if (i >= length - 6) break;
+        uint32_t e = s->e8Position + i;
+        uint32_t v = uint32_t(data[i + 1]) | (uint32_t(data[i + 2]) << 8) |
+                     (uint32_t(data[i + 3]) << 16) | (uint32_t(data[i + 4]) << 24);
+        if (int32_t(v) >= 0 && v < size)
+            v -= e;
+        else if (int32_t(v) < 0 && 0u - v <= e)
+            v += size;
+        data[i + 1] = uint8_t(v);
+        data[i + 2] = uint8_t(v >> 8);
+        data[i + 3] = uint8_t(v >> 16);
+        data[i + 4] = uint8_t(v >> 24);
+        i += 5;
+    }
+    memcpy(data + length - 6, saved, 6);
+}
+
+bool DecodeFrame(LzxState* s, uint32_t wanted) {
+    uint32_t frameEnd = s->position + wanted;
+    while (s->position < frameEnd) {
+        if (s->headerDue) {
+            if (!ReadBlockHeader(s)) return false;
+            s->headerDue = false;
+        }
+        uint32_t n = frameEnd - s->position;
+        if (n > s->blockLeft) n = s->blockLeft;
+        bool ok = s->blockType == kUncompressed ? CopyUncompressed(s, n)
+                                                 : DecodeCompressed(s, s->position + n);
+        if (!ok) return false;
+        s->blockLeft -= n;
+        if (s->blockLeft == 0) s->headerDue = true;
+    }
+    return true;
+}
+
+void ResetState(LzxState* s) {
+    memset(s->mainLengths, 0, sizeof(s->mainLengths));
+    memset(s->mainPrevious, 0, sizeof(s->mainPrevious));
+    memset(s->lengthLengths, 0, sizeof(s->lengthLengths));
+    memset(s->lengthPrevious, 0, sizeof(s->lengthPrevious));
+    memset(s->alignedLengths, 0, sizeof(s->alignedLengths));
+    // Matches reaching before the folder's start read zeros.
+    memset(s->window, 0, s->windowSize + kMirror);
+    s->r0 = s->r1 = s->r2 = 1;
+    s->position = 0;
+    s->blockType = kNone;
+    s->blockSize = s->blockLeft = 0;
+    s->headerDue = true;
+    s->firstFrame = true;
+    s->translationSize = 0;
+    s->overrun = false;
+    s->frames = 0;
+    s->e8Position = 0;
+}
+
+}  // namespace
+
+struct LzxHandle {
+    uint32_t signature;
+    CabAllocFn alloc;
+    CabFreeFn free;
+    CabOpenFn open;
+    CabReadFn read;
+    CabWriteFn write;
+    CabCloseFn close;
+    CabSeekFn seek;
+    uint32_t blockSize;
+    uint32_t reserved;
+    LzxState state;
+};
+
+namespace {
+
+bool Valid(const LzxHandle* h) { return h && h->signature == kSignature; }
+
+bool ValidWindow(uint32_t size) {
+    return size >= (1u << 15) && size <= (1u << 21) && (size & (size - 1)) == 0;
+}
+
+}  // namespace
+
+int Lzx_Create(uint32_t* blockSize, const LzxParams* params, CabAllocFn alloc, CabFreeFn free,
+               uint32_t* allowance, LzxHandle** handle, CabOpenFn open, CabReadFn read,
+               CabWriteFn write, CabCloseFn close, CabSeekFn seek) {
+    if (!ValidWindow(params->windowSize)) return kCodecBadParameters;
+    if (*blockSize == 0 || *blockSize > kCodecMaxBlock) *blockSize = kCodecMaxBlock;
+    *allowance = *blockSize + kInputSlack;
+    if (!handle) return kCodecOk;
+    auto* h = static_cast<LzxHandle*>(alloc(sizeof(LzxHandle)));
+    if (!h) return kCodecNoMemory;
+    memset(h, 0, sizeof(*h));
+    LzxState* s = &h->state;
+    s->windowSize = params->windowSize;
+    s->windowMask = s->windowSize - 1;
+    s->slots = SlotCount(s->windowSize);
+    s->window = static_cast<uint8_t*>(alloc(s->windowSize + kMirror + kReadPad));
+    if (!s->window) {
+        free(h);
+        return kCodecNoMemory;
+    }
+    h->signature = kSignature;
+    h->alloc = alloc;
+    h->free = free;
+    h->open = open;
+    h->read = read;
+    h->write = write;
+    h->close = close;
+    h->seek = seek;
+    h->blockSize = *blockSize;
+    h->reserved = params->reserved;
+    ResetState(s);
+    *handle = h;
+    return kCodecOk;
+}
+
+int Lzx_Decompress(LzxHandle* h, const uint8_t* input, uint32_t inputLength, uint8_t* output,
+                   uint32_t* count) {
+    if (!Valid(h)) return kCodecBadHandle;
+    if (*count > h->blockSize) return kCodecTooLarge;
+    LzxState* s = &h->state;
+    uint32_t wanted = *count;
+    *count = 0;
+    if (s->position >= s->windowSize) s->position = 0;
+    if (wanted > s->windowSize - s->position) return kCodecDataError;
+    s->input = input;
+    s->inputLength = inputLength;
+    s->cursor = 0;
+    s->bits = 0;
+    s->count = 0;
+    s->overrun = false;
+    uint32_t start = s->position;
+    if (!DecodeFrame(s, wanted)) return kCodecDataError;
+    memcpy(output, s->window + start, wanted);
+    if (s->translationSize != 0 && s->frames < kMaxFrames) TranslateE8(s, output, wanted);
+    s->e8Position += wanted;
+    s->frames++;
+    *count = wanted;
+    return kCodecOk;
+}
+
+int Lzx_Reset(LzxHandle* h) {
+    if (!Valid(h)) return kCodecBadHandle;
+    ResetState(&h->state);
+    return kCodecOk;
+}
+
+int Lzx_Destroy(LzxHandle* h) {
+    if (!Valid(h)) return kCodecBadHandle;
+    h->signature = 0;
+    CabFreeFn free = h->free;
+    free(h->state.window);
+    free(h);
+    return kCodecOk;
+}

@@ -1,0 +1,312 @@
+// The reader alone over the sample cabinets and cabinets of our writer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "cabplugin/cab/CabReader.h"
+#include "tests/cab/Md5.h"
+#include "tests/cab/MemoryCabIo.h"
+#include "tests/cab/SampleList.h"
+#include "tools/fixtures/CabWriter.h"
+
+namespace {
+
+std::string Slashes(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
+    std::vector<uint8_t> v(size);
+    for (size_t i = 0; i < size; i++) {
+        seed = seed * 1103515245u + 12345u;
+        v[i] = uint8_t("the quick brown fox "[(seed >> 16) % 20] ^ ((i % 97) == 0 ? 1 : 0));
+    }
+    return v;
+}
+
+int ExtractBytes(const std::vector<uint8_t>& cab, CabErrorRecord* error) {
+    memio::Reset();
+    memio::AddFile("t.cab", cab);
+    return memio::Extract("t.cab", error);
+}
+
+std::map<std::string, std::vector<uint8_t>> OutputMap() {
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const memio::Extracted& e : memio::Outputs()) out[e.name] = e.bytes;
+    return out;
+}
+
+// Walks the sets of the samples from their first cabinet only.
+bool IsLaterSetMember(const std::string& cabinet) {
+    return cabinet.find("_pt") != std::string::npos && cabinet.find("_pt1") == std::string::npos;
+}
+
+TEST(CabReader, ValidSamplesExtractExactly) {
+    for (const auto& [cabinet, files] : ValidSamples()) {
+        SCOPED_TRACE(cabinet);
+        if (cabinet.rfind("search_", 0) == 0) continue; // no search for a header: see below
+        memio::Reset();
+        memio::AllowDisk(true);
+        CabErrorRecord error;
+        ASSERT_EQ(1, memio::Extract(cabinet, &error, SamplePath(""))) << error.code;
+        EXPECT_EQ(0, memio::OpenHandles());
+        auto out = OutputMap();
+        if (IsLaterSetMember(cabinet)) {
+            // Files continued from an earlier cabinet come as partial files.
+            EXPECT_TRUE(out.empty());
+            size_t partial = 0;
+            for (const memio::Notice& n : memio::Notices()) partial += n.code == kCabNotifyPartialFile;
+            EXPECT_EQ(files.size(), partial);
+            continue;
+        }
+        ASSERT_EQ(files.size(), out.size());
+        for (const SampleFile& f : files) {
+            auto it = std::find_if(out.begin(), out.end(), [&](const auto& o) { return Slashes(o.first) == f.name; });
+            ASSERT_NE(it, out.end()) << f.name;
+            EXPECT_EQ(f.size, it->second.size());
+            EXPECT_EQ(f.md5, Md5Hex(it->second)) << f.name;
+        }
+    }
+}
+
+TEST(CabReader, LeadingBytesAreNotSearched) {
+    for (const char* cabinet : {"search_basic.cab", "search_tricky1.cab"}) {
+        memio::Reset();
+        memio::AllowDisk(true);
+        CabErrorRecord error;
+        EXPECT_EQ(0, memio::Extract(cabinet, &error, SamplePath("")));
+        EXPECT_TRUE(error.code == kCabErrNotCabinet || error.code == kCabErrVersion) << error.code;
+    }
+}
+
+TEST(CabReader, DamagedSamplesFailCleanly) {
+    auto damaged = DamagedSamples();
+    ASSERT_GT(damaged.size(), 30u);
+    for (const std::string& cabinet : damaged) {
+        SCOPED_TRACE(cabinet);
+        memio::Reset();
+        memio::AllowDisk(true);
+        CabErrorRecord error;
+        CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
+                                    memio::Close, memio::Seek, 1, &error);
+        error = CabErrorRecord{0, 0, 0};
+        int handle = memio::Open(SamplePath(cabinet).c_str(), 0, 0);
+        CabInfo info;
+        int isCabinet = Cab_IsCabinet(c, handle, &info);
+        memio::Close(handle);
+        if (isCabinet) {
+            EXPECT_EQ(0, Cab_Copy(c, cabinet.c_str(), SamplePath("").c_str(), 0, memio::Notify, nullptr, nullptr));
+            EXPECT_EQ(1, error.set);
+            EXPECT_GE(error.code, 1);
+        }
+        Cab_Destroy(c);
+        EXPECT_EQ(0, memio::OpenHandles());
+    }
+}
+
+TEST(CabReader, StoredAndMszipFoldersAcrossBlocks) {
+    for (uint16_t method : {0, 1}) {
+        SCOPED_TRACE(method);
+        fixtures::CabWriter w;
+        w.AddFolder(method);
+        auto big = Pattern(80000, 1), small = Pattern(50, 2);
+        w.AddFile({"sub\\big.bin", big});
+        w.AddFile({"small.bin", small});
+        w.AddFile({"empty.bin", {}});
+        CabErrorRecord error;
+        ASSERT_EQ(1, ExtractBytes(w.Build(), &error)) << error.code;
+        auto out = OutputMap();
+        EXPECT_EQ(big, out["sub\\big.bin"]);
+        EXPECT_EQ(small, out["small.bin"]);
+        EXPECT_TRUE(out.count("empty.bin") && out["empty.bin"].empty());
+        for (const memio::Extracted& e : memio::Outputs()) EXPECT_TRUE(e.closed);
+    }
+}
+
+TEST(CabReader, FileBeforeTheBlockInHandRestartsTheFolder) {
+    fixtures::CabWriter w;
+    w.AddFolder(1);
+    auto data = Pattern(70000, 3);
+    w.AddFile({"all.bin", data});
+    w.AddEntry({"late.bin", {}}, 66000, 100);
+    w.AddEntry({"early.bin", {}}, 10, 40000);
+    CabErrorRecord error;
+    ASSERT_EQ(1, ExtractBytes(w.Build(), &error)) << error.code;
+    auto out = OutputMap();
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 66000, data.begin() + 66100), out["late.bin"]);
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 10, data.begin() + 40010), out["early.bin"]);
+}
+
+TEST(CabReader, ReservesAndChecksums) {
+    fixtures::CabWriter w;
+    w.SetReserves(20, 3, 7);
+    w.AddFolder(1);
+    auto data = Pattern(40000, 4);
+    w.AddFile({"a.bin", data});
+    auto cab = w.Build();
+    CabErrorRecord error;
+    ASSERT_EQ(1, ExtractBytes(cab, &error));
+    EXPECT_EQ(data, OutputMap()["a.bin"]);
+
+    size_t block = w.BlockOffsets().at(1);
+    cab[block + 8 + 7 + 5] ^= 0x10; // one bit of the second block's data
+    ASSERT_EQ(0, ExtractBytes(cab, &error));
+    EXPECT_EQ(kCabErrCorrupt, error.code);
+
+    fixtures::CabWriter plain;
+    plain.SetChecksums(false);
+    plain.AddFolder(0);
+    plain.AddFile({"b.bin", data});
+    auto unchecked = plain.Build();
+    unchecked[plain.BlockOffsets()[0] + 8 + 100] ^= 1;
+    ASSERT_EQ(1, ExtractBytes(unchecked, &error));
+    EXPECT_NE(data, OutputMap()["b.bin"]);
+}
+
+TEST(CabReader, HeaderAndFolderErrors) {
+    fixtures::CabWriter w;
+    w.AddFolder(0);
+    w.AddFile({"a.txt", Pattern(10, 5)});
+    const auto good = w.Build();
+    struct Case {
+        const char* what;
+        size_t offset;
+        uint16_t value;
+        int error;
+    };
+    const size_t folderType = 36 + 6, fileFolder = 36 + 8 + 8;
+    const Case cases[] = {
+        {"version 1.4", 24, 0x0104, kCabErrVersion},
+        {"method 4", folderType, 4, kCabErrCompression},
+        {"method 15", folderType, 15, kCabErrCompression},
+        {"lzx window 22", folderType, 0x1603, kCabErrDecompress},
+        {"lzx window 14", folderType, 0x0E03, kCabErrDecompress},
+        {"quantum window 9", folderType, 0x0902, kCabErrDecompress},
+        {"folder index beyond", fileFolder, 1, kCabErrCorrupt},
+        {"no folders", 26, 0, kCabErrCorrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cab = good;
+        cab[c.offset] = uint8_t(c.value);
+        cab[c.offset + 1] = uint8_t(c.value >> 8);
+        CabErrorRecord error;
+        EXPECT_EQ(0, ExtractBytes(cab, &error));
+        EXPECT_EQ(c.error, error.code);
+        if (c.error == kCabErrVersion) {
+            EXPECT_EQ(0x0104, error.value);
+        }
+    }
+}
+
+TEST(CabReader, IsCabinetReportsTheHeader) {
+    fixtures::CabWriter w;
+    w.AddFolder(0);
+    w.AddFile({"a.txt", Pattern(10, 5)});
+    auto cab = w.Build();
+    memio::Reset();
+    memio::AddFile("t.cab", cab);
+    auto bad = cab;
+    bad[24] = 4;
+    memio::AddFile("v.cab", bad);
+    memio::AddFile("short.cab", std::vector<uint8_t>(cab.begin(), cab.begin() + 35));
+    CabErrorRecord error{0, 0, 0};
+    CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
+                                memio::Close, memio::Seek, 1, &error);
+    CabInfo info{};
+    EXPECT_EQ(1, Cab_IsCabinet(c, memio::Open("t.cab", 0, 0), &info));
+    EXPECT_EQ(cab.size(), info.cabinetSize);
+    EXPECT_EQ(1, info.folderCount);
+    EXPECT_EQ(1, info.fileCount);
+    EXPECT_EQ(0, Cab_IsCabinet(c, memio::Open("short.cab", 0, 0), &info));
+    EXPECT_EQ(0, error.set);
+    EXPECT_EQ(0, Cab_IsCabinet(c, memio::Open("v.cab", 0, 0), &info));
+    EXPECT_EQ(kCabErrVersion, error.code);
+    EXPECT_EQ(0x0104, error.value);
+    Cab_Destroy(c);
+}
+
+// Three cabinets: a.bin continues from the first into the second through a
+// split block, b.bin lies in the second, c.bin spans the second and third.
+std::vector<std::vector<uint8_t>> BuildSet(uint16_t method, std::vector<std::vector<uint8_t>>* data) {
+    fixtures::CabWriter w;
+    w.AddFolder(method);
+    *data = {Pattern(40000, 7), Pattern(30000, 8), Pattern(50000, 9)};
+    w.AddFile({"a.bin", (*data)[0]});
+    w.AddFile({"b.bin", (*data)[1]});
+    w.AddFile({"c.bin", (*data)[2]});
+    return w.BuildSet({{1, 300}, {3, 0}}, {"s1.cab", "s2.cab", "s3.cab"});
+}
+
+TEST(CabReader, SetsContinueAcrossCabinets) {
+    for (uint16_t method : {0, 1}) {
+        SCOPED_TRACE(method);
+        std::vector<std::vector<uint8_t>> data;
+        auto set = BuildSet(method, &data);
+        ASSERT_EQ(3u, set.size());
+        memio::Reset();
+        for (size_t i = 0; i < set.size(); i++) memio::AddFile("s" + std::to_string(i + 1) + ".cab", set[i]);
+        CabErrorRecord error;
+        CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
+                                    memio::Close, memio::Seek, 1, &error);
+        ASSERT_EQ(1, Cab_Copy(c, "s1.cab", "", 0, memio::Notify, nullptr, nullptr)) << error.code;
+        auto out = OutputMap();
+        ASSERT_EQ(3u, out.size());
+        for (size_t i = 0; i < 3; i++) EXPECT_EQ(data[i], out[std::string(1, char('a' + i)) + ".bin"]);
+
+        // The later cabinets hold only files of the continued folder.
+        for (const char* later : {"s2.cab", "s3.cab"}) {
+            memio::Reset();
+            for (size_t i = 0; i < set.size(); i++) memio::AddFile("s" + std::to_string(i + 1) + ".cab", set[i]);
+            ASSERT_EQ(1, Cab_Copy(c, later, "", 0, memio::Notify, nullptr, nullptr)) << error.code;
+            EXPECT_TRUE(memio::Outputs().empty());
+            size_t partial = 0;
+            for (const memio::Notice& n : memio::Notices()) partial += n.code == kCabNotifyPartialFile;
+            EXPECT_EQ(later[1] == '2' ? 3u : 1u, partial);
+        }
+        Cab_Destroy(c);
+        EXPECT_EQ(0, memio::OpenHandles());
+    }
+}
+
+TEST(CabReader, BrokenSetsEndWithAnError) {
+    std::vector<std::vector<uint8_t>> data;
+    auto set = BuildSet(0, &data);
+    CabErrorRecord error;
+
+    memio::Reset();
+    memio::AddFile("s1.cab", set[0]);
+    EXPECT_EQ(0, memio::Extract("s1.cab", &error));
+    EXPECT_EQ(kCabErrAborted, error.code);
+    std::vector<int32_t> asked;
+    for (const memio::Notice& n : memio::Notices())
+        if (n.code == kCabNotifyNextCabinet) asked.push_back(n.error);
+    EXPECT_EQ((std::vector<int32_t>{0, kCabErrOpenCabinet}), asked);
+
+    memio::Reset();
+    memio::AddFile("s1.cab", set[0]);
+    auto other = set[1];
+    other[32] ^= 0xFF; // another set id
+    memio::AddFile("s2.cab", other);
+    EXPECT_EQ(0, memio::Extract("s1.cab", &error));
+    asked.clear();
+    for (const memio::Notice& n : memio::Notices())
+        if (n.code == kCabNotifyNextCabinet) asked.push_back(n.error);
+    EXPECT_EQ((std::vector<int32_t>{0, kCabErrWrongCabinet}), asked);
+}
+
+TEST(CabReader, SkippedFilesAreNotWritten) {
+    fixtures::CabWriter w;
+    w.AddFolder(1);
+    w.AddFile({"a.bin", Pattern(1000, 1)});
+    CabErrorRecord error;
+    memio::Reset();
+    memio::AddFile("t.cab", w.Build());
+    memio::SetSkipAll(true);
+    EXPECT_EQ(1, memio::Extract("t.cab", &error));
+    EXPECT_TRUE(memio::Outputs().empty());
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The public sample cabinets: the expected files of the valid ones (from
+// their README) and the names of the damaged ones.
+#include <map>
+#include <string>
+#include <vector>
+
+struct SampleFile {
+    std::string md5;
+    size_t size;
+    std::string name; // with "/" between folders
+};
+
+// Cabinet name -> expected files, in README order.
+std::map<std::string, std::vector<SampleFile>> ValidSamples();
+// Every other .cab of the folder except the two that need a search for the header.
+std::vector<std::string> DamagedSamples();
+std::string SamplePath(const std::string& cabinet);
