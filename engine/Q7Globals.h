@@ -50,3 +50,29 @@ class VLMMusic;
 extern CQ7SoundSystem g_SoundSystem;
 extern VLMSound g_Sounds;
 extern VLMMusic g_Music;
+
+// Application shell (engine/Q7App.h).
+class CQ7App;
+extern CQ7App* g_pApp;
+extern uint8_t g_bOpenGL;            // drawing goes through OpenGL (always)
+extern uint16_t* g_pQuadIndices;     // 4096 quads of six indices 4k, 4k+1, 4k+2, 4k, 4k+2, 4k+3
+extern uint32_t g_dwEngineRandSeed;  // engine random state (music sequences)
+extern uint8_t g_bMainWndCreated;
+extern float g_fLastFrameWndCreation;
+// Frame window input, written by FrameWndProc.
+extern int32_t g_iLastChar;          // last character typed, -1 after any key release
+extern int32_t g_iWndMouseX, g_iWndMouseY;
+extern int32_t g_iWndMouseButtons;   // 1 left, 2 right, 4 middle
+extern uint8_t g_bMouseInWindow;
+
+// OpenGL device layer (engine/Q7OGL.h).
+extern uint32_t g_iScrWd, g_iScrHg, g_iScrBPP;  // frame buffer size and depth
+extern int32_t g_iDesktopBPP;
+extern uint8_t g_bDisplayModeChanged;
+extern float g_fFarPlane;
+
+// Frame cycle (engine/Q7Clock.h).
+extern uint32_t g_dwClockStart;
+extern float g_fFrameTime;
+extern float g_fGameTime;
+extern int32_t g_iFrameCount;

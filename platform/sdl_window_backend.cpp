@@ -65,6 +65,10 @@ public:
 
     bool SetSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
 
+    void ShowCursor(bool visible) override {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+
     void PumpEvents(uint32_t waitMs) override {
         if (m_surfaces.empty()) {
             if (waitMs) SDL_Delay(waitMs);

@@ -35,6 +35,7 @@ WindowSystem& System() {
 }
 
 volatile std::sig_atomic_t g_closeSignal = 0;
+MessageTrace g_trace = nullptr;
 
 void OnTerminationSignal(int) { g_closeSignal = 1; }
 
@@ -160,6 +161,7 @@ MessageLong SendMessage(WindowHandle window, uint32_t message, MessageParam wPar
                         MessageLong lParam) {
     WindowRecord* record = Find(window);
     if (!record) return 0;
+    if (g_trace) g_trace(window, message);
     return record->proc(window, message, wParam, lParam);
 }
 
@@ -177,6 +179,8 @@ void PostQuitMessage(int exitCode) {
 }
 
 bool QuitPosted() { return System().quit; }
+
+void SetMessageTrace(MessageTrace trace) { g_trace = trace; }
 
 bool PeekMessage(Message* out, bool remove) {
     if (System().posted.empty()) FetchEvents(0);
@@ -280,5 +284,7 @@ void SwapWindowBuffers(WindowHandle window) {
 }
 
 bool SetSwapInterval(int interval) { return CurrentWindowBackend().SetSwapInterval(interval); }
+
+void ShowSystemCursor(bool visible) { CurrentWindowBackend().ShowCursor(visible); }
 
 }  // namespace platform

@@ -107,6 +107,11 @@ MessageLong DispatchMessage(const Message& message);
 MessageLong DefaultWindowProc(WindowHandle window, uint32_t message, MessageParam wParam,
                               MessageLong lParam);
 
+// Called with every message a window procedure is about to receive (sent
+// or dispatched); null switches tracing off. For diagnostics and tests.
+using MessageTrace = void (*)(WindowHandle window, uint32_t message);
+void SetMessageTrace(MessageTrace trace);
+
 // Forgets every window, class and queued message and clears quit (tests,
 // and the end of the program).
 void ResetWindowSystem();
@@ -123,5 +128,8 @@ void DeleteGLContext(WindowHandle window);
 GLPixelValues GetPixelValues(WindowHandle window);
 void SwapWindowBuffers(WindowHandle window);
 bool SetSwapInterval(int interval);  // false when refused (not fatal)
+// The system's mouse pointer over the program's windows (the engine draws
+// its own).
+void ShowSystemCursor(bool visible);
 
 }  // namespace platform

@@ -65,6 +65,7 @@ public:
     virtual void DeleteContext(WindowHandle window) = 0;
     virtual void Swap(WindowHandle window) = 0;
     virtual bool SetSwapInterval(int interval) = 0;
+    virtual void ShowCursor(bool) {}
     // Delivers pending native events (DeliverNativeEvent); waits up to
     // `waitMs` for one when none is pending.
     virtual void PumpEvents(uint32_t waitMs) = 0;

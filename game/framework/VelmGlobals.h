@@ -72,3 +72,32 @@ extern uint8_t g_abTeclasAnt[256];  // the same at the previous Update
 
 // Network session (NetSession.cpp).
 extern CNetSession* g_pRed;
+
+// Screen slots (GameFrame.cpp). Init and Loop return false to end; a null
+// Init means: quit.
+typedef bool (*PFNINIT)();
+typedef bool (*PFNLOOP)();
+typedef void (*PFNEND)();
+extern PFNINIT g_pfnInit;
+extern PFNLOOP g_pfnLoop;
+extern PFNEND g_pfnEnd;
+extern PFNINIT g_pfnRetorno;       // screen to return to after an event
+extern PFNLOOP g_pfnLoopRestore;   // modal dialogs
+extern PFNEND g_pfnEndYes;
+extern PFNINIT g_pfnInitYes;
+extern PFNLOOP g_pfnLoopOpciones;  // options popup
+
+// Fixed-tick frame (GameFrame.cpp).
+extern uint8_t g_bSalir;           // quit: the message loop ends after this pass
+extern int32_t g_iTickMs;          // logic period in ms
+extern uint32_t g_iNextTick;       // GetTimeMs time of the next tick; 0 before the first pass
+extern int32_t g_iDeltaMs;         // ms between the starts of the last two passes
+extern uint32_t g_iLastFrameMs;    // GetTimeMs at the start of the previous pass
+extern uint8_t g_b3DEngine;        // between Start3DEngine and End3DEngine
+extern int g_bSplit;               // two players on one screen
+
+// Start-up (VelmApp.cpp).
+extern char g_aszResoluciones[5][32];
+extern int32_t g_nResoluciones;
+extern int32_t g_iResolucion;
+extern uint8_t g_bCortina;         // the curtain's texture is ready

@@ -1,2 +1,3 @@
-// Program entry of the game; start-up arrives with the application spine.
-int main() { return 1; }
+#include "game/framework/VelmApp.h"
+
+int main(int argc, char** argv) { return VelmMain(argc, argv); }

@@ -1,0 +1,120 @@
+#include "engine/Q7App.h"
+
+#include <ctime>
+#include <new>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+#include "engine/Q7Clock.h"
+#include "engine/Q7Config.h"
+#include "engine/Q7Globals.h"
+#include "engine/Q7Key.h"
+#include "engine/Q7OGL.h"
+#include "platform/clock.h"
+
+CQ7App* g_pApp = nullptr;
+uint8_t g_bOpenGL = 1;
+uint16_t* g_pQuadIndices = nullptr;
+uint32_t g_dwEngineRandSeed = 0;
+
+namespace {
+
+constexpr int kQuadCount = 4096;
+
+uint16_t* BuildQuadIndices() {
+    uint16_t* indices = new (std::nothrow) uint16_t[kQuadCount * 6];
+    if (!indices) return nullptr;
+    for (int k = 0; k < kQuadCount; ++k) {
+        const uint16_t base = static_cast<uint16_t>(4 * k);
+        uint16_t* q = indices + 6 * k;
+        q[0] = base;
+        q[1] = static_cast<uint16_t>(base + 1);
+        q[2] = static_cast<uint16_t>(base + 2);
+        q[3] = base;
+        q[4] = static_cast<uint16_t>(base + 2);
+        q[5] = static_cast<uint16_t>(base + 3);
+    }
+    return indices;
+}
+
+}  // namespace
+
+bool Q7App_Init() {
+    Q7Clock_Init();
+    g_pQuadIndices = BuildQuadIndices();
+    Q7App_CPUInfo();
+    g_dwEngineRandSeed = static_cast<uint32_t>(std::time(nullptr));
+    g_dwClockStart = platform::MonotonicMs();
+    Q7Key_Init();
+    return LoadConfig();
+}
+
+void Q7App_Run() {
+    platform::Message message;
+    if (platform::PeekMessage(&message, false) && message.id == platform::msg::kQuit) return;
+    for (;;) {
+        bool taken = false;
+        if (g_pApp->m_bRunning) {
+            taken = platform::PeekMessage(&message, true);
+        } else {
+            platform::GetMessage(&message);
+            taken = true;
+        }
+        if (taken) {
+            if (message.id == platform::msg::kQuit) return;
+            platform::DispatchMessage(message);
+            continue;
+        }
+        if (g_pApp->m_bRunning && g_pApp->m_bFrameReady && !g_pApp->AppFrame())
+            platform::DestroyWindow(g_pApp->m_hMainWnd);
+    }
+}
+
+void Q7App_Shutdown() {
+    delete[] g_pQuadIndices;
+    g_pQuadIndices = nullptr;
+    g_bDisplayModeChanged = 0;
+    platform::ShowSystemCursor(true);
+    platform::ResetWindowSystem();
+    if (g_pApp) {
+        g_pApp->m_hMainWnd = 0;
+        g_pApp->m_hFrameWnd = 0;
+        g_pApp->m_bFrameExists = 0;
+        g_pApp->m_bFrameReady = 0;
+    }
+}
+
+void Q7App_CPUInfo() {
+#if defined(__x86_64__) || defined(__i386__)
+    g_Config.Mhz = static_cast<int32_t>(Q7App_GetCPUMhz());
+#else
+    g_Config.Mhz = 0;
+#endif
+}
+
+int64_t Q7App_GetCPUMhz() {
+#if defined(__x86_64__) || defined(__i386__)
+    const uint64_t frequency = platform::HighResFrequency();
+    const uint64_t counter0 = platform::HighResCounter();
+    const uint64_t stamp0 = __rdtsc();
+    for (volatile int i = 5000000; i > 0; i = i - 1) {
+    }
+    const uint64_t counter1 = platform::HighResCounter();
+    const uint64_t stamp1 = __rdtsc();
+    const uint64_t ticks = counter1 - counter0;
+    if (ticks == 0 || frequency == 0) return 0;
+    const double hz = static_cast<double>(stamp1 - stamp0) * static_cast<double>(frequency) /
+                      static_cast<double>(ticks);
+    return static_cast<int64_t>(hz / 1000000.0);
+#else
+    return 0;
+#endif
+}
+
+bool Q7App_SysInfo() { return true; }
+
+bool Q7DefRes_Load() { return true; }
+
+void Q7DefRes_Unload() {}

@@ -1,0 +1,42 @@
+#include "engine/Q7Frame.h"
+
+#include "engine/Q7App.h"
+#include "engine/Q7GLExt.h"
+#include "engine/Q7GLState.h"
+#include "engine/Q7Globals.h"
+#include "engine/Q7Key.h"
+#include "engine/Q7OGL.h"
+#include "engine/Q7Screenshot.h"
+#include "platform/virtual_keys.h"
+
+void Q7App_BeginFrame() {
+    if (!g_bOpenGL) return;
+    Q7GL_SetDepthWrite(true);
+    Q7GL_DisableBlend();
+    Q7GL_DisableAlphaTest();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Q7App_LoadViewMatrix() {
+    if (!g_bOpenGL) return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(g_mView.m);
+}
+
+void Q7App_Render2D() {
+    if (!g_bOpenGL) return;
+    const bool fog = g_GLState.fog != 0;
+    if (fog) glDisable(GL_FOG);
+    OGL_Begin2D();
+    if (fog) glEnable(GL_FOG);
+}
+
+void Q7App_EndFrame() {
+    if (!g_bOpenGL) return;
+    platform::SwapWindowBuffers(g_hDC);
+    if (Q7Key_IsDown(platform::vk::kInsert)) {
+        glFlush();
+        Screenshot();
+    }
+    OGL_End2D();
+}

@@ -1,0 +1,101 @@
+#include "engine/Q7App.h"
+#include "engine/Q7Globals.h"
+#include "engine/Q7Key.h"
+#include "engine/Q7OGL.h"
+
+int32_t g_iLastChar = -1;
+int32_t g_iWndMouseX = 0;
+int32_t g_iWndMouseY = 0;
+int32_t g_iWndMouseButtons = 0;
+uint8_t g_bMouseInWindow = 1;
+
+namespace {
+
+namespace msg = platform::msg;
+
+void StoreMouse(platform::MessageLong lParam) {
+    g_iWndMouseX = platform::LowSigned(lParam);
+    g_iWndMouseY = platform::HighSigned(lParam);
+}
+
+// Button messages: the bit of the button and whether it went down.
+bool ButtonOf(uint32_t message, int* bit, bool* down) {
+    switch (message) {
+    case msg::kLButtonDown: *bit = 1; *down = true; return true;
+    case msg::kLButtonUp: *bit = 1; *down = false; return true;
+    case msg::kRButtonDown: *bit = 2; *down = true; return true;
+    case msg::kRButtonUp: *bit = 2; *down = false; return true;
+    case msg::kMButtonDown: *bit = 4; *down = true; return true;
+    case msg::kMButtonUp: *bit = 4; *down = false; return true;
+    default: return false;
+    }
+}
+
+bool OnFrameCreate(platform::WindowHandle window) {
+    if (g_bOpenGL) OGL_Initialize(window);
+    g_pApp->m_bFrameReady = 1;
+    return true;
+}
+
+void OnKey(uint32_t message, platform::MessageParam key) {
+    const bool down = message == msg::kKeyDown || message == msg::kSysKeyDown;
+    if (!down) g_iLastChar = -1;
+    if (g_bOpenGL) Q7Key_SetState(down, static_cast<int>(key));
+}
+
+}  // namespace
+
+platform::MessageLong FrameWndProc(platform::WindowHandle window, uint32_t message,
+                                   platform::MessageParam wParam, platform::MessageLong lParam) {
+    int bit = 0;
+    bool down = false;
+    switch (message) {
+    case msg::kCreate:
+        OnFrameCreate(window);
+        return 0;
+    case msg::kDestroy:
+        if (g_bOpenGL) OGL_Finalize(window);
+        g_pApp->m_bFrameReady = 0;
+        return 0;
+    case msg::kSize:
+        OGL_Resize(window);
+        return 0;
+    case msg::kActivate:
+    case msg::kCommand:
+        return 0;
+    case msg::kPaint:
+        if (!g_bOpenGL) g_pApp->AppPaint(window);
+        return 0;
+    case msg::kClose:
+        platform::PostMessage(g_pApp->m_hMainWnd, msg::kDestroy);
+        return 0;
+    case msg::kKeyDown:
+    case msg::kSysKeyDown:
+    case msg::kKeyUp:
+    case msg::kSysKeyUp:
+        OnKey(message, wParam);
+        return 0;
+    case msg::kChar:
+        g_iLastChar = static_cast<int32_t>(wParam);
+        return 0;
+    case msg::kMouseMove:
+        if (!g_bOpenGL) break;
+        g_bMouseInWindow = 1;
+        StoreMouse(lParam);
+        return 0;
+    case msg::kMouseLeave:
+        if (!g_bOpenGL) break;
+        g_bMouseInWindow = 0;
+        g_iWndMouseButtons = 0;
+        return 0;
+    default:
+        if (!ButtonOf(message, &bit, &down)) break;
+        StoreMouse(lParam);
+        if (down)
+            g_iWndMouseButtons |= bit;
+        else
+            g_iWndMouseButtons &= ~bit;
+        return 0;
+    }
+    return platform::DefaultWindowProc(window, message, wParam, lParam);
+}

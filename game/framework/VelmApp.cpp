@@ -1,0 +1,103 @@
+#include "game/framework/VelmApp.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "engine/Q7Config.h"
+#include "engine/Q7GLExt.h"
+#include "engine/Q7GLState.h"
+#include "engine/Q7Globals.h"
+#include "engine/Q7OGL.h"
+#include "game/framework/GameFrame.h"
+#include "game/framework/VelmGlobals.h"
+#include "platform/random.h"
+#include "platform/test_mode.h"
+
+char g_aszResoluciones[5][32];
+int32_t g_nResoluciones = 0;
+int32_t g_iResolucion = 0;
+uint8_t g_bCortina = 0;
+
+namespace {
+
+CVelmApp g_VelmApp;
+
+const char* const kResolutions[5] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200"};
+
+int ResolutionIndex(int width) {
+    switch (width) {
+    case 640: return 0;
+    case 800: return 1;
+    case 1024: return 2;
+    case 1280: return 3;
+    default: return 4;
+    }
+}
+
+void FillResolutions() {
+    for (int i = 0; i < 5; ++i)
+        std::snprintf(g_aszResoluciones[i], sizeof g_aszResoluciones[i], "%s", kResolutions[i]);
+    g_nResoluciones = 5;
+    g_iResolucion = ResolutionIndex(g_Config.ScrWd);
+}
+
+// The window starts black.
+void ClearScreenOnce() {
+    if (!g_bOpenGL) return;
+    Q7GL_SetDepthWrite(true);
+    Q7GL_DisableBlend();
+    Q7GL_DisableAlphaTest();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    platform::SwapWindowBuffers(g_hDC);
+}
+
+void Finalize() {
+    g_pApp->AppFinalize();
+    Q7App_Shutdown();
+}
+
+}  // namespace
+
+bool CVelmApp::AppInitialize() {
+    Q7DefRes_Load();
+    FillResolutions();
+    g_bCortina = 0;
+    g_iTickMs = 20;
+    if (!InitSys()) return false;
+    g_pfnInit = Init_Arranque;
+    return true;
+}
+
+void CVelmApp::AppFinalize() { FinalizeSys(); Q7DefRes_Unload(); }
+
+bool CVelmApp::AppFrame() {
+    GameFrame();
+    return !g_bSalir;
+}
+
+void CVelmApp::AppPaint(platform::WindowHandle) {}
+
+void RestoreReturnScreen() { g_pfnInit = g_pfnRetorno; }
+
+int VelmMain(int argc, char** argv) {
+    if (platform::TestModeRequested(argc, argv)) platform::EnableTestMode();
+    g_pApp = &g_VelmApp;
+    platform::SeedRand(static_cast<uint32_t>(std::time(nullptr)));
+    GetTimeMs();
+    Q7App_Init();
+    if (!InitializeWindow(0, 0)) {
+        Q7App_Shutdown();
+        return 0;
+    }
+    ClearScreenOnce();
+    g_fEscalaX = static_cast<float>(g_iScrWd) * 0.0015625f;
+    g_fEscalaY = static_cast<float>(g_iScrHg) * 0.0020833334f;
+    if (g_pApp->AppInitialize()) {
+        g_pApp->m_bRunning = 1;
+        if (!g_pfnInit || !g_pfnInit()) g_bSalir = 1;
+        Q7App_Run();
+    }
+    Finalize();
+    return 1;
+}
