@@ -3,21 +3,26 @@
 #include <ctime>
 #include <new>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 #include "engine/Q7Clock.h"
 #include "engine/Q7Config.h"
 #include "engine/Q7Globals.h"
 #include "engine/Q7Key.h"
+#include "engine/Q7Log.h"
+#include "engine/Q7MiniDump.h"
 #include "engine/Q7OGL.h"
 #include "platform/clock.h"
+#include "platform/system_info.h"
 
 CQ7App* g_pApp = nullptr;
 uint8_t g_bOpenGL = 1;
 uint16_t* g_pQuadIndices = nullptr;
 uint32_t g_dwEngineRandSeed = 0;
+CQ7MiniDump* g_pMiniDump = nullptr;
+platform::FloatEnvironment g_wFPUControl;
+
+namespace {
+bool g_fpuSaved = false;  // g_wFPUControl holds a saved environment
+}  // namespace
 
 namespace {
 
@@ -42,13 +47,18 @@ uint16_t* BuildQuadIndices() {
 }  // namespace
 
 bool Q7App_Init() {
+    g_pMiniDump = new (std::nothrow) CQ7MiniDump;
     Q7Clock_Init();
+    g_wFPUControl = platform::SaveFloatEnvironment();
+    g_fpuSaved = true;
     g_pQuadIndices = BuildQuadIndices();
-    Q7App_CPUInfo();
     g_dwEngineRandSeed = static_cast<uint32_t>(std::time(nullptr));
     g_dwClockStart = platform::MonotonicMs();
     Q7Key_Init();
-    return LoadConfig();
+    const bool found = LoadConfig();
+    // After LoadConfig, whose defaults would clear the measured facts.
+    Q7App_CPUInfo();
+    return found;
 }
 
 void Q7App_Run() {
@@ -63,7 +73,10 @@ void Q7App_Run() {
             taken = true;
         }
         if (taken) {
-            if (message.id == platform::msg::kQuit) return;
+            if (message.id == platform::msg::kQuit) {
+                Q7_Log("Q7App: quit\n");
+                return;
+            }
             platform::DispatchMessage(message);
             continue;
         }
@@ -73,8 +86,11 @@ void Q7App_Run() {
 }
 
 void Q7App_Shutdown() {
+    Q7_Log("Q7App: shutdown\n");
     delete[] g_pQuadIndices;
     g_pQuadIndices = nullptr;
+    if (g_fpuSaved) platform::RestoreFloatEnvironment(g_wFPUControl);
+    g_fpuSaved = false;
     g_bDisplayModeChanged = 0;
     platform::ShowSystemCursor(true);
     platform::ResetWindowSystem();
@@ -87,30 +103,27 @@ void Q7App_Shutdown() {
 }
 
 void Q7App_CPUInfo() {
-#if defined(__x86_64__) || defined(__i386__)
-    g_Config.Mhz = static_cast<int32_t>(Q7App_GetCPUMhz());
-#else
-    g_Config.Mhz = 0;
-#endif
+    g_Config.Mem = platform::PhysicalMemoryMB();
+    const platform::CpuFacts cpu = platform::ReadCpuFacts();
+    g_Config.SupportSSE = cpu.sse ? 1 : 0;
+    g_Config.CPUFamily = cpu.family;
+    g_Config.Mhz = cpu.timeStampCounter ? static_cast<int32_t>(Q7App_GetCPUMhz()) : 0;
 }
 
 int64_t Q7App_GetCPUMhz() {
-#if defined(__x86_64__) || defined(__i386__)
     const uint64_t frequency = platform::HighResFrequency();
     const uint64_t counter0 = platform::HighResCounter();
-    const uint64_t stamp0 = __rdtsc();
+    const uint64_t stamp0 = platform::ReadTimeStampCounter();
+    // volatile: the count-down is the measured work and must not be removed.
     for (volatile int i = 5000000; i > 0; i = i - 1) {
     }
+    const uint64_t stamp1 = platform::ReadTimeStampCounter();
     const uint64_t counter1 = platform::HighResCounter();
-    const uint64_t stamp1 = __rdtsc();
     const uint64_t ticks = counter1 - counter0;
-    if (ticks == 0 || frequency == 0) return 0;
+    if (ticks == 0 || frequency == 0 || stamp1 <= stamp0) return 0;
     const double hz = static_cast<double>(stamp1 - stamp0) * static_cast<double>(frequency) /
                       static_cast<double>(ticks);
     return static_cast<int64_t>(hz / 1000000.0);
-#else
-    return 0;
-#endif
 }
 
 bool Q7App_SysInfo() { return true; }

@@ -1,6 +1,7 @@
 #include "engine/Q7App.h"
 #include "engine/Q7Config.h"
 #include "engine/Q7Globals.h"
+#include "engine/Q7Log.h"
 #include "engine/Q7OGL.h"
 #include "platform/clock.h"
 
@@ -114,6 +115,7 @@ platform::MessageLong MainWndProc(platform::WindowHandle window, uint32_t messag
         Q7App_CreateFrameWindow(false);
         return 0;
     case msg::kDestroy:
+        Q7_Log("Q7App: main window destroyed\n");
         platform::PostMessage(g_pApp->m_hFrameWnd, msg::kDestroy);
         platform::PostQuitMessage(0);
         return 0;

@@ -11,6 +11,7 @@ namespace {
 uint64_t g_clockStartCount = 0;
 uint64_t g_clockFrequency = 1;
 float g_lastTime = 0.0f;
+bool g_lastTimeSet = false;  // a frame was measured since the last reset
 }  // namespace
 
 void Q7Clock_Init() {
@@ -27,11 +28,13 @@ double Q7Clock_GetTime() {
 void Q7App_ResetClock() {
     g_dwClockStart = platform::MonotonicMs();
     g_lastTime = 0.0f;
+    g_lastTimeSet = false;
 }
 
 void Q7App_UpdateTime() {
     const float t = static_cast<float>(platform::MonotonicMs() - g_dwClockStart) * 0.001f;
-    if (g_lastTime == 0.0f) g_lastTime = t;
+    if (!g_lastTimeSet) g_lastTime = t;
+    g_lastTimeSet = true;
     g_fFrameTime = t - g_lastTime;
     ++g_iFrameCount;
     g_fGameTime += g_fFrameTime;

@@ -1,6 +1,7 @@
 #include "engine/Q7App.h"
 #include "engine/Q7Globals.h"
 #include "engine/Q7Key.h"
+#include "engine/Q7Log.h"
 #include "engine/Q7OGL.h"
 
 int32_t g_iLastChar = -1;
@@ -32,7 +33,8 @@ bool ButtonOf(uint32_t message, int* bit, bool* down) {
 }
 
 bool OnFrameCreate(platform::WindowHandle window) {
-    if (g_bOpenGL) OGL_Initialize(window);
+    const bool gl = g_bOpenGL && OGL_Initialize(window);
+    Q7_Log("Q7App: frame window %ux%u, OpenGL %s\n", g_iScrWd, g_iScrHg, gl ? "ready" : "failed");
     g_pApp->m_bFrameReady = 1;
     return true;
 }
@@ -54,6 +56,7 @@ platform::MessageLong FrameWndProc(platform::WindowHandle window, uint32_t messa
         OnFrameCreate(window);
         return 0;
     case msg::kDestroy:
+        Q7_Log("Q7App: frame window destroyed\n");
         if (g_bOpenGL) OGL_Finalize(window);
         g_pApp->m_bFrameReady = 0;
         return 0;
@@ -67,6 +70,7 @@ platform::MessageLong FrameWndProc(platform::WindowHandle window, uint32_t messa
         if (!g_bOpenGL) g_pApp->AppPaint(window);
         return 0;
     case msg::kClose:
+        Q7_Log("Q7App: close requested\n");
         platform::PostMessage(g_pApp->m_hMainWnd, msg::kDestroy);
         return 0;
     case msg::kKeyDown:

@@ -57,6 +57,8 @@ extern CQ7App* g_pApp;
 extern uint8_t g_bOpenGL;            // drawing goes through OpenGL (always)
 extern uint16_t* g_pQuadIndices;     // 4096 quads of six indices 4k, 4k+1, 4k+2, 4k, 4k+2, 4k+3
 extern uint32_t g_dwEngineRandSeed;  // engine random state (music sequences)
+class CQ7MiniDump;
+extern CQ7MiniDump* g_pMiniDump;     // crash-dump object; null when its allocation failed
 extern uint8_t g_bMainWndCreated;
 extern float g_fLastFrameWndCreation;
 // Frame window input, written by FrameWndProc.

@@ -126,8 +126,13 @@ bool OcclusionQueriesCount() {
 bool ChoosePixelFormat(platform::WindowHandle window) {
     const bool arb = g_Config.UseARBPixelFormat && g_iGLVersion >= 104 &&
                      OGL_IsExtensionSupported("WGL_ARB_pixel_format", true);
-    if (arb && OGL_SetupARBPixelFormat(window)) return true;
-    return SetupPixelFormat(window);
+    if (arb && OGL_SetupARBPixelFormat(window)) {
+        Q7_Log("OGL: accelerated pixel format, %u bits, %d samples\n", g_iScrBPP, g_Config.Samples);
+        return true;
+    }
+    const bool plain = SetupPixelFormat(window);
+    if (plain) Q7_Log("OGL: plain pixel format, %u bits\n", g_iScrBPP);
+    return plain;
 }
 
 bool MakeContext(platform::WindowHandle window) {

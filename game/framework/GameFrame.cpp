@@ -5,8 +5,11 @@
 #include "engine/Q7GLExt.h"
 #include "engine/Q7GLState.h"
 #include "engine/Q7Globals.h"
+#include "engine/Q7Log.h"
 #include "engine/Q7OGL.h"
 #include "engine/Q7RenderList.h"
+#include "game/framework/DirectInput.h"
+#include "game/framework/NetSession.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -26,6 +29,7 @@ int32_t g_iDeltaMs = 0;
 uint32_t g_iLastFrameMs = 0;
 uint8_t g_b3DEngine = 0;
 int g_bSplit = 0;
+int32_t g_iFramesDrawn = 0;
 
 namespace {
 
@@ -35,6 +39,10 @@ int32_t TicksUntil(uint32_t a, uint32_t b) { return static_cast<int32_t>(b - a);
 void EmptyRenderLists() {
     g_RenderList2D.RemoveAndDeleteAllObjects();
     g_RenderList3D.RemoveAndDeleteAllObjects();
+}
+
+void ReceiveNetwork() {
+    if (g_pRed) g_pRed->ReceiveMessages();
 }
 
 void UpdateRenderLists() {
@@ -68,6 +76,7 @@ void SplitView() {
 
 void DrawFrame() {
     Q7App_BeginFrame();
+    ReceiveNetwork();
     UpdateRenderLists();
     if (g_bSplit && g_bSplitScreen)
         SplitView();
@@ -123,24 +132,34 @@ bool GameFrame() {
     g_iDeltaMs = static_cast<int32_t>(now - g_iLastFrameMs);
     g_iLastFrameMs = now;
     if (g_iNextTick == 0) g_iNextTick = now;
+    if (g_pInput) g_pInput->Update();
     Q7App_UpdateTime();
     if (!g_pfnLoop || !g_pfnLoop()) ChangeScreen();
     const bool onTime = TicksUntil(GetTimeMs(), g_iNextTick) > 0;
     if (onTime) {
-        if (g_bGLReady) DrawFrame();
+        if (g_bGLReady) {
+            DrawFrame();
+            if (g_iFramesDrawn++ == 0) Q7_Log("GameFrame: first frame drawn\n");
+        } else {
+            ReceiveNetwork();
+        }
         if (g_iTickMs != 0) WaitForTick(g_iNextTick);
     } else {
+        ReceiveNetwork();
         UpdateRenderLists();
     }
     g_iNextTick += static_cast<uint32_t>(g_iTickMs);
+    ReceiveNetwork();
     return onTime;
 }
 
 void PumpMessages() {
+    ReceiveNetwork();
     platform::Message message;
     while (platform::PeekMessage(&message, false) && message.id != platform::msg::kQuit) {
         platform::PeekMessage(&message, true);
         platform::DispatchMessage(message);
+        ReceiveNetwork();
     }
 }
 

@@ -1,17 +1,23 @@
 #include "game/framework/VelmApp.h"
 
 #include <cstdio>
+#include <new>
 #include <cstring>
 #include <ctime>
 
 #include "engine/Q7Config.h"
 #include "engine/Q7GLExt.h"
 #include "engine/Q7GLState.h"
+#include "engine/Q7Log.h"
 #include "engine/Q7Globals.h"
+#include "engine/Q7MiniDump.h"
 #include "engine/Q7OGL.h"
+#include "game/framework/DirectInput.h"
 #include "game/framework/GameFrame.h"
+#include "game/framework/NetSession.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/random.h"
+#include "platform/single_instance.h"
 #include "platform/test_mode.h"
 
 char g_aszResoluciones[5][32];
@@ -52,7 +58,14 @@ void ClearScreenOnce() {
     platform::SwapWindowBuffers(g_hDC);
 }
 
+CDirectInput* NewInput() {
+    CDirectInput* input = new (std::nothrow) CDirectInput;
+    if (input) input->Init();
+    return input;
+}
+
 void Finalize() {
+    Q7_Log("Velmora: finalize\n");
     g_pApp->AppFinalize();
     Q7App_Shutdown();
 }
@@ -64,12 +77,24 @@ bool CVelmApp::AppInitialize() {
     FillResolutions();
     g_bCortina = 0;
     g_iTickMs = 20;
+    g_pInput = NewInput();
+    g_pRed = new (std::nothrow) CNetSession;
     if (!InitSys()) return false;
     g_pfnInit = Init_Arranque;
     return true;
 }
 
-void CVelmApp::AppFinalize() { FinalizeSys(); Q7DefRes_Unload(); }
+void CVelmApp::AppFinalize() {
+    delete g_pRed;
+    g_pRed = nullptr;
+    if (g_pInput) {
+        g_pInput->Shutdown();
+        delete g_pInput;
+        g_pInput = nullptr;
+    }
+    FinalizeSys();
+    Q7DefRes_Unload();
+}
 
 bool CVelmApp::AppFrame() {
     GameFrame();
@@ -84,12 +109,14 @@ int VelmMain(int argc, char** argv) {
     if (platform::TestModeRequested(argc, argv)) platform::EnableTestMode();
     g_pApp = &g_VelmApp;
     platform::SeedRand(static_cast<uint32_t>(std::time(nullptr)));
+    if (!platform::AcquireSingleInstance("Velmora")) return 0;
     GetTimeMs();
     Q7App_Init();
     if (!InitializeWindow(0, 0)) {
         Q7App_Shutdown();
         return 0;
     }
+    if (g_pMiniDump) Q7_InstallCrashFilter();
     ClearScreenOnce();
     g_fEscalaX = static_cast<float>(g_iScrWd) * 0.0015625f;
     g_fEscalaY = static_cast<float>(g_iScrHg) * 0.0020833334f;
