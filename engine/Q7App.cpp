@@ -5,6 +5,7 @@
 
 #include "engine/Q7Clock.h"
 #include "engine/Q7Config.h"
+#include "engine/Q7Font.h"
 #include "engine/Q7Globals.h"
 #include "engine/Q7Key.h"
 #include "engine/Q7Log.h"
@@ -128,6 +129,9 @@ int64_t Q7App_GetCPUMhz() {
 
 bool Q7App_SysInfo() { return true; }
 
-bool Q7DefRes_Load() { return true; }
+bool Q7DefRes_Load() {
+    Q7Font_LoadDefaults();
+    return true;
+}
 
-void Q7DefRes_Unload() {}
+void Q7DefRes_Unload() { Q7Font_FreeDefaults(); }

@@ -7,6 +7,8 @@
 #include "engine/Q7Key.h"
 #include "engine/Q7OGL.h"
 #include "engine/Q7Screenshot.h"
+#include "engine/Q7SoundSystem.h"
+#include "engine/Q7Text.h"
 #include "platform/virtual_keys.h"
 
 void Q7App_BeginFrame() {
@@ -28,12 +30,14 @@ void Q7App_Render2D() {
     const bool fog = g_GLState.fog != 0;
     if (fog) glDisable(GL_FOG);
     OGL_Begin2D();
+    Q7Text_FlushQueue();
     if (fog) glEnable(GL_FOG);
 }
 
 void Q7App_EndFrame() {
     if (!g_bOpenGL) return;
     platform::SwapWindowBuffers(g_hDC);
+    g_SoundSystem.Update(g_fGameTime);
     if (Q7Key_IsDown(platform::vk::kInsert)) {
         glFlush();
         Screenshot();

@@ -171,11 +171,13 @@ bool Start3DEngine() {
     if (g_b3DEngine) return true;
     g_b3DEngine = 1;
     EmptyRenderLists();
+    LoadMenuFonts();
     PumpMessages();
     return true;
 }
 
 bool End3DEngine() {
+    FreeMenuFonts();
     if (g_b3DEngine) {
         g_b3DEngine = 0;
         EmptyRenderLists();

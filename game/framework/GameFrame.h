@@ -21,6 +21,12 @@ void DoEvents();
 bool QuitRequested();
 bool Start3DEngine();
 bool End3DEngine();
+// The six menu fonts g_Fonts[0..5], generated from strips of g_pDataDat.
+void LoadMenuFonts();
+void FreeMenuFonts();
+// The character orders of the strips: 0 the 100-character order, 1 the
+// 88-character one.
+const char* MenuFontOrder(int which);
 // Light 0, the sky dome when one exists, and the 3D projection of one view.
 void SetupLightsAndProjection();
 // Waits until the clock reaches `tick` (yielding; on the test clock it moves

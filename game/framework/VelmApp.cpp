@@ -12,6 +12,7 @@
 #include "engine/Q7Globals.h"
 #include "engine/Q7MiniDump.h"
 #include "engine/Q7OGL.h"
+#include "engine/Q7SoundSystem.h"
 #include "game/framework/DirectInput.h"
 #include "game/framework/GameFrame.h"
 #include "game/framework/NetSession.h"
@@ -64,9 +65,18 @@ CDirectInput* NewInput() {
     return input;
 }
 
+void StartSound() {
+    const int device = g_Config.SndDevice == 1 ? g_SoundSystem.GetDeviceIndex("DirectSound") : -1;
+    g_SoundSystem.Init(reinterpret_cast<void*>(static_cast<uintptr_t>(g_pApp->m_hMainWnd)),
+                       static_cast<uint32_t>(g_Config.Mem), 128, device);
+    g_SoundSystem.m_b3DVelocity = false;
+    g_SoundSystem.m_bSuspendedContext = false;
+}
+
 void Finalize() {
     Q7_Log("Velmora: finalize\n");
     g_pApp->AppFinalize();
+    g_SoundSystem.Shutdown();
     Q7App_Shutdown();
 }
 
@@ -94,6 +104,7 @@ void CVelmApp::AppFinalize() {
     }
     FinalizeSys();
     Q7DefRes_Unload();
+    g_SoundSystem.StopAll();
 }
 
 bool CVelmApp::AppFrame() {
@@ -118,6 +129,7 @@ int VelmMain(int argc, char** argv) {
     }
     if (g_pMiniDump) Q7_InstallCrashFilter();
     ClearScreenOnce();
+    StartSound();
     g_fEscalaX = static_cast<float>(g_iScrWd) * 0.0015625f;
     g_fEscalaY = static_cast<float>(g_iScrHg) * 0.0020833334f;
     if (g_pApp->AppInitialize()) {
