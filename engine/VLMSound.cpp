@@ -3,12 +3,17 @@
 #include <cstdio>
 
 #include "engine/Q7Log.h"
+#include "engine/Q7Pack.h"
 #include "engine/Q7Sound.h"
 #include "engine/Q7SoundSystem.h"
 
 CQ7Sound* VLMSound::Slot(int handle) const {
     if (handle < 1 || handle > kSlots) return nullptr;
     return m_apSlots[handle - 1];
+}
+
+int VLMSound::Load(const char* name, const CQ7Pack* archive) {
+    return archive ? LoadFromFolder(name, archive->GetFolder()) : 0;
 }
 
 int VLMSound::LoadFromFolder(const char* name, const char* folder) {

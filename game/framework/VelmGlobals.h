@@ -102,3 +102,13 @@ extern char g_aszResoluciones[5][32];
 extern int32_t g_nResoluciones;
 extern int32_t g_iResolucion;
 extern uint8_t g_bCortina;         // the curtain's texture is ready
+
+// Event sound banks: VLMSound handles, 0 = not loaded (EventSounds.cpp).
+extern int g_iSndJumps[21];
+extern int g_iSndJumpSamples[6];
+extern int g_iSndThrows[11];
+extern int g_iSndThrowSamples[6];
+extern int g_iSndSpeed[24];
+extern int g_iSndSpeedSamples[6];
+extern int g_iSndDistance[18];
+extern int g_iSndDistanceSamples[4];

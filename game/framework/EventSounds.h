@@ -1,0 +1,17 @@
+#pragma once
+// The events' four sound banks (jumps, throws, sprints and distance races):
+// numbered wave files of one sound folder plus general samples, loaded into
+// the game's sound table by an event's Init and freed by its End.
+
+void EventSounds_LoadJumps();
+void EventSounds_FreeJumps();
+void EventSounds_LoadThrows();
+void EventSounds_FreeThrows();
+void EventSounds_LoadSpeed();
+void EventSounds_FreeSpeed();
+void EventSounds_LoadDistance();
+void EventSounds_FreeDistance();
+
+// Once per tick of the races: 4 chances in 1500 to play the crowd sample of
+// the sprint bank (which must be loaded for it to sound).
+void EventSounds_RandomCrowd();
