@@ -4,7 +4,7 @@
 
 #include "engine/Q7Pack.h"
 #include "game/framework/FileIni.h"
-#include "game/framework/GameData.h"
+#include "game/framework/VelmApp.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/files.h"
 #include "tests/support/TestSupport.h"
@@ -15,7 +15,7 @@ namespace {
 
 class GameDataLoadTest : public ::testing::Test {
 protected:
-    void TearDown() override { GameData_Free(); }
+    void TearDown() override { FinalizeSys(); }
     testsupport::ScopedTempDir dir;
 };
 
@@ -35,7 +35,7 @@ TEST_F(GameDataLoadTest, LoadsArchivesAthletesRecordsAndTexts) {
     varios.AddText("CLICK.WAV", "RIFF");
     ASSERT_TRUE(varios.Save("sonidos/varios.dat"));
 
-    GameData_Load();
+    EXPECT_TRUE(InitSys());
     ASSERT_NE(nullptr, g_pDataDat);
     EXPECT_GT(g_pDataDat->GetCount(), 0);
     EXPECT_EQ(1, g_pVariosDat->GetCount());
@@ -46,7 +46,7 @@ TEST_F(GameDataLoadTest, LoadsArchivesAthletesRecordsAndTexts) {
     EXPECT_EQ(496u, testsupport::ReadFile("record.dat").size());
     EXPECT_STREQ("Salir del juego", g_pIniIdioma->get_value_char("MENU", "SALIR"));
 
-    GameData_Free();
+    FinalizeSys();
     EXPECT_EQ(nullptr, g_pDataDat);
     EXPECT_EQ(nullptr, g_pIniIdioma);
     EXPECT_EQ(nullptr, g_pAtletasH);
@@ -54,7 +54,7 @@ TEST_F(GameDataLoadTest, LoadsArchivesAthletesRecordsAndTexts) {
 }
 
 TEST_F(GameDataLoadTest, AnEmptyFolderStillStarts) {
-    GameData_Load();
+    EXPECT_TRUE(InitSys());
     ASSERT_NE(nullptr, g_pDataDat);
     EXPECT_EQ(0, g_nAtletasH);
     EXPECT_EQ(nullptr, g_pIniIdioma->get_value_char("MENU", "SALIR"));
