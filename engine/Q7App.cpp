@@ -53,13 +53,11 @@ bool Q7App_Init() {
     g_wFPUControl = platform::SaveFloatEnvironment();
     g_fpuSaved = true;
     g_pQuadIndices = BuildQuadIndices();
+    Q7App_CPUInfo();
     g_dwEngineRandSeed = static_cast<uint32_t>(std::time(nullptr));
     g_dwClockStart = platform::MonotonicMs();
     Q7Key_Init();
-    const bool found = LoadConfig();
-    // After LoadConfig, whose defaults would clear the measured facts.
-    Q7App_CPUInfo();
-    return found;
+    return LoadConfig();
 }
 
 void Q7App_Run() {

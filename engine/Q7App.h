@@ -52,6 +52,8 @@ void Q7DefRes_Unload();
 void Q7App_CountFPS();
 void Q7App_GetFPSText(char* buffer, int size);
 float Q7App_GetFPS();
+// Counter step, then queues the rate, screen size and frame count at (0, y).
+void Q7App_ShowFPS(int ignored, int y);
 
 // Window procedures of the three classes.
 platform::MessageLong TempWndProc(platform::WindowHandle, uint32_t, platform::MessageParam,

@@ -2,6 +2,9 @@
 
 #include "engine/Q7App.h"
 #include "engine/Q7Clock.h"
+#include "engine/Q7Font.h"
+#include "engine/Q7Globals.h"
+#include "engine/Q7Text.h"
 
 namespace {
 float g_fps = 0.0f;
@@ -30,3 +33,12 @@ void Q7App_GetFPSText(char* buffer, int size) {
 }
 
 float Q7App_GetFPS() { return g_fps; }
+
+void Q7App_ShowFPS(int, int y) {
+    Q7App_CountFPS();
+    char text[128];
+    std::snprintf(text, sizeof text, "%.02f fps (%dx%dx%d) (%d frames %.0f)", g_fps,
+                  static_cast<int>(g_iScrWd), static_cast<int>(g_iScrHg),
+                  static_cast<int>(g_iScrBPP), g_totalFrames, g_summedTime);
+    Q7Text_Print(0, y, text, 0xFFC8C8C8u, &g_fntTahoma7);
+}

@@ -5,6 +5,7 @@
 #include "engine/Q7Key.h"
 #include "engine/Q7KeyNames.h"
 #include "engine/Q7Screenshot.h"
+#include "game/framework/CmdLine.h"
 #include "platform/virtual_keys.h"
 #include "platform/files.h"
 #include "tests/support/TestSupport.h"
@@ -62,6 +63,24 @@ TEST(ScreenshotNames, StampNameAndFreeNumbers) {
     EXPECT_EQ(Q7Shot_FreeNumber("S", 0), 5);
     EXPECT_EQ(Q7Shot_FreeNumber("S", 6), 7);  // an existing shot is never overwritten
     EXPECT_EQ(Q7Shot_FreeNumber("S", kScreenshotLastNumber + 1), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CmdLine, EmptyTableAnswersAbsentAndASplitTableFindsWordsWithoutCase) {
+    EXPECT_FALSE(CmdLine_HasSwitch("-nosound"));
+    EXPECT_STREQ(CmdLine_ValueAfter("-res"), "");
+    char text[] = "  -RES 800x600\t-nosound  ";
+    CmdLine_Split(text);
+    EXPECT_EQ(CmdLine_Count(), 3);
+    EXPECT_STREQ(CmdLine_ValueAfter("-res"), "800x600");
+    EXPECT_TRUE(CmdLine_HasSwitch("-NOSOUND"));
+    EXPECT_STREQ(CmdLine_ValueAfter("-nosound"), "");
+    EXPECT_STREQ(CmdLine_Word(7), "");
+    CmdLine_Free();
+    EXPECT_EQ(CmdLine_Count(), 0);
 }
 
 }  // namespace

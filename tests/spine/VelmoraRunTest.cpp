@@ -23,7 +23,7 @@ class GameProcess {
 public:
     // Starts the program in the current folder with VELMORA_LOG on and the
     // lock folder `lockDir`; its log is read from a pipe.
-    explicit GameProcess(const std::string& lockDir) {
+    explicit GameProcess(const std::string& lockDir, const char* extraEnv = nullptr) {
         int fds[2];
         if (pipe(fds) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -31,6 +31,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         std::vector<std::string> env = {"VELMORA_LOG=1", "XDG_RUNTIME_DIR=" + lockDir};
+        if (extraEnv) env.push_back(extraEnv);
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(*e);
         std::vector<char*> envp;
@@ -126,6 +127,14 @@ TEST_P(VelmoraRun, OpensItsWindowDrawsAndEndsInOrderOnATerminationSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, VelmoraRun, ::testing::Values(SIGTERM, SIGINT));
+
+TEST_F(VelmoraRun, TestModeRunsOnTheTestClockAndEndsTheSameWay) {
+    GameProcess game(dir.Path(), "VELMORA_TEST_MODE=1");
+    ASSERT_TRUE(game.WaitFor("GameFrame: first frame drawn", 60)) << game.Log();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30), 1) << game.Log();
+    EXPECT_TRUE(InOrder(game.Log(), {"Q7App: close requested", "Q7App: quit", "Q7App: shutdown"}));
+}
 
 TEST_F(VelmoraRun, ASecondCopyReturnsZeroAtOnce) {
     GameProcess first(dir.Path());
