@@ -7,6 +7,7 @@
 #include "engine/Q7GLExt.h"
 #include "engine/Q7GLState.h"
 #include "engine/Q7VertexBuffer.h"
+#include "tools/fixtures/PictureFixtures.h"
 
 void GL3DTest::SetUp() {
     window = platform::OpenTestGLWindow(kWidth, kHeight);
@@ -57,4 +58,20 @@ std::vector<uint8_t> GL3DTest::ReadAll() {
     std::vector<uint8_t> px(kWidth * kHeight * 4);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     return px;
+}
+
+std::vector<uint8_t> SolidBmp(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rows;
+    for (int i = 0; i < 16; ++i) {
+        rows.push_back(b);
+        rows.push_back(g);
+        rows.push_back(r);
+    }
+    return fixtures::MakeBmp24(4, 4, rows);
+}
+
+void SaturateLight() {
+    const float strong[4] = {4, 4, 4, 1};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, strong);
+    for (float& v : g_GLState.lightDiffuse[0]) v = 4;
 }

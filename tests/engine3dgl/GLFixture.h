@@ -26,3 +26,8 @@ protected:
 
     std::unique_ptr<platform::GLWindow> window;
 };
+
+// A solid-colour 4 x 4 BMP (red, green, blue bytes).
+std::vector<uint8_t> SolidBmp(uint8_t r, uint8_t g, uint8_t b);
+// Strong white light 0 so that lit faces toward +z show their texture colour.
+void SaturateLight();
