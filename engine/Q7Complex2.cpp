@@ -36,6 +36,14 @@ void LocalMatrix(const CAnimKey& k, CQ7Matrix* out) {
 
 }  // namespace
 
+void Q7Complex2_ShadowMatrix(float slope, float height, CQ7Matrix* out) {
+    out->SetIdentity();
+    out->m[4] = -slope;
+    out->m[5] = 0.0f;
+    out->m[6] = -slope;
+    out->SetTranslation(0.0f, height, 0.0f);
+}
+
 CComplex2::CComplex2(const char* name, CQ7Pack* pack, int) {
     Reset();
     LoadModelFromResource(pack, name);

@@ -17,6 +17,10 @@ class CAnimLib;
 class CQ7Image;
 class CQ7Pack;
 
+// Flattens world points onto the plane y = height, shifted along +x and +z
+// by slope per unit of height: (x, y, z) -> (x - slope y, height, z - slope y).
+void Q7Complex2_ShadowMatrix(float slope, float height, CQ7Matrix* out);
+
 struct Q7LinkGroup {
     int32_t* members = nullptr;  // global vertex indices
     int32_t count = 0;

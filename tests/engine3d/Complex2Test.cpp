@@ -354,6 +354,16 @@ TEST(Complex2Test, SubObjectQueries) {
     EXPECT_EQ(model->get_subobj_index("arm"), 0);
 }
 
+TEST(Complex2Test, ShadowMatrixFlattensOntoThePlane) {
+    CQ7Matrix s;
+    Q7Complex2_ShadowMatrix(0.25f, 5.0f, &s);
+    Vec3 p;
+    s.TransformPoint(Vec3(3, 2, -4), &p);
+    EXPECT_FLOAT_EQ(p.x, 2.5f);
+    EXPECT_FLOAT_EQ(p.y, 5.0f);
+    EXPECT_FLOAT_EQ(p.z, -4.5f);
+}
+
 TEST(Complex2Test, ModelsJoinAndLeaveTheSceneList) {
     int before = g_RenderList3D.ObjectCount();
     {

@@ -1,0 +1,163 @@
+// Drawing benchmarks under a real context (run with a display, e.g. Xvfb and
+// llvmpipe): a venue-sized level map, and the split of one 640 x 480 frame of
+// 8 skinned athletes and a level map into logic, skinning and drawing.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "AthleteFixture.h"
+#include "engine/Q7AnimLib.h"
+#include "engine/Q7Clock.h"
+#include "engine/Q7Complex2.h"
+#include "engine/Q7Config.h"
+#include "engine/Q7GLExt.h"
+#include "engine/Q7GLState.h"
+#include "engine/Q7Globals.h"
+#include "engine/Q7LevelMap.h"
+#include "engine/Q7VertexBuffer.h"
+#include "platform/gl_window.h"
+#include "tools/fixtures/MapWriter.h"
+
+namespace {
+
+const int kGrid = 100;  // 100 x 100 quads: 20,000 triangles, 8 materials
+
+std::vector<uint8_t> VenueMap() {
+    fixtures::CompiledMap m;
+    for (int z = 0; z <= kGrid; ++z)
+        for (int x = 0; x <= kGrid; ++x) {
+            fixtures::MapVertex v;
+            v.x = x * 2.0f - kGrid;
+            v.z = z * 2.0f - kGrid;
+            v.y = std::sin(x * 0.3f) * 0.5f;
+            v.u = x * 0.1f;
+            v.v = z * 0.1f;
+            m.vertices.push_back(v);
+        }
+    m.materials.resize(8);
+    for (int z = 0; z < kGrid; ++z)
+        for (int x = 0; x < kGrid; ++x) {
+            fixtures::MapMaterial& mat = m.materials[static_cast<size_t>((x / 13 + z / 13) % 8)];
+            uint16_t a = static_cast<uint16_t>(z * (kGrid + 1) + x);
+            uint16_t b = static_cast<uint16_t>(a + 1), c = static_cast<uint16_t>(a + kGrid + 1),
+                     d = static_cast<uint16_t>(c + 1);
+            for (uint16_t i : {a, c, b, b, c, d}) mat.indices.push_back(i);
+        }
+    for (auto& mat : m.materials) {
+        const float box[6] = {-100, -1, -100, 100, 1, 100};
+        std::copy(box, box + 6, mat.box);
+    }
+    return fixtures::WriteCompiledMap(m);
+}
+
+struct Scene {
+    std::unique_ptr<platform::GLWindow> window;
+    std::unique_ptr<CLevelMap> map;
+    std::unique_ptr<CAnimLib> lib;
+    std::vector<std::unique_ptr<CComplex2>> athletes;
+
+    bool Open(bool vbo) {
+        window = platform::OpenTestGLWindow(640, 480);
+        if (!window) return false;
+        OGL_ListExtensions();
+        g_Config.SetDefaults();
+        g_Config.SupportSSE = 1;
+        g_Config.UseARBVBO = vbo ? 1 : 0;
+        g_bGLReady = 1;
+        g_GLState.SetDefaults();
+        glViewport(0, 0, 640, 480);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-15, 15, -11.25, 11.25, 30, 64000);
+        glGetFloatv(GL_PROJECTION_MATRIX, g_mProjection.m);
+        glMatrixMode(GL_MODELVIEW);
+        Q7Mat_LookAt(Vec3(0, 60, 120), Vec3(0, 0, 0), Vec3(0, 1, 0), &g_mView);
+        Multiply(&g_mViewProj, g_mProjection, g_mView);
+        g_Frustum.Extract(g_mViewProj);
+        CQ7Matrix flip;
+        flip.m[10] = -1;
+        g_mView.PostMultiply(flip);
+        glLoadMatrixf(g_mView.m);
+        std::vector<uint8_t> bytes = VenueMap();
+        map = std::make_unique<CLevelMap>();
+        map->LoadCompiledFromMemory(bytes.data(), bytes.size(), nullptr);
+        std::vector<uint8_t> anim = WriteAthlete(60);
+        lib = std::make_unique<CAnimLib>();
+        lib->AddAnimFromMemory(anim.data(), anim.size(), 1);
+        for (int i = 0; i < 8; ++i) {
+            athletes.push_back(LoadAthlete(1));
+            athletes.back()->SetAnimLib(lib.get());
+            athletes.back()->SetPosition(i * 6.0f - 21.0f, 0, 0);
+            athletes.back()->m_fScale[0] = athletes.back()->m_fScale[1] = athletes.back()->m_fScale[2] = 8;
+        }
+        return true;
+    }
+    ~Scene() { g_bGLReady = 0; }
+
+    void Logic() {
+        for (auto& a : athletes) {
+            a->Update();
+            a->Advance(0);
+        }
+    }
+    void Skin() {
+        for (auto& a : athletes) a->Skin();
+    }
+    void Draw() {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        map->Render();
+        for (auto& a : athletes) a->Render();
+        glFinish();
+    }
+};
+
+void BM_LevelMapDraw(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Open(state.range(0) != 0)) return state.SkipWithError("no display");
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        scene.map->Render();
+        glFinish();
+    }
+}
+
+void BM_FrameLogic(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Open(true)) return state.SkipWithError("no display");
+    for (auto _ : state) scene.Logic();
+}
+
+void BM_FrameSkin(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Open(true)) return state.SkipWithError("no display");
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Logic();  // a new pose every tick (not measured)
+        state.ResumeTiming();
+        scene.Skin();
+    }
+}
+
+void BM_FrameDraw(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Open(state.range(0) != 0)) return state.SkipWithError("no display");
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Logic();
+        scene.Skin();
+        ++g_iFrameCount;
+        state.ResumeTiming();
+        scene.Draw();  // uploads the skinned vertices and draws
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelMapDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLogic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSkin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
