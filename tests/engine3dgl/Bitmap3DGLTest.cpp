@@ -23,7 +23,6 @@ TEST_F(Bitmap3DGLTest, TexturedAndMissingFramesDraw) {
     b.SetPos(0, -1, 0);
     b.SetSpeed(0);
     b.Update();
-    while (glGetError() != GL_NO_ERROR) {}
     BeginFrame();
     b.Render();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

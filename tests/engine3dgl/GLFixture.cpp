@@ -5,6 +5,7 @@
 #include "engine/Q7Config.h"
 #include "engine/Q7Frustum.h"
 #include "engine/Q7GLExt.h"
+#include "engine/Q7GLExt.h"
 #include "engine/Q7GLState.h"
 #include "engine/Q7VertexBuffer.h"
 #include "tools/fixtures/PictureFixtures.h"
@@ -17,6 +18,9 @@ void GL3DTest::SetUp() {
     GLint units = 1;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
     g_GLState.maxTextureUnits = units;
+    g_GLState.maxAnisotropy = 1.0f;
+    if (g_bGL_EXT_texture_filter_anisotropic)
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &g_GLState.maxAnisotropy);
     g_bGLReady = 1;
     g_GLState.SetDefaults();
     Q7VB_ResetBindings();

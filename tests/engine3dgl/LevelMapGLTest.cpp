@@ -57,7 +57,6 @@ TEST_F(LevelMapGLTest, AdditiveMaterialsAreDrawnAfterOpaqueOnes) {
         CQ7Pack pack("estadio.dat");
         CLevelMap map("interior.map", &pack);
         ASSERT_EQ(map.GetNumMaterials(), 3);
-        while (glGetError() != GL_NO_ERROR) {}  // texture uploads are checked elsewhere
         BeginFrame();
         SaturateLight();
         map.Render();
