@@ -52,6 +52,7 @@ bool InitializeWindow(int instance, int /*showCommand*/) {
         return false;
     CreateSmallWindow(kTempClass);
     DispatchPending();
+    if (platform::QuitPosted()) return false;  // closed while starting up
     if (!StartedUsably()) {
         OGL_ReportNoAcceleration();
         return false;

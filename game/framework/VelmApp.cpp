@@ -74,7 +74,7 @@ void StartSound() {
 }
 
 void Finalize() {
-    Q7_Log("Velmora: finalize\n");
+    Q7_Log("Velmora: finalize after %d drawn frames\n", static_cast<int>(g_iFramesDrawn));
     g_pApp->AppFinalize();
     g_SoundSystem.Shutdown();
     Q7App_Shutdown();
