@@ -123,16 +123,20 @@ bool OcclusionQueriesCount() {
     return bits != 0;
 }
 
-bool ChoosePixelFormat(platform::WindowHandle window) {
+// Which path chose the format: the multisampled one takes the real colour
+// bits of the surface once its context exists.
+enum class PixelPath { kNone, kARB, kPlain };
+
+PixelPath ChoosePixelFormat(platform::WindowHandle window) {
     const bool arb = g_Config.UseARBPixelFormat && g_iGLVersion >= 104 &&
                      OGL_IsExtensionSupported("WGL_ARB_pixel_format", true);
     if (arb && OGL_SetupARBPixelFormat(window)) {
-        Q7_Log("OGL: accelerated pixel format, %u bits, %d samples\n", g_iScrBPP, g_Config.Samples);
-        return true;
+        Q7_Log("OGL: accelerated pixel format, %d samples\n", g_Config.Samples);
+        return PixelPath::kARB;
     }
-    const bool plain = SetupPixelFormat(window);
-    if (plain) Q7_Log("OGL: plain pixel format, %u bits\n", g_iScrBPP);
-    return plain;
+    if (!SetupPixelFormat(window)) return PixelPath::kNone;
+    Q7_Log("OGL: plain pixel format, %u bits\n", g_iScrBPP);
+    return PixelPath::kPlain;
 }
 
 bool MakeContext(platform::WindowHandle window) {
@@ -228,10 +232,14 @@ bool SetupPixelFormat(platform::WindowHandle window) {
 
 bool OGL_Initialize(platform::WindowHandle window) {
     g_bGLReady = 0;
-    if (!ChoosePixelFormat(window) || !MakeContext(window)) {
+    const PixelPath path = ChoosePixelFormat(window);
+    if (path == PixelPath::kNone || !MakeContext(window)) {
         OGL_ReportNoAcceleration();
         return false;
     }
+    const platform::GLPixelValues real = platform::GetPixelValues(window);
+    if (path == PixelPath::kARB && real.ColorBits() > 0)
+        g_iScrBPP = static_cast<uint32_t>(real.ColorBits());
     platform::ShowSystemCursor(false);
     OGL_GetProcs(true);
     glEnable(GL_DEPTH_TEST);
