@@ -5,11 +5,11 @@
 #include <strings.h>
 
 #include "engine/Q7BlkData.h"
+#include "engine/Q7Clock.h"
 #include "engine/Q7Log.h"
 #include "engine/Q7SndSource.h"
 #include "engine/VLMMusic.h"
 #include "engine/VLMSound.h"
-#include "platform/clock.h"
 #include "platform/timer.h"
 
 namespace {
@@ -47,10 +47,7 @@ CQ7SoundSystem::~CQ7SoundSystem() {
     ReleaseAllSounds();
 }
 
-double CQ7SoundSystem::Now() {
-    return static_cast<double>(platform::HighResCounter()) /
-           static_cast<double>(platform::HighResFrequency());
-}
+double CQ7SoundSystem::Now() { return Q7Clock_GetTime(); }
 
 void CQ7SoundSystem::SetDeviceHooks(const Q7SoundDeviceHooks* hooks) {
     g_deviceHooks = hooks ? *hooks : kDefaultHooks;

@@ -12,6 +12,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "engine/Q7BlkData.h"
+#include "engine/Q7Clock.h"
 #include "engine/Q7MemOgg.h"
 #include "engine/Q7Sound.h"
 #include "engine/Q7SoundSystem.h"
@@ -86,6 +87,7 @@ void BM_TimerPassEightStreams(benchmark::State& state) {
     CQ7SoundSystem::SetDeviceHooks(&hooks);
     platform::SetTimerThreadsEnabled(false);
     platform::UseTestClock(true, 1000);
+    Q7Clock_Init();
     if (!g_SoundSystem.Init(nullptr, 512, 128, -1)) {
         state.SkipWithError("no loopback device");
         return;

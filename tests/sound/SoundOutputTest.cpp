@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Q7Clock.h"
 #include "engine/Q7Sound.h"
 #include "engine/Q7SoundSystem.h"
 #include "engine/VLMMusic.h"
@@ -22,6 +23,7 @@ TEST(SoundOutputTest, WaveWriterRecordsMusicAndEffects) {
     // This process has not touched OpenAL yet, so it reads these.
     setenv("ALSOFT_CONF", (dir.Path() + "/alsoft.conf").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
+    Q7Clock_Init();
     ASSERT_TRUE(fixtures::SaveBytes("music.ogg", fixtures::MakeOggVorbis(2, 44100, 44100)));
 
     ASSERT_TRUE(g_SoundSystem.Init(nullptr, 512, 128, g_SoundSystem.GetDeviceIndex("DirectSound")));

@@ -2,6 +2,7 @@
 
 #include <AL/alext.h>
 
+#include "engine/Q7Clock.h"
 #include "engine/Q7SoundSystem.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
@@ -62,6 +63,8 @@ void WriteIndexedWav(const std::string& name, uint32_t frames) {
 
 void SoundTest::SetUp() {
     platform::UseTestClock(true, 1000);
+    Q7Clock_Init();
+    platform::AdvanceTestClock(1000);
     platform::SetTimerThreadsEnabled(false);
     InstallLoopback();
     ASSERT_TRUE(g_SoundSystem.Init(nullptr, m_memoryMB, 128, -1));

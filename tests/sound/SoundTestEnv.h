@@ -25,8 +25,8 @@ void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes);
 // A 16-bit mono wave at 22050 Hz of `frames` self-indexing frames.
 void WriteIndexedWav(const std::string& name, uint32_t frames);
 
-// An initialised sound system on the loopback device, the test clock at
-// 1 s and no timer thread, inside a fresh temporary data folder.
+// An initialised sound system on the loopback device, the engine clock at
+// 1 s on the test clock and no timer thread, inside a fresh temporary data folder.
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override;
