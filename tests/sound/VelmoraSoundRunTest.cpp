@@ -1,0 +1,54 @@
+// The real program opens its sound device at start-up and closes it at the
+// end: on OpenAL Soft's wave writer that leaves a finished WAV file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "tests/support/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+}  // namespace
+
+TEST(VelmoraSoundRunTest, StartUpOpensAndShutdownClosesTheDevice) {
+    testsupport::ScopedTempDir dir;
+    const std::string out = dir.Path() + "/out.wav";
+    ASSERT_TRUE(testsupport::WriteFile("al.conf", "[general]\nsample-type = int16\n[wave]\nfile = " + out + "\n"));
+    std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + dir.Path() + "/al.conf",
+                                     "XDG_RUNTIME_DIR=" + dir.Path()};
+    for (char** e = environ; *e; ++e) {
+        const std::string var(*e);
+        if (var.rfind("ALSOFT_", 0) != 0 && var.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(var);
+    }
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(VELMORA_BIN), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, VELMORA_BIN, nullptr, nullptr, argv, envp.data()), 0);
+
+    for (int i = 0; i < 100 && testsupport::ReadFile(out).size() < 44100 * 4; ++i) platform::SleepMs(100);
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+
+    const auto wav = testsupport::ReadFile(out);
+    ASSERT_GT(wav.size(), 44100u * 4);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(U32At(wav, 4), wav.size() - 8);  // sizes written when the device closed
+}
