@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Q7Globals.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/input_keys.h"
 
@@ -177,7 +178,7 @@ bool CDirectInput::ScriptedChar(int* c) const { return m_pDevices && m_pDevices-
 int GetLastKeyChar() {
     int c = -1;
     if (g_pInput && g_pInput->ScriptedChar(&c)) return c;
-    return -1;
+    return g_iLastChar;
 }
 
 CDirectInput* g_pInput = nullptr;

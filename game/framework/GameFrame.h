@@ -32,6 +32,12 @@ void SetupLightsAndProjection();
 // Waits until the clock reaches `tick` (yielding; on the test clock it moves
 // the clock there). Wrap-safe: a tick in the past returns at once.
 void WaitForTick(uint32_t tick);
+// True once when the characters typed last (no pause over 500 ms between
+// them, a repeated character taken once) spell the word. The word is upper
+// case already when `upperCase` is set, else it is compared upper-cased.
+bool CheckTypedWord(const char* word, bool upperCase = true);
+void ResetTypedWord();
+
 // The viewport and scissor boxes of the two halves of the split view.
 struct SplitViewBoxes {
     int viewport[2][4];

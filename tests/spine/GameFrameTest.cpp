@@ -6,6 +6,7 @@
 
 #include "engine/Q7Clock.h"
 #include "engine/Q7Globals.h"
+#include "game/framework/DirectInput.h"
 #include "game/framework/GameFrame.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/clock.h"
@@ -127,6 +128,62 @@ TEST(SplitView, QuarterWidthRoundedDownGivesEqualHalves) {
         EXPECT_EQ(b.scissor[0][i], clipLeft[i]);
         EXPECT_EQ(b.scissor[1][i], clipRight[i]);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Types the characters one pass each; a pause of `pauseMs` before each.
+bool TypeAndCheck(const char* text, int pauseMs, const char* word) {
+    bool matched = false;
+    for (const char* p = text; *p; ++p) {
+        g_iLastChar = static_cast<unsigned char>(*p);
+        g_iDeltaMs = pauseMs;
+        matched = CheckTypedWord(word) || matched;
+        g_iLastChar = -1;  // the key release
+        g_iDeltaMs = 0;
+        CheckTypedWord(word);
+    }
+    return matched;
+}
+
+TEST(TypedWord, MatchesOnceOnlyWhenTypedWithoutLongPauses) {
+    ASSERT_EQ(g_pInput, nullptr);
+    ResetTypedWord();
+    EXPECT_TRUE(TypeAndCheck("zev", 100, "ZEV"));
+    EXPECT_FALSE(TypeAndCheck("", 0, "ZEV"));  // needs typing again in full
+    ResetTypedWord();
+    EXPECT_FALSE(TypeAndCheck("zxev", 100, "ZEV"));
+    ResetTypedWord();
+    EXPECT_FALSE(TypeAndCheck("ze", 100, "ZEV") || TypeAndCheck("v", 600, "ZEV"));
+    ResetTypedWord();
+    EXPECT_FALSE(TypeAndCheck("gruv", 0, "gruv"));  // a word marked upper case is taken as given
+    ResetTypedWord();
+    g_iDeltaMs = 0;
+    bool any = false;
+    for (const char* p = "gruv"; *p; ++p) {
+        g_iLastChar = *p;
+        any = CheckTypedWord("gruv", false) || any;
+    }
+    EXPECT_TRUE(any);
+}
+
+TEST(TypedWord, SecondCallOfAPassAddsNoIdleTime) {
+    ResetTypedWord();
+    g_iLastChar = 'Z';
+    g_iDeltaMs = 400;
+    CheckTypedWord("ZEV");
+    g_iLastChar = -1;
+    g_iDeltaMs = 400;
+    CheckTypedWord("ZEV");   // 400 ms idle
+    CheckTypedWord("NOLK");  // same pass: no more idle time
+    g_iLastChar = 'E';
+    g_iDeltaMs = 50;
+    CheckTypedWord("ZEV");   // 450 ms: still within the pause
+    g_iLastChar = 'V';
+    EXPECT_TRUE(CheckTypedWord("ZEV"));
+    g_iLastChar = -1;
 }
 
 }  // namespace
