@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "engine/Q7Config.h"
 #include "engine/Q7GLExt.h"
+#include "engine/Q7Globals.h"
 #include "engine/Q7GLState.h"
 #include "engine/Q7GLTable.h"
 #include "engine/Q7Log.h"
@@ -151,7 +151,7 @@ void CQ7GLState::SetDefaults() {
     gl.PointSize(12.0f);
     scissorTest = 0;
     gl.Disable(GL_SCISSOR_TEST);
-    const int32_t box[4] = {0, 0, g_Config.ScrWd, g_Config.ScrHg};
+    const int32_t box[4] = {0, 0, static_cast<int32_t>(g_iScrWd), static_cast<int32_t>(g_iScrHg)};
     std::memcpy(scissor, box, sizeof box);
     gl.Scissor(box[0], box[1], box[2], box[3]);
 }

@@ -43,14 +43,19 @@ TEST(PackColorTest, ClampsScalesAndTruncates) {
 }
 
 TEST_F(GLStateTest, DefaultsAreSentEveryTime) {
+    const uint32_t width = g_iScrWd, height = g_iScrHg;
+    g_iScrWd = 1024;  // the scissor box covers the frame buffer
+    g_iScrHg = 768;
     g_GLState.SetDefaults();
     const auto first = Calls();
     Calls().clear();
     g_GLState.SetDefaults();
+    g_iScrWd = width;
+    g_iScrHg = height;
     EXPECT_EQ(Calls(), first);
     EXPECT_GT(first.size(), 20u);
-    EXPECT_EQ(g_GLState.scissor[2], 800);
-    EXPECT_EQ(g_GLState.scissor[3], 600);
+    EXPECT_EQ(g_GLState.scissor[2], 1024);
+    EXPECT_EQ(g_GLState.scissor[3], 768);
     EXPECT_EQ(g_GLState.material, 0);
     EXPECT_EQ(g_GLState.texTarget[0][Q7_TEXTARGET_2D], 1);
     EXPECT_EQ(g_GLState.lightSpecular[0][2], 0.8f);
