@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace platform {
 namespace {
@@ -47,8 +48,14 @@ struct Text {
 
 void DefaultFolder() {
     if (g_folder[0]) return;
-    const char* tmp = std::getenv("TMPDIR");
-    SetCrashDumpFolder(tmp && *tmp ? tmp : "/tmp");
+    for (const char* variable : {"VELMORA_CRASH_DIR", "TMPDIR"}) {
+        const char* folder = std::getenv(variable);
+        if (folder && *folder) {
+            SetCrashDumpFolder(folder);
+            if (g_folder[0]) return;
+        }
+    }
+    SetCrashDumpFolder("/tmp");
 }
 
 int CreateExclusive(const char* path) {

@@ -20,7 +20,7 @@ using CrashHook = void (*)(const CrashInfo& info);
 bool InstallCrashHandler(CrashHook hook);
 
 // Folder that receives crash dumps (copied; at most 4000 characters). The
-// default is $TMPDIR, else /tmp.
+// default is $VELMORA_CRASH_DIR, else $TMPDIR, else /tmp.
 void SetCrashDumpFolder(const char* folder);
 
 // The executable's base name; "Application" when it cannot be learnt.
