@@ -185,16 +185,11 @@ TEST_F(SoundListTest, PoolsHandOutOnlyTheLeastRecentlyUsedEight) {
 }
 
 TEST_F(SoundListTest, MasterVolumeAndMute) {
-    auto listener = [] {
-        float gain = -1;
-        alGetListenerf(AL_GAIN, &gain);
-        return gain;
-    };
     g_SoundSystem.SetMasterVolume(0.5f);
-    EXPECT_FLOAT_EQ(listener(), 0.5f);
+    EXPECT_FLOAT_EQ(ListenerGain(), 0.5f);
     g_SoundSystem.Mute();
-    EXPECT_FLOAT_EQ(listener(), 0.0f);
+    EXPECT_FLOAT_EQ(ListenerGain(), 0.0f);
     g_SoundSystem.Unmute();
-    EXPECT_FLOAT_EQ(listener(), 0.5f);
+    EXPECT_FLOAT_EQ(ListenerGain(), 0.5f);
     g_SoundSystem.SetMasterVolume(1.0f);
 }

@@ -81,21 +81,16 @@ TEST_F(SoundTableTest, PlayReportsTheOutcomeAndLoopsOnlyForOne) {
 }
 
 TEST_F(SoundTableTest, MasterVolumeAndMute) {
-    auto listener = [] {
-        float gain = -1;
-        alGetListenerf(AL_GAIN, &gain);
-        return gain;
-    };
     m_table.SetMasterVolume(50);
-    EXPECT_FLOAT_EQ(listener(), 0.5f);
+    EXPECT_FLOAT_EQ(ListenerGain(), 0.5f);
     m_table.SetMute(true);
-    EXPECT_FLOAT_EQ(listener(), 0.0f);
+    EXPECT_FLOAT_EQ(ListenerGain(), 0.0f);
     m_table.SetMute(false);
-    EXPECT_FLOAT_EQ(listener(), 0.5f);
+    EXPECT_FLOAT_EQ(ListenerGain(), 0.5f);
     EXPECT_TRUE(m_table.ToggleMute());
-    EXPECT_FLOAT_EQ(listener(), 0.0f);
+    EXPECT_FLOAT_EQ(ListenerGain(), 0.0f);
     EXPECT_FALSE(m_table.ToggleMute());
-    EXPECT_FLOAT_EQ(listener(), 0.5f);
+    EXPECT_FLOAT_EQ(ListenerGain(), 0.5f);
     m_table.SetMasterVolume(100);
 }
 

@@ -47,6 +47,12 @@ float SourceGain(uint32_t source) {
     return gain;
 }
 
+float ListenerGain() {
+    float gain = -1.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    return gain;
+}
+
 int SourceState(uint32_t source) {
     ALint state = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);

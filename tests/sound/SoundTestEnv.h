@@ -19,6 +19,7 @@ void RemoveLoopback();
 void Render(uint32_t frames);
 
 float SourceGain(uint32_t source);
+float ListenerGain();
 int SourceState(uint32_t source);
 
 void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes);
