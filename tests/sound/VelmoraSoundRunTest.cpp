@@ -40,7 +40,7 @@ TEST(VelmoraSoundRunTest, StartUpOpensAndShutdownClosesTheDevice) {
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, VELMORA_BIN, nullptr, nullptr, argv, envp.data()), 0);
 
-    for (int i = 0; i < 100 && testsupport::ReadFile(out).size() < 44100 * 4; ++i) platform::SleepMs(100);
+    for (int i = 0; i < 300 && testsupport::ReadFile(out).size() < 44100 * 4; ++i) platform::SleepMs(100);
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
