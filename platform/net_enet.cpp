@@ -187,9 +187,10 @@ private:
         EnetTransport* self = t_servicing;
         if (host->receivedDataLength != 8 || memcmp(host->receivedData, kQueryMagic, 4) != 0) return 0;
         if (!self || !self->m_hosting || self->m_answer.empty()) return 1;
-        std::vector<uint8_t> reply(kAnswerMagic, kAnswerMagic + 4);
-        reply.insert(reply.end(), host->receivedData + 4, host->receivedData + 8);
-        reply.insert(reply.end(), self->m_answer.begin(), self->m_answer.end());
+        std::vector<uint8_t> reply(8 + self->m_answer.size());
+        memcpy(reply.data(), kAnswerMagic, 4);
+        memcpy(reply.data() + 4, host->receivedData + 4, 4);
+        memcpy(reply.data() + 8, self->m_answer.data(), self->m_answer.size());
         ENetBuffer buffer;
         buffer.data = reply.data();
         buffer.dataLength = reply.size();
