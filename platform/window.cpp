@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/sockets.h"
 #include "platform/window_backend.h"
 
 namespace platform {
@@ -77,6 +78,7 @@ void DeliverCloseSignal() {
 }
 
 void FetchEvents(uint32_t waitMs) {
+    PollWatchedSockets();
     DeliverCloseSignal();
     CurrentWindowBackend().PumpEvents(waitMs);
     DeliverCloseSignal();
