@@ -4,10 +4,7 @@
 
 CQ7Control::CQ7Control(int id, int x, int y, int w, int h, CQ7Widget* parent) {
     m_iId = id;
-    m_iX = x;
-    m_iY = y;
-    m_iWidth = w;
-    m_iHeight = h;
+    SetRect(x, y, w, h);
     if (parent) parent->AddChild(this);
 }
 

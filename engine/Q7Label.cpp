@@ -8,10 +8,7 @@
 
 CQ7Label::CQ7Label(const char* text, int x, int y, int w, int h, int alignment, uint32_t colour, CQ7Font* font)
     : m_uColor(colour), m_pFont(font), m_iAlign(alignment) {
-    m_iX = x;
-    m_iY = y;
-    m_iWidth = w;
-    m_iHeight = h;
+    SetRect(x, y, w, h);
     SetText(text);
 }
 

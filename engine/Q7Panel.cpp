@@ -3,10 +3,7 @@
 #include "engine/Q7Globals.h"
 
 CQ7Panel::CQ7Panel(int x, int y, int w, int h, uint32_t colour, int style) : m_uColor(colour), m_iStyle(style) {
-    m_iX = x;
-    m_iY = y;
-    m_iWidth = w;
-    m_iHeight = h;
+    SetRect(x, y, w, h);
 }
 
 void CQ7Panel::Draw() {

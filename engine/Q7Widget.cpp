@@ -69,6 +69,13 @@ void CQ7Widget::Update(float time) {
     if (m_pNext) m_pNext->Update(time);
 }
 
+void CQ7Widget::SetRect(int x, int y, int w, int h) {
+    m_iX = x;
+    m_iY = y;
+    m_iWidth = w;
+    m_iHeight = h;
+}
+
 int CQ7Widget::GetAbsX() const {
     if (!m_pParent) return m_iX;
     return m_pParent->GetAbsX() + m_iX + (m_bFollowScroll ? m_pParent->m_iScrollX : 0);

@@ -58,6 +58,7 @@ public:
     virtual bool GetClipToSelf() { return false; }
     virtual void OnPress() {}
 
+    void SetRect(int x, int y, int w, int h);
     int GetAbsX() const;
     int GetAbsY() const;
     bool HitTest(int x, int y) const;

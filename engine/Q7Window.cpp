@@ -32,10 +32,7 @@ char* CopyText(const char* text) {
 
 CQ7Window::CQ7Window(int x, int y, int w, int h, int style, const char* caption, uint32_t colour)
     : m_pszCaption(CopyText(caption)), m_uBackColor(colour), m_iStyle(style) {
-    m_iX = x;
-    m_iY = y;
-    m_iWidth = w;
-    m_iHeight = h;
+    SetRect(x, y, w, h);
     if (!m_pszCaption) m_iStyle &= ~Q7WND_TITLE;
 }
 

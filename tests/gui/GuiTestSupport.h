@@ -18,10 +18,7 @@ struct Recorder : CQ7Widget {
     bool drawn = false;
 
     Recorder(int x, int y, int w, int h, CQ7Widget* parent = nullptr) {
-        m_iX = x;
-        m_iY = y;
-        m_iWidth = w;
-        m_iHeight = h;
+        SetRect(x, y, w, h);
         if (parent) parent->AddChild(this);
     }
     void OnEvent(int code, CQ7Widget* sender, int a, int b) override {
