@@ -5,6 +5,7 @@
 #include "engine/Q7AnimImage.h"
 #include "engine/Q7GfxRect.h"
 #include "engine/Q7Globals.h"
+#include "engine/Q7OGL.h"
 #include "engine/Q7Label.h"
 
 CQ7Button::CQ7Button(int id, int x, int y, int w, int h, CQ7Widget* parent) : CQ7Control(id, x, y, w, h, parent) {

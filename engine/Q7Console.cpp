@@ -6,6 +6,7 @@
 
 #include "engine/Q7Font.h"
 #include "engine/Q7Globals.h"
+#include "engine/Q7OGL.h"
 #include "engine/Q7Text.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/Q7Panel.h"
 
 #include "engine/Q7Globals.h"
+#include "engine/Q7OGL.h"
 
 CQ7Panel::CQ7Panel(int x, int y, int w, int h, uint32_t colour, int style) : m_uColor(colour), m_iStyle(style) {
     SetRect(x, y, w, h);

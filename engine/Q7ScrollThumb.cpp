@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Q7Globals.h"
+#include "engine/Q7OGL.h"
 
 CQ7ScrollThumb::CQ7ScrollThumb(int id, int x, int y, int w, int h, int topLimit, int bottomLimit,
                                CQ7Widget* parent)

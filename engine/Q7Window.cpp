@@ -12,6 +12,7 @@
 #include "engine/Q7GLState.h"
 #include "engine/Q7GfxRect.h"
 #include "engine/Q7Globals.h"
+#include "engine/Q7OGL.h"
 #include "engine/Q7Label.h"
 #include "engine/Q7ScrollBar.h"
 #include "engine/Q7TitleBar.h"

@@ -156,6 +156,9 @@ private:
         auto it = m_ids.find(e.peer);
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            // Unguaranteed messages are small and few: never thin them out
+            // when the round trip time wobbles.
+            enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
             out->kind = NetEvent::Connected;
             out->peer = it != m_ids.end() ? it->second : Track(e.peer);
             out->data.clear();

@@ -82,10 +82,10 @@ int RunHost(uint16_t port) {
     char name[] = "host";
     if (!net->ConnectTCPIP(nullptr) || !net->CreateSession("velmora", 8, 0) || !net->CreatePlayer(name)) return 1;
     if (!PumpUntil(*net, [&] { return net->m_iNumPlayers == 3; })) return 2;
+    int32_t stayer = net->m_aPlayers[2].id;  // the client at slot 2 stays
     if (!SendHeader(*net, 33, true, NET_SEND_GUARANTEED, kBigSize) || !SendHeader(*net, 1, true, 0, 40)) return 3;
     if (!PumpUntil(*net, [&] { return g_inbox.count[21] == 2 && g_inbox.count[22] == 1; })) return 4;
     if (g_inbox.origin[22] != 2) return 5;
-    int32_t stayer = net->m_aPlayers[2].id;
     if (!PumpUntil(*net, [&] { return net->m_iNumPlayers == 2 && g_inbox.count[23] == 1; })) return 6;
     if (net->m_aPlayers[1].id != stayer || strcmp(net->m_aPlayers[2].szName, "< >") != 0) return 7;
     net->CloseSession();
