@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,24 +15,27 @@ namespace {
 constexpr int kOutputBase = 1000;
 
 struct Handle {
-    const std::vector<uint8_t>* file;
+    std::vector<uint8_t>* file;
     long position;
     bool open;
+    bool scratch;
 };
 
 struct State {
     std::map<std::string, std::vector<uint8_t>> files;
     std::map<std::string, std::vector<uint8_t>> disk;
     std::vector<Handle> handles;
+    std::deque<std::vector<uint8_t>> scratch;
     std::vector<Extracted> outputs;
     std::vector<Notice> notices;
     uint32_t allocLimit = 0xFFFFFFFF;
+    uint32_t failSize = 0;
     bool allowDisk = false;
     bool skipAll = false;
 };
 State g;
 
-const std::vector<uint8_t>* Find(const std::string& name) {
+std::vector<uint8_t>* Find(const std::string& name) {
     auto it = g.files.find(name);
     if (it != g.files.end()) return &it->second;
     if (!g.allowDisk) return nullptr;
@@ -54,13 +58,22 @@ void AddFile(const std::string& name, const std::vector<uint8_t>& bytes) { g.fil
 void AllowDisk(bool allow) { g.allowDisk = allow; }
 void SetSkipAll(bool skip) { g.skipAll = skip; }
 
-void* Alloc(uint32_t size) { return size > g.allocLimit ? nullptr : malloc(size); }
+void FailSize(uint32_t size) { g.failSize = size; }
+
+void* Alloc(uint32_t size) { return size > g.allocLimit || size == g.failSize ? nullptr : malloc(size); }
 void Free(void* memory) { free(memory); }
 
 int Open(const char* name, int, int) {
-    const std::vector<uint8_t>* file = Find(name);
+    if (name[0] == '*' && name[1] == 0) {
+        uint32_t size;
+        memcpy(&size, name + 2, 4);
+        g.scratch.emplace_back(size);
+        g.handles.push_back(Handle{&g.scratch.back(), 0, true, true});
+        return int(g.handles.size() - 1);
+    }
+    std::vector<uint8_t>* file = Find(name);
     if (!file) return -1;
-    g.handles.push_back(Handle{file, 0, true});
+    g.handles.push_back(Handle{file, 0, true, false});
     return int(g.handles.size() - 1);
 }
 
@@ -75,6 +88,13 @@ int Read(int handle, void* buffer, uint32_t count) {
 }
 
 int Write(int handle, const void* buffer, uint32_t count) {
+    if (handle >= 0 && size_t(handle) < g.handles.size() && g.handles[handle].scratch) {
+        Handle& h = g.handles[handle];
+        if (h.file->size() < size_t(h.position) + count) h.file->resize(size_t(h.position) + count);
+        memcpy(h.file->data() + h.position, buffer, count);
+        h.position += count;
+        return int(count);
+    }
     if (handle < kOutputBase || size_t(handle - kOutputBase) >= g.outputs.size()) return -1;
     auto* p = static_cast<const uint8_t*>(buffer);
     g.outputs[handle - kOutputBase].bytes.insert(g.outputs[handle - kOutputBase].bytes.end(), p, p + count);
@@ -114,6 +134,8 @@ int Notify(int code, CabNotification* block) {
 
 const std::vector<Extracted>& Outputs() { return g.outputs; }
 const std::vector<Notice>& Notices() { return g.notices; }
+
+size_t ScratchFiles() { return g.scratch.size(); }
 
 int OpenHandles() {
     int n = 0;

@@ -24,6 +24,8 @@ struct Notice {
 
 // Clears files, outputs and notices; `allocLimit` fails larger allocations.
 void Reset(uint32_t allocLimit = 0xFFFFFFFF);
+// Fails every allocation of exactly `size` bytes.
+void FailSize(uint32_t size);
 void AddFile(const std::string& name, const std::vector<uint8_t>& bytes);
 // Opens a real file too: names not registered are read from disk.
 void AllowDisk(bool allow);
@@ -44,6 +46,8 @@ void SetSkipAll(bool skip);
 const std::vector<Extracted>& Outputs();
 const std::vector<Notice>& Notices();
 int OpenHandles();
+// Scratch files served to "*" requests.
+size_t ScratchFiles();
 
 // Runs one extraction of `name` with a fresh context; the reader's answer.
 int Extract(const std::string& name, CabErrorRecord* error, const std::string& folder = "");

@@ -1,0 +1,278 @@
+// The MSZIP, LZX and Quantum decoders at their edges.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "cabplugin/cab/Lzx.h"
+#include "cabplugin/cab/Mszip.h"
+#include "cabplugin/cab/Quantum.h"
+#include "tests/cab/MemoryCabIo.h"
+#include "tests/cab/SampleList.h"
+#include "tools/fixtures/CabWriter.h"
+#include "tools/fixtures/LzxWriter.h"
+
+namespace {
+
+void* Alloc(uint32_t size) { return malloc(size); }
+void Free(void* p) { free(p); }
+
+// Deflate bits, least significant first; Huffman codes go in most significant first.
+class DeflateBits {
+public:
+    void Bits(uint32_t v, unsigned n) {
+        for (unsigned i = 0; i < n; i++) Bit((v >> i) & 1);
+    }
+    void Code(uint32_t code, unsigned n) {
+        for (unsigned i = n; i-- > 0;) Bit((code >> i) & 1);
+    }
+    std::vector<uint8_t> Bytes() const { return m_bytes; }
+
+private:
+    void Bit(unsigned b) {
+        if (m_used % 8 == 0) m_bytes.push_back(0);
+        m_bytes.back() |= uint8_t(b << (m_used % 8));
+        m_used++;
+    }
+    std::vector<uint8_t> m_bytes{'C', 'K'};
+    unsigned m_used = 0;
+};
+
+struct MszipFixture : ::testing::Test {
+    void SetUp() override {
+        uint32_t size = 0, allowance = 0;
+        ASSERT_EQ(kCodecOk, Mszip_Create(&size, Alloc, Free, &allowance, &handle));
+        EXPECT_EQ(0x8000u, size);
+        EXPECT_EQ(0x8000u + 12, allowance);
+    }
+    void TearDown() override { EXPECT_EQ(kCodecOk, Mszip_Destroy(handle)); }
+    int Run(const std::vector<uint8_t>& in, uint32_t* count) {
+        *count = 0x8000;
+        return Mszip_Decompress(handle, in.data(), uint32_t(in.size()), out.data(), count);
+    }
+    MszipHandle* handle = nullptr;
+    std::vector<uint8_t> out = std::vector<uint8_t>(0x8000);
+};
+
+std::vector<uint8_t> Counting(size_t n) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; i++) v[i] = uint8_t(i * 31 + (i >> 9));
+    return v;
+}
+
+TEST_F(MszipFixture, StoredBlocksAndPrefix) {
+    auto data = Counting(0x8000);
+    std::vector<uint8_t> stored = {'C', 'K', 1, 0x00, 0x80, 0xFF, 0x7F};
+    stored.insert(stored.end(), data.begin(), data.end());
+    uint32_t count;
+    ASSERT_EQ(kCodecOk, Run(stored, &count));
+    EXPECT_EQ(0x8000u, count);
+    EXPECT_EQ(data, out);
+
+    EXPECT_EQ(kCodecOk, Run({'C', 'K', 1, 0, 0, 0xFF, 0xFF}, &count));
+    EXPECT_EQ(0u, count);
+    EXPECT_EQ(kCodecDataError, Run({'C', 'X', 1, 0, 0, 0xFF, 0xFF}, &count));
+    EXPECT_EQ(kCodecDataError, Run({'C', 'K', 1, 5, 0, 0xFA, 0xFF, 1, 2}, &count)); // length beyond the input
+    EXPECT_EQ(kCodecTooLarge, Run(std::vector<uint8_t>(0x8000 + 13, 0), &count));
+}
+
+TEST_F(MszipFixture, MatchReachesIntoThePreviousBlock) {
+    auto first = fixtures::MszipBlocks(Counting(0x8000));
+    ASSERT_EQ(1u, first.size());
+    uint32_t count;
+    ASSERT_EQ(kCodecOk, Run(first[0].data, &count));
+    ASSERT_EQ(0x8000u, count);
+    DeflateBits b;
+    b.Bits(1, 1);
+    b.Bits(1, 2);        // fixed codes
+    b.Code(1, 7);        // length 3
+    b.Code(29, 5);       // distance base 24577
+    b.Bits(8191, 13);    // + 8191 = 32768
+    b.Code(0, 7);        // end of block
+    ASSERT_EQ(kCodecOk, Run(b.Bytes(), &count));
+    ASSERT_EQ(3u, count);
+    auto expected = Counting(3);
+    EXPECT_EQ(expected, std::vector<uint8_t>(out.begin(), out.begin() + 3));
+}
+
+TEST_F(MszipFixture, BadDeflateData) {
+    DeflateBits tooMany;
+    tooMany.Bits(1, 1);
+    tooMany.Bits(2, 2);
+    tooMany.Bits(30, 5); // 287 literal/length codes
+    tooMany.Bits(0, 5);
+    tooMany.Bits(0, 4);
+    DeflateBits reserved;
+    reserved.Bits(1, 1);
+    reserved.Bits(3, 2);
+    auto blocks = fixtures::MszipBlocks(Counting(20000));
+    auto cut = blocks[0].data;
+    cut.resize(cut.size() / 2);
+    uint32_t count;
+    EXPECT_EQ(kCodecDataError, Run(tooMany.Bytes(), &count));
+    EXPECT_EQ(kCodecDataError, Run(reserved.Bytes(), &count));
+    EXPECT_EQ(kCodecDataError, Run(cut, &count));
+    EXPECT_EQ(kCodecDataError, Run({'C', 'K'}, &count));
+}
+
+struct LzxFixture : ::testing::Test {
+    void Create(unsigned bits) {
+        uint32_t size = 0, allowance = 0;
+        LzxParams p{1u << bits, 0};
+        ASSERT_EQ(kCodecOk, Lzx_Create(&size, &p, Alloc, Free, &allowance, &handle, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr));
+    }
+    void TearDown() override {
+        if (handle) {
+            EXPECT_EQ(kCodecOk, Lzx_Destroy(handle));
+        }
+    }
+    int Run(const std::vector<uint8_t>& in, std::vector<uint8_t>* out, uint32_t wanted) {
+        out->assign(wanted, 0);
+        uint32_t count = wanted;
+        int r = Lzx_Decompress(handle, in.data(), uint32_t(in.size()), out->data(), &count);
+        out->resize(count);
+        return r;
+    }
+    LzxHandle* handle = nullptr;
+};
+
+TEST_F(LzxFixture, WindowSizes) {
+    for (uint32_t window : {1u << 14, 1u << 22, 3u << 15, 0u}) {
+        uint32_t size = 0, allowance = 0;
+        LzxParams p{window, 0};
+        EXPECT_EQ(kCodecBadParameters,
+                  Lzx_Create(&size, &p, Alloc, Free, &allowance, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    }
+    Create(21);
+}
+
+TEST_F(LzxFixture, UncompressedAndVerbatimFramesRoundTrip) {
+    std::vector<uint8_t> data = Counting(100000);
+    for (size_t i = 0; i < data.size(); i += 300) memcpy(&data[i], "repeated phrase ", 16);
+    for (unsigned bits : {15u, 21u}) {
+        for (auto kind : {fixtures::LzxKind::kUncompressed, fixtures::LzxKind::kVerbatim}) {
+            SCOPED_TRACE(bits);
+            if (handle) Lzx_Destroy(handle);
+            handle = nullptr;
+            Create(bits);
+            std::vector<uint8_t> all, frame;
+            for (const fixtures::CabBlock& b : fixtures::LzxBlocks(data, bits, kind)) {
+                ASSERT_EQ(kCodecOk, Run(b.data, &frame, b.uncompressed));
+                all.insert(all.end(), frame.begin(), frame.end());
+            }
+            EXPECT_EQ(data, all);
+        }
+    }
+}
+
+TEST_F(LzxFixture, MatchPastTheFrameFails) {
+    Create(15);
+    std::vector<fixtures::LzxItem> items(0x8000 - 2, fixtures::LzxItem{'a', 0, 0});
+    items.push_back(fixtures::LzxItem{0, 3, 1});
+    std::vector<uint8_t> out;
+    EXPECT_EQ(kCodecDataError, Run(fixtures::LzxVerbatimFrame(items, 0x8001, 15), &out, 0x8000));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(LzxFixture, E8Translation) {
+    Create(15);
+    std::vector<uint8_t> data(200, 0);
+    auto put = [&](size_t at, int32_t v) {
+        data[at] = 0xE8;
+        memcpy(&data[at + 1], &v, 4);
+    };
+    put(100, 5);
+    put(120, -50);
+    put(140, -150);
+    put(160, 1000);
+    put(194, 7); // the sixth-last byte
+    auto blocks = fixtures::LzxBlocks(data, 15, fixtures::LzxKind::kUncompressed, 1000);
+    std::vector<uint8_t> out;
+    ASSERT_EQ(kCodecOk, Run(blocks[0].data, &out, 200));
+    auto value = [&](size_t at) {
+        int32_t v;
+        memcpy(&v, &out[at + 1], 4);
+        return v;
+    };
+    EXPECT_EQ(-95, value(100));
+    EXPECT_EQ(950, value(120));
+    EXPECT_EQ(-150, value(140));
+    EXPECT_EQ(1000, value(160));
+    EXPECT_EQ(0xE8, out[194]);
+    EXPECT_EQ(7, out[195]);
+}
+
+TEST_F(LzxFixture, TranslationStopsAfter32768Frames) {
+    Create(21);
+    const uint32_t frames = 32769, frameSize = 16;
+    std::vector<uint8_t> data(frames * frameSize, 0);
+    for (uint32_t f = 0; f < frames; f++) data[f * frameSize] = 0xE8; // value 0 follows
+    std::vector<uint8_t> stream = fixtures::LzxUncompressedBlock(data, 21, 1 << 30);
+    size_t at = stream.size() - data.size() + frameSize;
+    std::vector<uint8_t> out, input(stream.begin(), stream.begin() + long(at));
+    for (uint32_t f = 0; f < frames; f++) {
+        ASSERT_EQ(kCodecOk, Run(input, &out, frameSize)) << f;
+        int32_t v;
+        memcpy(&v, &out[1], 4);
+        ASSERT_EQ(f < 32768 ? -int32_t(f * frameSize) : 0, v) << f;
+        input.assign(stream.begin() + long(at), stream.begin() + long(std::min(stream.size(), at + frameSize)));
+        at += frameSize;
+    }
+}
+
+struct QuantumFixture : ::testing::Test {};
+
+TEST_F(QuantumFixture, WindowBits) {
+    for (uint32_t bits : {9u, 22u, 10u, 21u}) {
+        uint32_t size = 0, allowance = 0;
+        QuantumParams p{bits, 1};
+        QuantumHandle* handle = nullptr;
+        int expected = bits == 9 || bits == 22 ? kCodecBadParameters : kCodecOk;
+        EXPECT_EQ(expected, Quantum_Create(&size, &p, Alloc, Free, &allowance, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr));
+        EXPECT_EQ(expected, Quantum_Create(&size, &p, Alloc, Free, &allowance, &handle, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr));
+        if (handle) {
+            EXPECT_EQ(0x8000u + 10240, allowance);
+            EXPECT_EQ(kCodecOk, Quantum_Destroy(handle));
+        }
+    }
+}
+
+// The Quantum sample decodes the same with its window in a spill file.
+TEST_F(QuantumFixture, SpillWindowDecodesLikeMemory) {
+    std::vector<uint8_t> expected;
+    for (bool spill : {false, true}) {
+        memio::Reset();
+        memio::AllowDisk(true);
+        if (spill) memio::FailSize(1u << 18); // the Quantum folder's window
+        CabErrorRecord error;
+        ASSERT_EQ(1, memio::Extract("mszip_lzx_qtm.cab", &error, SamplePath(""))) << error.code;
+        EXPECT_EQ(spill ? 1u : 0u, memio::ScratchFiles());
+        for (const memio::Extracted& e : memio::Outputs())
+            if (e.name == "qtm.txt") {
+                if (expected.empty()) expected = e.bytes;
+                EXPECT_EQ(expected, e.bytes);
+            }
+    }
+    EXPECT_EQ(59u, expected.size());
+}
+
+TEST_F(QuantumFixture, DamagedInputFails) {
+    uint32_t size = 0, allowance = 0;
+    QuantumParams p{15, 1};
+    QuantumHandle* handle = nullptr;
+    ASSERT_EQ(kCodecOk, Quantum_Create(&size, &p, Alloc, Free, &allowance, &handle, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr));
+    std::vector<uint8_t> out(0x8000);
+    uint32_t count = 0x8000;
+    const uint8_t few[] = {0x12, 0x34};
+    EXPECT_EQ(kCodecDataError, Quantum_Decompress(handle, few, 2, out.data(), &count));
+    count = 0x8001;
+    EXPECT_EQ(kCodecTooLarge, Quantum_Decompress(handle, few, 2, out.data(), &count));
+    EXPECT_EQ(kCodecOk, Quantum_Reset(handle));
+    EXPECT_EQ(kCodecOk, Quantum_Destroy(handle));
+}
+
+}  // namespace
