@@ -1,0 +1,215 @@
+// Extraction speed: a 64 MiB MSZIP cabinet through the reader against zlib's
+// own inflate of the same blocks, and the LZX and Quantum decoders.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "cabplugin/cab/CabReader.h"
+#include "cabplugin/cab/Lzx.h"
+#include "cabplugin/cab/Quantum.h"
+#include "tools/fixtures/CabWriter.h"
+#include "tools/fixtures/FixtureFiles.h"
+#include "tools/fixtures/LzxWriter.h"
+
+namespace {
+
+constexpr size_t kMszipBytes = 64u << 20;
+constexpr size_t kLzxBytes = 16u << 20;
+
+// Text-like bytes: words of a small vocabulary with numbers between them.
+std::vector<uint8_t> TextLike(size_t size) {
+    static const char* kWords[] = {"stadium ", "runner ", "hurdle ", "javelin ", "record ", "lane ", "start ",
+                                   "finish ", "medal ",  "relay ",  "athlete ", "throw ", "jump ",  "the "};
+    std::vector<uint8_t> out;
+    out.reserve(size);
+    uint32_t seed = 12345;
+    while (out.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        const char* w = kWords[(seed >> 16) % 14];
+        out.insert(out.end(), w, w + strlen(w));
+        if ((seed >> 8) % 5 == 0) {
+            char number[16];
+            int n = snprintf(number, sizeof(number), "%u\n", (seed >> 4) % 100000);
+            out.insert(out.end(), number, number + n);
+        }
+    }
+    out.resize(size);
+    return out;
+}
+
+struct MszipCase {
+    std::string path;
+    std::vector<fixtures::CabBlock> blocks;
+};
+
+const MszipCase& Mszip() {
+    static const MszipCase c = [] {
+        MszipCase m;
+        auto data = TextLike(kMszipBytes);
+        m.blocks = fixtures::MszipBlocks(data);
+        fixtures::CabWriter w;
+        w.AddRawFolder(1, m.blocks);
+        w.AddEntry({"big.txt", {}}, 0, uint32_t(data.size()));
+        const char* tmp = getenv("TMPDIR");
+        m.path = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrune_bench.cab";
+        fixtures::SaveBytes(m.path, w.Build());
+        return m;
+    }();
+    return c;
+}
+
+void* Alloc(uint32_t size) { return malloc(size); }
+void Free(void* p) { free(p); }
+int Open(const char* name, int flags, int mode) { return open(name, flags, mode); }
+int Read(int h, void* b, uint32_t n) { return int(read(h, b, n)); }
+int Sink(int, const void*, uint32_t n) { return int(n); }
+int Close(int h) { return h == 99 ? 0 : close(h); }
+long Seek(int h, long o, int w) { return long(lseek(h, o, w)); }
+int Notify(int code, CabNotification*) {
+    if (code == kCabNotifyCopyFile) return 99;
+    if (code == kCabNotifyCloseFile) return 1;
+    return 0;
+}
+
+bool ExtractMszip() {
+    CabErrorRecord error{};
+    CCabContext* c = Cab_Create(Alloc, Free, Open, Read, Sink, Close, Seek, 1, &error);
+    int ok = Cab_Copy(c, Mszip().path.c_str(), "", 0, Notify, nullptr, nullptr);
+    Cab_Destroy(c);
+    return ok == 1;
+}
+
+bool InflateWithZlib() {
+    static std::vector<uint8_t> window(0x8000), out(0x8000);
+    z_stream z{};
+    inflateInit2(&z, -15);
+    bool ok = true;
+    bool first = true;
+    for (const fixtures::CabBlock& b : Mszip().blocks) {
+        inflateReset(&z);
+        if (!first) inflateSetDictionary(&z, window.data(), 0x8000);
+        first = false;
+        z.next_in = const_cast<Bytef*>(b.data.data() + 2);
+        z.avail_in = uInt(b.data.size() - 2);
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        ok &= inflate(&z, Z_FINISH) == Z_STREAM_END;
+        window.swap(out);
+    }
+    inflateEnd(&z);
+    return ok;
+}
+
+void BM_MszipCabinetExtract(benchmark::State& state) {
+    Mszip();
+    for (auto _ : state)
+        if (!ExtractMszip()) state.SkipWithError("extraction failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMszipBytes));
+}
+BENCHMARK(BM_MszipCabinetExtract)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibInflateSameBlocks(benchmark::State& state) {
+    Mszip();
+    for (auto _ : state)
+        if (!InflateWithZlib()) state.SkipWithError("inflate failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMszipBytes));
+}
+BENCHMARK(BM_ZlibInflateSameBlocks)->Unit(benchmark::kMillisecond);
+
+const std::vector<fixtures::CabBlock>& LzxFrames() {
+    static const auto frames = fixtures::LzxBlocks(TextLike(kLzxBytes), 21, fixtures::LzxKind::kVerbatim);
+    return frames;
+}
+
+void BM_LzxDecode(benchmark::State& state) {
+    const auto& frames = LzxFrames();
+    uint32_t size = 0, allowance = 0;
+    LzxParams p{1u << 21, 0};
+    LzxHandle* h = nullptr;
+    Lzx_Create(&size, &p, Alloc, Free, &allowance, &h, nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::vector<uint8_t> out(0x8000);
+    for (auto _ : state) {
+        Lzx_Reset(h);
+        for (const fixtures::CabBlock& b : frames) {
+            uint32_t count = b.uncompressed;
+            if (Lzx_Decompress(h, b.data.data(), uint32_t(b.data.size()), out.data(), &count) != kCodecOk)
+                state.SkipWithError("lzx failed");
+        }
+    }
+    Lzx_Destroy(h);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLzxBytes));
+}
+BENCHMARK(BM_LzxDecode)->Unit(benchmark::kMillisecond);
+
+// The Quantum block of the sample cabinet with all three methods.
+std::vector<uint8_t> QuantumSampleBlock(uint16_t* type, uint16_t* size) {
+    std::ifstream in(std::string(CAB_SAMPLES) + "/mszip_lzx_qtm.cab", std::ios::binary);
+    std::vector<uint8_t> cab((std::istreambuf_iterator<char>(in)), {});
+    if (cab.size() < 60) return {};
+    auto u16 = [&](size_t at) { return uint16_t(cab[at] | (cab[at + 1] << 8)); };
+    auto u32 = [&](size_t at) { return uint32_t(u16(at) | (u16(at + 2) << 16)); };
+    for (size_t f = 0; f < u16(26); f++) {
+        size_t entry = 36 + 8 * f;
+        if ((u16(entry + 6) & 0xF) != 2) continue;
+        size_t block = u32(entry);
+        *type = u16(entry + 6);
+        *size = u16(block + 6);
+        return std::vector<uint8_t>(cab.begin() + long(block + 8), cab.begin() + long(block + 8 + u16(block + 4)));
+    }
+    return {};
+}
+
+void BM_QuantumDecodeSample(benchmark::State& state) {
+    uint16_t type = 0, produced = 0;
+    std::vector<uint8_t> block = QuantumSampleBlock(&type, &produced);
+    if (block.empty()) {
+        state.SkipWithError("no Quantum sample");
+        return;
+    }
+    uint32_t size = 0, allowance = 0;
+    QuantumParams p{uint32_t(type >> 8) & 0x1F, 1};
+    QuantumHandle* h = nullptr;
+    Quantum_Create(&size, &p, Alloc, Free, &allowance, &h, nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::vector<uint8_t> out(0x8000);
+    for (auto _ : state) {
+        Quantum_Reset(h);
+        uint32_t count = produced;
+        if (Quantum_Decompress(h, block.data(), uint32_t(block.size()), out.data(), &count) != kCodecOk)
+            state.SkipWithError("quantum failed");
+    }
+    Quantum_Destroy(h);
+    state.SetBytesProcessed(int64_t(state.iterations()) * produced);
+}
+BENCHMARK(BM_QuantumDecodeSample);
+
+double BestSeconds(bool (*run)()) {
+    double best = 1e9;
+    for (int i = 0; i < 5; i++) {
+        auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    double mb = double(kMszipBytes) / 1e6;
+    double ours = mb / BestSeconds(ExtractMszip), zlib = mb / BestSeconds(InflateWithZlib);
+    printf("MSZIP cabinet extraction %.0f MB/s, zlib inflate of the same blocks %.0f MB/s: %.0f%%\n", ours, zlib,
+           100.0 * ours / zlib);
+    unlink(Mszip().path.c_str());
+    benchmark::Shutdown();
+    return 0;
+}
