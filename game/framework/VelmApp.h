@@ -19,6 +19,10 @@ bool InitSys();
 void FinalizeSys();
 // g_pfnInit := g_pfnRetorno.
 void RestoreReturnScreen();
+// Once per run: the countries' base values of "manager\base.dat".
+void LoadGameTables();
+// Lets the next LoadGameTables read the tables again (tests).
+void ResetGameTables();
 
 // The first screen until the intro exists: a black screen that runs until
 // the program is asked to end.

@@ -102,6 +102,8 @@ extern char g_aszResoluciones[5][32];
 extern int32_t g_nResoluciones;
 extern int32_t g_iResolucion;
 extern uint8_t g_bCortina;         // the curtain's texture is ready
+// Base FUERZA, VELOCIDAD, SALTO, RESISTENCIA of countries 0-9 (-1: missing).
+extern int32_t g_aPaisBase[10][4];
 
 // Event sound banks: VLMSound handles, 0 = not loaded (EventSounds.cpp).
 extern int g_iSndJumps[21];
