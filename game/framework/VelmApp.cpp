@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/Q7Config.h"
+#include "engine/Q7Cursor.h"
 #include "engine/Q7GLExt.h"
 #include "engine/Q7GLState.h"
 #include "engine/Q7Log.h"
@@ -85,6 +86,8 @@ void Finalize() {
 bool CVelmApp::AppInitialize() {
     Q7DefRes_Load();
     FillResolutions();
+    g_pGuiCursor = &g_Cursor;
+    g_bGuiCursor = 1;
     g_bCortina = 0;
     g_iTickMs = 20;
     g_pInput = NewInput();
