@@ -119,6 +119,12 @@ void CVelmApp::AppPaint(platform::WindowHandle) {}
 
 void RestoreReturnScreen() { g_pfnInit = g_pfnRetorno; }
 
+void InitGame() {
+    if (!g_pfnInit || !g_pfnInit()) g_bSalir = 1;
+}
+
+void FinalizeGame() {}
+
 int VelmMain(int argc, char** argv) {
     if (platform::TestModeRequested(argc, argv)) platform::EnableTestMode();
     g_pApp = &g_VelmApp;

@@ -19,6 +19,10 @@ bool InitSys();
 void FinalizeSys();
 // g_pfnInit := g_pfnRetorno.
 void RestoreReturnScreen();
+// The first screen's Init (false sets g_bSalir); start-up does this step
+// itself. FinalizeGame has nothing to undo.
+void InitGame();
+void FinalizeGame();
 // Once per run: the countries' base values of "manager\base.dat".
 void LoadGameTables();
 // Lets the next LoadGameTables read the tables again (tests).
