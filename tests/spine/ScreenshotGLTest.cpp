@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Q7GLExt.h"
+#include "engine/Q7Frame.h"
 #include "engine/Q7Globals.h"
+#include "engine/Q7Key.h"
 #include "engine/Q7Screenshot.h"
 #include "platform/gl_window.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +38,17 @@ TEST(ScreenshotGL, HeldKeyWritesNumberedTgaFilesOfTheFrameBuffer) {
     EXPECT_NEAR(first[19], 128, 1);
     EXPECT_EQ(first[20], 255);
     EXPECT_EQ(first[21], 255);
+
+    // The end of every drawn frame takes one more while Insert is held.
+    Q7Key_Init();
+    Q7App_EndFrame();
+    EXPECT_FALSE(testsupport::FileExists("screenshots/scr" + stamp + "_000002.tga"));
+    Q7Key_SetState(true, 45);
+    Q7App_EndFrame();
+    Q7App_EndFrame();
+    Q7Key_SetState(false, 45);
+    EXPECT_TRUE(testsupport::FileExists("screenshots/scr" + stamp + "_000003.tga"));
+    EXPECT_FALSE(testsupport::FileExists("screenshots/scr" + stamp + "_000004.tga"));
 }
 
 }  // namespace
