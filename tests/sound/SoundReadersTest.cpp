@@ -14,13 +14,13 @@
 using fixtures::IndexedSamples;
 using fixtures::MakeWav;
 using fixtures::WavLoop;
-using fixtures::WavSpec;
+using fixtures::WavLayout;
 using soundtest::WriteBytes;
 
 namespace {
 
-WavSpec Spec(uint16_t channels, uint16_t bits) {
-    WavSpec s;
+WavLayout Layout(uint16_t channels, uint16_t bits) {
+    WavLayout s;
     s.channels = channels;
     s.bits = bits;
     return s;
@@ -48,36 +48,36 @@ std::vector<uint8_t> Patched(std::vector<uint8_t> bytes, size_t at, const char* 
 TEST(WaveFileTest, OpensValidFilesAndRefusesDamagedOnes) {
     testsupport::ScopedTempDir dir;
     const auto data = IndexedSamples(100, 1, 16);
-    WavSpec fmt18 = Spec(1, 16);
+    WavLayout fmt18 = Layout(1, 16);
     fmt18.fmtSize = 18;
-    WavSpec fmt66 = Spec(1, 16);
+    WavLayout fmt66 = Layout(1, 16);
     fmt66.fmtSize = 66;
-    WavSpec list = Spec(2, 8);
+    WavLayout list = Layout(2, 8);
     list.listChunk = true;
-    WavSpec huge = Spec(1, 16);
+    WavLayout huge = Layout(1, 16);
     huge.declaredDataSize = 0xFFFFFFF0u;
-    WavSpec adpcm = Spec(1, 16);
+    WavLayout adpcm = Layout(1, 16);
     adpcm.formatTag = 2;
-    WavSpec rate0 = Spec(1, 16);
+    WavLayout rate0 = Layout(1, 16);
     rate0.rate = 0;
     const std::vector<RiffCase> cases = {
-        {"16-bit mono", MakeWav(Spec(1, 16), data), true, 200},
+        {"16-bit mono", MakeWav(Layout(1, 16), data), true, 200},
         {"fmt of 18 bytes", MakeWav(fmt18, data), true, 200},
         {"fmt of 66 bytes", MakeWav(fmt66, data), false, 0},
         {"LIST before data, 8-bit stereo", MakeWav(list, data), true, 200},
-        {"44-byte file", MakeWav(Spec(1, 16), {}), false, 0},
+        {"44-byte file", MakeWav(Layout(1, 16), {}), false, 0},
         {"data size past the file", MakeWav(huge, data), true, 200},
-        {"odd data trimmed to frames", MakeWav(Spec(1, 16), Cut(data, 101)), true, 100},
-        {"not RIFF", Patched(MakeWav(Spec(1, 16), data), 0, "RIFX"), false, 0},
-        {"not WAVE", Patched(MakeWav(Spec(1, 16), data), 8, "AVI "), false, 0},
-        {"no fmt first", Patched(MakeWav(Spec(1, 16), data), 12, "fact"), false, 0},
-        {"no data chunk", Patched(MakeWav(Spec(1, 16), data), 36, "junk"), false, 0},
+        {"odd data trimmed to frames", MakeWav(Layout(1, 16), Cut(data, 101)), true, 100},
+        {"not RIFF", Patched(MakeWav(Layout(1, 16), data), 0, "RIFX"), false, 0},
+        {"not WAVE", Patched(MakeWav(Layout(1, 16), data), 8, "AVI "), false, 0},
+        {"no fmt first", Patched(MakeWav(Layout(1, 16), data), 12, "fact"), false, 0},
+        {"no data chunk", Patched(MakeWav(Layout(1, 16), data), 36, "junk"), false, 0},
         {"not PCM", MakeWav(adpcm, data), false, 0},
-        {"24-bit", MakeWav(Spec(1, 24), data), false, 0},
-        {"32-bit", MakeWav(Spec(2, 32), data), false, 0},
-        {"six channels", MakeWav(Spec(6, 16), data), false, 0},
+        {"24-bit", MakeWav(Layout(1, 24), data), false, 0},
+        {"32-bit", MakeWav(Layout(2, 32), data), false, 0},
+        {"six channels", MakeWav(Layout(6, 16), data), false, 0},
         {"rate 0", MakeWav(rate0, data), false, 0},
-        {"cut inside the header", Cut(MakeWav(Spec(1, 16), data), 40), false, 0},
+        {"cut inside the header", Cut(MakeWav(Layout(1, 16), data), 40), false, 0},
     };
     for (const RiffCase& c : cases) {
         WriteBytes("t.wav", c.bytes);
@@ -137,10 +137,10 @@ TEST(WaveFileTest, LoopInfoFromTheSamplerChunk) {
         {"end past the data", true, {{100, 5000, 0}}, {200, 2000, 0}},
     };
     for (const Case& c : cases) {
-        WavSpec spec = Spec(1, 16);
-        spec.smplChunk = c.smpl;
-        spec.loops = c.loops;
-        WriteBytes("loop.wav", MakeWav(spec, IndexedSamples(1000, 1, 16)));
+        WavLayout layout = Layout(1, 16);
+        layout.smplChunk = c.smpl;
+        layout.loops = c.loops;
+        WriteBytes("loop.wav", MakeWav(layout, IndexedSamples(1000, 1, 16)));
         CQ7WaveFile wave;
         ASSERT_TRUE(wave.OpenRead("loop.wav", CQ7WaveFile::kRiff)) << c.what;
         Q7LoopInfo loop;

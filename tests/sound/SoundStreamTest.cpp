@@ -236,12 +236,12 @@ TEST_F(StreamTest, DamagedFilesPlayAsSilenceOrNotAtAll) {
     const auto ogg = fixtures::MakeOggVorbis(2, 22050, 20000);
     auto flipped = ogg;
     for (size_t i = 100; i < flipped.size(); i += 61) flipped[i] ^= 0xA5;
-    fixtures::WavSpec huge;
+    fixtures::WavLayout huge;
     huge.declaredDataSize = 0x7FFFFFF0u;
-    fixtures::WavSpec badLoop;
+    fixtures::WavLayout badLoop;
     badLoop.smplChunk = true;
     badLoop.loops = {{0xFFFFFFF0u, 0xFFFFFFFFu, 0xFFFFFFFFu}};
-    auto cutWav = fixtures::MakeWav(fixtures::WavSpec{}, fixtures::IndexedSamples(5000, 1, 16));
+    auto cutWav = fixtures::MakeWav(fixtures::WavLayout{}, fixtures::IndexedSamples(5000, 1, 16));
     cutWav.resize(cutWav.size() / 2);
     const struct {
         const char* name;

@@ -143,7 +143,7 @@ TEST_F(SoundListTest, SharedByNameIgnoringCase) {
 
 TEST_F(SoundListTest, UnreadableAndOggFiles) {
     WriteBytes("empty.wav", {});
-    fixtures::WavSpec wide;
+    fixtures::WavLayout wide;
     wide.bits = 24;
     WriteBytes("wide.wav", fixtures::MakeWav(wide, std::vector<uint8_t>(3000, 1)));
     WriteBytes("music.ogg", fixtures::MakeOggVorbis(1, 22050, 5000));

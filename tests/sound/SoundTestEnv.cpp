@@ -64,7 +64,7 @@ void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
 }
 
 void WriteIndexedWav(const std::string& name, uint32_t frames) {
-    WriteBytes(name, fixtures::MakeWav(fixtures::WavSpec{}, fixtures::IndexedSamples(frames, 1, 16)));
+    WriteBytes(name, fixtures::MakeWav(fixtures::WavLayout{}, fixtures::IndexedSamples(frames, 1, 16)));
 }
 
 void SoundTest::SetUp() {
