@@ -161,6 +161,7 @@ bool CQ7SoundSystem::Init(void*, uint32_t memoryMB, uint32_t requested, int devi
     }
     InitEAX4();
     StartTimer();
+    Q7SoundLock lock;  // the timer thread reads the flag under the lock
     m_bInitialized = true;
     return true;
 }

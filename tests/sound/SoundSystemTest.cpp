@@ -90,9 +90,13 @@ TEST(SoundInitTest, TimerThreadRunsPassesUntilShutdown) {
     ASSERT_TRUE(g_SoundSystem.Init(nullptr, 512, 128, -1));
     EXPECT_EQ(g_SoundSystem.m_uTimerPeriod, 10u);
     EXPECT_NE(g_SoundSystem.m_uTimerId, 0u);
-    const double before = g_SoundSystem.m_dCurrentTime;
-    for (int i = 0; i < 200 && g_SoundSystem.m_dCurrentTime == before; ++i) platform::SleepMs(5);
-    EXPECT_NE(g_SoundSystem.m_dCurrentTime, before);
+    auto passTime = [] {
+        Q7SoundLock lock;
+        return g_SoundSystem.m_dCurrentTime;
+    };
+    const double before = passTime();
+    for (int i = 0; i < 200 && passTime() == before; ++i) platform::SleepMs(5);
+    EXPECT_NE(passTime(), before);
     g_SoundSystem.Shutdown();
     EXPECT_EQ(g_SoundSystem.m_uTimerId, 0u);
 
