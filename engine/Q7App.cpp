@@ -11,6 +11,7 @@
 #include "engine/Q7Log.h"
 #include "engine/Q7MiniDump.h"
 #include "engine/Q7OGL.h"
+#include "engine/Q7TextureList.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
 
@@ -57,7 +58,9 @@ bool Q7App_Init() {
     g_dwEngineRandSeed = static_cast<uint32_t>(std::time(nullptr));
     g_dwClockStart = platform::MonotonicMs();
     Q7Key_Init();
-    return LoadConfig();
+    const bool found = LoadConfig();
+    Sys_CreateTxtrList();
+    return found;
 }
 
 void Q7App_Run() {
@@ -86,6 +89,7 @@ void Q7App_Run() {
 
 void Q7App_Shutdown() {
     Q7_Log("Q7App: shutdown\n");
+    Sys_DestroyTxtrList();
     delete[] g_pQuadIndices;
     g_pQuadIndices = nullptr;
     if (g_fpuSaved) platform::RestoreFloatEnvironment(g_wFPUControl);
