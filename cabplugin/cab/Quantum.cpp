@@ -2,54 +2,17 @@
 
 #include <cstring>
 
+#include "cabplugin/cab/QuantumModel.h"
 #include "cabplugin/cab/QuantumWindow.h"
 
 namespace {
 
 constexpr uint32_t kSignature = 0x43494451; // "QDIC"
 constexpr uint32_t kInputSlack = 10240;
-constexpr unsigned kPositionSlots = 42;
-constexpr unsigned kLengthSlots = 27;
-constexpr unsigned kRescaleLimit = 3800;
-
-struct ModelEntry {
-    uint16_t cumulative;
-    uint16_t symbol;
-};
-
-struct Model {
-    unsigned count;
-    int rescale;
-    ModelEntry entries[65];
-};
-
-struct Slots {
-    uint32_t positionBase[kPositionSlots];
-    uint8_t positionExtra[kPositionSlots];
-    uint32_t lengthBase[kLengthSlots];
-    uint8_t lengthExtra[kLengthSlots];
-    Slots() {
-        uint32_t base = 0;
-        for (unsigned i = 0; i < kPositionSlots; i++) {
-            positionExtra[i] = uint8_t(i < 4 ? 0 : (i - 2) / 2);
-            positionBase[i] = base;
-            base += 1u << positionExtra[i];
-        }
-        base = 0;
-        for (unsigned i = 0; i < kLengthSlots; i++) {
-            lengthExtra[i] = uint8_t(i < 6 || i == 26 ? 0 : (i - 2) / 4);
-            lengthBase[i] = base;
-            base += 1u << lengthExtra[i];
-        }
-    }
-};
-const Slots kSlots;
+const QuantumSlots& kSlots = Quantum_Slots();
 
 struct Decoder {
-    Model selector;
-    Model literals[4];
-    Model lengths;
-    Model position3, position4, positionLong;
+    QuantumModels m;
     uint32_t output; // bytes output since the reset
     // Per block.
     const uint8_t* input;
@@ -76,29 +39,7 @@ struct QuantumHandle {
 
 namespace {
 
-void InitModel(Model* m, unsigned count) {
-    m->count = count;
-    m->rescale = 4;
-    for (unsigned i = 0; i <= count; i++) m->entries[i] = ModelEntry{uint16_t(count - i), uint16_t(i)};
-}
-
-unsigned SlotsBelow(uint32_t limit, uint32_t windowSize) {
-    unsigned n = 0;
-    while (n < kPositionSlots && kSlots.positionBase[n] < limit && kSlots.positionBase[n] < windowSize)
-        n++;
-    return n;
-}
-
-void InitModels(QuantumHandle* h) {
-    Decoder& d = h->d;
-    InitModel(&d.selector, 7);
-    for (Model& m : d.literals) InitModel(&m, 64);
-    InitModel(&d.lengths, kLengthSlots);
-    uint32_t size = h->window.size;
-    InitModel(&d.position3, SlotsBelow(4096, size));
-    InitModel(&d.position4, SlotsBelow(0x40000, size));
-    InitModel(&d.positionLong, SlotsBelow(0xFFFFFFFF, size));
-}
+void InitModels(QuantumHandle* h) { Quantum_InitModels(&h->d.m, h->window.size); }
 
 unsigned NextBit(Decoder& d) {
     if (d.inputPosition >= d.inputLength) {
@@ -119,32 +60,8 @@ uint32_t RawBits(Decoder& d, unsigned n) {
     return v;
 }
 
-void Rescale(Model* m) {
-    ModelEntry* e = m->entries;
-    if (--m->rescale != 0) {
-        for (int i = int(m->count) - 1; i >= 0; i--) {
-            e[i].cumulative >>= 1;
-            if (e[i].cumulative <= e[i + 1].cumulative) e[i].cumulative = uint16_t(e[i + 1].cumulative + 1);
-        }
-        return;
-    }
-    m->rescale = 50;
-    for (unsigned i = 0; i < m->count; i++) {
-        unsigned own = unsigned(e[i].cumulative - e[i + 1].cumulative);
-        e[i].cumulative = uint16_t((own + 1) / 2);
-    }
-    for (unsigned i = 0; i + 1 < m->count; i++)
-        for (unsigned j = i + 1; j < m->count; j++)
-            if (e[j].cumulative > e[i].cumulative) {
-                ModelEntry t = e[i];
-                e[i] = e[j];
-                e[j] = t;
-            }
-    for (int i = int(m->count) - 1; i >= 0; i--) e[i].cumulative = uint16_t(e[i].cumulative + e[i + 1].cumulative);
-}
-
-unsigned DecodeSymbol(Decoder& d, Model* m) {
-    ModelEntry* e = m->entries;
+unsigned DecodeSymbol(Decoder& d, QuantumModel* m) {
+    QuantumModelEntry* e = m->entries;
     uint32_t range = uint32_t(d.high) - d.low + 1;
     uint32_t total = e[0].cumulative;
     if (d.high < d.low || total == 0) {
@@ -172,8 +89,7 @@ unsigned DecodeSymbol(Decoder& d, Model* m) {
         d.high = uint16_t((d.high << 1) | 1);
         d.code = uint16_t((d.code << 1) | NextBit(d));
     }
-    for (unsigned k = 0; k <= i; k++) e[k].cumulative = uint16_t(e[k].cumulative + 8);
-    if (e[0].cumulative > kRescaleLimit) Rescale(m);
+    Quantum_Update(m, i);
     return symbol;
 }
 
@@ -200,25 +116,25 @@ void Match(QuantumHandle* h, uint32_t length, uint32_t distance) {
     if (h->window.failed) d.wanted = 0;
 }
 
-uint32_t Distance(Decoder& d, Model* m) {
+uint32_t Distance(Decoder& d, QuantumModel* m) {
     unsigned slot = DecodeSymbol(d, m);
     return kSlots.positionBase[slot] + RawBits(d, kSlots.positionExtra[slot]) + 1;
 }
 
 void DecodeItem(QuantumHandle* h) {
     Decoder& d = h->d;
-    unsigned selector = DecodeSymbol(d, &d.selector);
+    unsigned selector = DecodeSymbol(d, &d.m.selector);
     if (selector < 4) {
-        unsigned symbol = DecodeSymbol(d, &d.literals[selector]);
+        unsigned symbol = DecodeSymbol(d, &d.m.literals[selector]);
         Literal(h, uint8_t(symbol + 64 * selector));
     } else if (selector == 4) {
-        Match(h, 3, Distance(d, &d.position3));
+        Match(h, 3, Distance(d, &d.m.position3));
     } else if (selector == 5) {
-        Match(h, 4, Distance(d, &d.position4));
+        Match(h, 4, Distance(d, &d.m.position4));
     } else {
-        unsigned slot = DecodeSymbol(d, &d.lengths);
+        unsigned slot = DecodeSymbol(d, &d.m.lengths);
         uint32_t length = kSlots.lengthBase[slot] + RawBits(d, kSlots.lengthExtra[slot]) + 5;
-        Match(h, length, Distance(d, &d.positionLong));
+        Match(h, length, Distance(d, &d.m.positionLong));
     }
 }
 

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "cabplugin/cab/CabReader.h"
 #include "cabplugin/cab/Lzx.h"
@@ -18,6 +16,7 @@
 #include "tools/fixtures/CabWriter.h"
 #include "tools/fixtures/FixtureFiles.h"
 #include "tools/fixtures/LzxWriter.h"
+#include "tools/fixtures/QuantumWriter.h"
 
 namespace {
 
@@ -149,46 +148,27 @@ void BM_LzxDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_LzxDecode)->Unit(benchmark::kMillisecond);
 
-// The Quantum block of the sample cabinet with all three methods.
-std::vector<uint8_t> QuantumSampleBlock(uint16_t* type, uint16_t* size) {
-    std::ifstream in(std::string(CAB_SAMPLES) + "/mszip_lzx_qtm.cab", std::ios::binary);
-    std::vector<uint8_t> cab((std::istreambuf_iterator<char>(in)), {});
-    if (cab.size() < 60) return {};
-    auto u16 = [&](size_t at) { return uint16_t(cab[at] | (cab[at + 1] << 8)); };
-    auto u32 = [&](size_t at) { return uint32_t(u16(at) | (u16(at + 2) << 16)); };
-    for (size_t f = 0; f < u16(26); f++) {
-        size_t entry = 36 + 8 * f;
-        if ((u16(entry + 6) & 0xF) != 2) continue;
-        size_t block = u32(entry);
-        *type = u16(entry + 6);
-        *size = u16(block + 6);
-        return std::vector<uint8_t>(cab.begin() + long(block + 8), cab.begin() + long(block + 8 + u16(block + 4)));
-    }
-    return {};
-}
+constexpr size_t kQuantumBytes = 8u << 20;
 
-void BM_QuantumDecodeSample(benchmark::State& state) {
-    uint16_t type = 0, produced = 0;
-    std::vector<uint8_t> block = QuantumSampleBlock(&type, &produced);
-    if (block.empty()) {
-        state.SkipWithError("no Quantum sample");
-        return;
-    }
+void BM_QuantumDecode(benchmark::State& state) {
+    static const auto frames = fixtures::QuantumBlocks(TextLike(kQuantumBytes), 21);
     uint32_t size = 0, allowance = 0;
-    QuantumParams p{uint32_t(type >> 8) & 0x1F, 1};
+    QuantumParams p{21, 1};
     QuantumHandle* h = nullptr;
     Quantum_Create(&size, &p, Alloc, Free, &allowance, &h, nullptr, nullptr, nullptr, nullptr, nullptr);
     std::vector<uint8_t> out(0x8000);
     for (auto _ : state) {
         Quantum_Reset(h);
-        uint32_t count = produced;
-        if (Quantum_Decompress(h, block.data(), uint32_t(block.size()), out.data(), &count) != kCodecOk)
-            state.SkipWithError("quantum failed");
+        for (const fixtures::CabBlock& b : frames) {
+            uint32_t count = b.uncompressed;
+            if (Quantum_Decompress(h, b.data.data(), uint32_t(b.data.size()), out.data(), &count) != kCodecOk)
+                state.SkipWithError("quantum failed");
+        }
     }
     Quantum_Destroy(h);
-    state.SetBytesProcessed(int64_t(state.iterations()) * produced);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kQuantumBytes));
 }
-BENCHMARK(BM_QuantumDecodeSample);
+BENCHMARK(BM_QuantumDecode)->Unit(benchmark::kMillisecond);
 
 double BestSeconds(bool (*run)()) {
     double best = 1e9;

@@ -7,10 +7,12 @@
 #include "cabplugin/cab/Lzx.h"
 #include "cabplugin/cab/Mszip.h"
 #include "cabplugin/cab/Quantum.h"
+#include "cabplugin/cab/QuantumWindow.h"
 #include "tests/cab/MemoryCabIo.h"
 #include "tests/cab/SampleList.h"
 #include "tools/fixtures/CabWriter.h"
 #include "tools/fixtures/LzxWriter.h"
+#include "tools/fixtures/QuantumWriter.h"
 
 namespace {
 
@@ -257,6 +259,66 @@ TEST_F(QuantumFixture, SpillWindowDecodesLikeMemory) {
             }
     }
     EXPECT_EQ(59u, expected.size());
+}
+
+// Text with repeats, longer than a 64 KiB window so that matches wrap.
+std::vector<uint8_t> QuantumText(size_t size) {
+    std::vector<uint8_t> v;
+    uint32_t seed = 7;
+    while (v.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        static const char* kWords[] = {"lane ", "hurdle ", "record ", "javelin ", "\n", "42 ", "\xE8\x01 "};
+        const char* w = kWords[(seed >> 16) % 7];
+        v.insert(v.end(), w, w + strlen(w));
+        if (seed % 11 == 0) v.push_back(uint8_t(seed >> 24));
+    }
+    v.resize(size);
+    return v;
+}
+
+// Decodes the frames of one folder through the reader, window in memory or spilled.
+std::vector<uint8_t> QuantumThroughReader(const std::vector<fixtures::CabBlock>& blocks, uint32_t size,
+                                          unsigned bits, bool spill) {
+    fixtures::CabWriter w;
+    w.AddRawFolder(uint16_t(2 | bits << 8), blocks);
+    w.AddEntry({"q.bin", {}}, 0, size);
+    memio::Reset();
+    memio::AddFile("q.cab", w.Build());
+    if (spill) {
+        memio::FailSize(1u << bits);                       // the window
+        memio::FailSizeAfter(sizeof(QuantumPage), 3);      // only three page records
+    }
+    CabErrorRecord error;
+    EXPECT_EQ(1, memio::Extract("q.cab", &error)) << error.code;
+    EXPECT_EQ(spill ? 1u : 0u, memio::ScratchFiles());
+    return memio::Outputs().empty() ? std::vector<uint8_t>() : memio::Outputs()[0].bytes;
+}
+
+TEST_F(QuantumFixture, EncodedFoldersDecodeInMemoryAndSpilled) {
+    auto data = QuantumText(200000);
+    auto blocks = fixtures::QuantumBlocks(data, 16);
+    EXPECT_EQ(data, QuantumThroughReader(blocks, uint32_t(data.size()), 16, false));
+    EXPECT_EQ(data, QuantumThroughReader(blocks, uint32_t(data.size()), 16, true));
+}
+
+TEST_F(QuantumFixture, MatchLongerThanTheBlockFails) {
+    uint32_t size = 0, allowance = 0;
+    QuantumParams p{15, 1};
+    QuantumHandle* handle = nullptr;
+    ASSERT_EQ(kCodecOk, Quantum_Create(&size, &p, Alloc, Free, &allowance, &handle, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr));
+    std::vector<uint8_t> frame = fixtures::QuantumFrame({{'a', 0, 0}, {0, 259, 1}}, 15);
+    std::vector<uint8_t> out(0x8000);
+    uint32_t count = 260;
+    EXPECT_EQ(kCodecOk, Quantum_Decompress(handle, frame.data(), uint32_t(frame.size()), out.data(), &count));
+    EXPECT_EQ(std::vector<uint8_t>(260, 'a'), std::vector<uint8_t>(out.begin(), out.begin() + 260));
+    Quantum_Reset(handle);
+    count = 100;
+    EXPECT_EQ(kCodecDataError, Quantum_Decompress(handle, frame.data(), uint32_t(frame.size()), out.data(), &count));
+    Quantum_Reset(handle);
+    count = 260;
+    EXPECT_EQ(kCodecDataError, Quantum_Decompress(handle, frame.data(), 1, out.data(), &count));
+    EXPECT_EQ(kCodecOk, Quantum_Destroy(handle));
 }
 
 TEST_F(QuantumFixture, DamagedInputFails) {

@@ -30,6 +30,8 @@ struct State {
     std::vector<Notice> notices;
     uint32_t allocLimit = 0xFFFFFFFF;
     uint32_t failSize = 0;
+    uint32_t budgetSize = 0;
+    uint32_t budget = 0;
     bool allowDisk = false;
     bool skipAll = false;
 };
@@ -60,7 +62,19 @@ void SetSkipAll(bool skip) { g.skipAll = skip; }
 
 void FailSize(uint32_t size) { g.failSize = size; }
 
-void* Alloc(uint32_t size) { return size > g.allocLimit || size == g.failSize ? nullptr : malloc(size); }
+void FailSizeAfter(uint32_t size, uint32_t successes) {
+    g.budgetSize = size;
+    g.budget = successes;
+}
+
+void* Alloc(uint32_t size) {
+    if (size > g.allocLimit || size == g.failSize) return nullptr;
+    if (g.budgetSize && size == g.budgetSize) {
+        if (g.budget == 0) return nullptr;
+        g.budget--;
+    }
+    return malloc(size);
+}
 void Free(void* memory) { free(memory); }
 
 int Open(const char* name, int, int) {

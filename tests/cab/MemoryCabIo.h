@@ -26,6 +26,8 @@ struct Notice {
 void Reset(uint32_t allocLimit = 0xFFFFFFFF);
 // Fails every allocation of exactly `size` bytes.
 void FailSize(uint32_t size);
+// Lets `successes` allocations of exactly `size` bytes succeed, then fails them.
+void FailSizeAfter(uint32_t size, uint32_t successes);
 void AddFile(const std::string& name, const std::vector<uint8_t>& bytes);
 // Opens a real file too: names not registered are read from disk.
 void AllowDisk(bool allow);
