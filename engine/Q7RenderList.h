@@ -6,6 +6,9 @@
 #include "engine/Q7RenderObject.h"
 
 class CQ7Image;
+class CQ7Pack;
+class CBitmap2D;
+class CText2D;
 
 class CRenderList {
 public:
@@ -30,6 +33,24 @@ public:
     void RemoveAndDeleteAllObjects();
     void DeleteAllTexts();  // objects of kind 2
     void DeleteAllBMPs();   // objects of kind 1
+    // When *p is in the list: unlinked, deleted (unless not owned), *p := null.
+    // When it is not: *p := null and nothing else. A null *p does nothing.
+    // Neither checks the kind of the object.
+    void DeleteText(CText2D** p);
+    void DeleteBMP(CBitmap2D** p);
+    // Deletes every image of the list and empties it.
+    void FreeImages();
+
+    // A new CText2D at a 640 x 480 layout position showing the caller's buffer
+    // (not copied; it must outlive the object) in g_Fonts[font]. flags unused.
+    CText2D* AddText(int x, int y, const char* text, int font, int flags);
+    // A new CBitmap2D showing image, cuts 0, placed with CBitmap2D::InitPos.
+    CBitmap2D* AddBMP(CQ7Image* image, int x, int y, int anchor);
+    // A screen picture (CQ7Image::Create2D) kept in this list's images; a
+    // missing entry still gives one (the white replacement).
+    CQ7Image* LoadImage(const char* name, CQ7Pack* pack, unsigned colourKey);
+    void ChangeBMP(CBitmap2D* bitmap, CQ7Image* image);
+
     int ObjectCount() const { return m_iObjects; }
     int ImageCount() const { return static_cast<int>(m_Images.size()); }
     bool Contains(const CRenderObject* object) const;
@@ -41,6 +62,7 @@ private:
     void Unlink(std::list<CRenderObject*>::iterator it);
     void DeleteObject(CRenderObject* object);
     void DeleteWhereType(int type);
+    void DeleteOne(CRenderObject** p);
     void DropHoles();
 
     std::list<CRenderObject*> m_Objects;

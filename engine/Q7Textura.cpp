@@ -143,7 +143,7 @@ void CQ7Textura::Create(Bitmap* picture) {
     if (target == GL_TEXTURE_2D && g_Config.AnisotropicFilter && g_bGL_EXT_texture_filter_anisotropic) {
         float wanted = g_Config.MaxAnisotropic < g_GLState.maxAnisotropy ? g_Config.MaxAnisotropic
                                                                         : g_GLState.maxAnisotropy;
-        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, wanted);
+        if (wanted >= 1.0f) glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, wanted);
     }
     if (picture->m_bCompressed) {
         m_bCompressed = 1;
