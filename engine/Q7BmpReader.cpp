@@ -88,8 +88,17 @@ bool Bitmap::DecodeBMP(const uint8_t* data, size_t size) {
     return false;
 }
 
-bool Q7Bmp_DecodePacked24(const uint8_t* data, size_t size, Bitmap* picture) {
-    if (!picture || !data || size < 54 || data[0] != 'B' || data[1] != 'M') {
+namespace {
+
+// Geometry of a 24-bit BMP whose rows (padded to 4 bytes) all lie in the file.
+struct Packed24 {
+    int32_t width, height;
+    uint32_t offset;
+    uint64_t rowBytes, stride;
+};
+
+bool ReadPacked24(const uint8_t* data, size_t size, Packed24* p) {
+    if (!data || size < kFileHeader + kInfoHeader || data[0] != 'B' || data[1] != 'M') {
         Q7_Log("#\xA1No es un BMP");
         return false;
     }
@@ -97,16 +106,23 @@ bool Q7Bmp_DecodePacked24(const uint8_t* data, size_t size, Bitmap* picture) {
         Q7_Log("#\xA1" "El bitmap no es de 24 bits");
         return false;
     }
-    int32_t width = Q7_ReadI32LE(data + 18);
-    int32_t height = Q7_ReadI32LE(data + 22);
-    uint32_t offset = Q7_ReadU32LE(data + 10);
-    if (width <= 0 || height <= 0 || offset > size) return false;
-    uint64_t rowBytes = static_cast<uint64_t>(width) * 3;
-    uint64_t stride = (rowBytes + 3) & ~uint64_t{3};
-    if (stride * (height - 1) + rowBytes > size - offset) return false;
-    if (!picture->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 24)) return false;
-    for (int32_t r = 0; r < height; ++r) {
-        std::memcpy(picture->m_pPixels + rowBytes * (height - 1 - r), data + offset + stride * r, rowBytes);
+    p->width = Q7_ReadI32LE(data + 18);
+    p->height = Q7_ReadI32LE(data + 22);
+    p->offset = Q7_ReadU32LE(data + 10);
+    if (p->width <= 0 || p->height <= 0 || p->offset > size) return false;
+    p->rowBytes = static_cast<uint64_t>(p->width) * 3;
+    p->stride = (p->rowBytes + 3) & ~uint64_t{3};
+    return p->stride * (p->height - 1) + p->rowBytes <= size - p->offset;
+}
+
+}  // namespace
+
+bool Q7Bmp_DecodePacked24(const uint8_t* data, size_t size, Bitmap* picture) {
+    Packed24 p;
+    if (!picture || !ReadPacked24(data, size, &p)) return false;
+    if (!picture->Create(static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height), 24)) return false;
+    for (int32_t r = 0; r < p.height; ++r) {
+        std::memcpy(picture->m_pPixels + p.rowBytes * (p.height - 1 - r), data + p.offset + p.stride * r, p.rowBytes);
     }
     picture->m_iFormat = Q7FMT_BGR;
     picture->m_bCompressed = 0;
@@ -115,22 +131,19 @@ bool Q7Bmp_DecodePacked24(const uint8_t* data, size_t size, Bitmap* picture) {
 }
 
 uint8_t* Q7Bmp_ConvertPacked24(const uint8_t* data, size_t size, size_t* outSize) {
-    if (!data || size < 54 || data[0] != 'B' || data[1] != 'M' || Q7_ReadU16LE(data + 28) != 24) return nullptr;
-    int32_t width = Q7_ReadI32LE(data + 18);
-    int32_t height = Q7_ReadI32LE(data + 22);
-    uint32_t offset = Q7_ReadU32LE(data + 10);
-    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF || offset > size) return nullptr;
-    uint64_t rowBytes = static_cast<uint64_t>(width) * 3;
-    uint64_t stride = (rowBytes + 3) & ~uint64_t{3};
-    uint64_t pixels = Q7Bitmap_ByteSize(width, height, 24);
-    if (pixels == 0 || stride * (height - 1) + rowBytes > size - offset) return nullptr;
+    Packed24 p;
+    if (!ReadPacked24(data, size, &p) || p.width > 0xFFFF || p.height > 0xFFFF) return nullptr;
+    uint64_t pixels = Q7Bitmap_ByteSize(p.width, p.height, 24);
+    if (pixels == 0) return nullptr;
     uint8_t* out = new (std::nothrow) uint8_t[4 + pixels];
     if (!out) return nullptr;
-    out[0] = static_cast<uint8_t>(width);
-    out[1] = static_cast<uint8_t>(width >> 8);
-    out[2] = static_cast<uint8_t>(height);
-    out[3] = static_cast<uint8_t>(height >> 8);
-    for (int32_t r = 0; r < height; ++r) std::memcpy(out + 4 + rowBytes * r, data + offset + stride * r, rowBytes);
+    out[0] = static_cast<uint8_t>(p.width);
+    out[1] = static_cast<uint8_t>(p.width >> 8);
+    out[2] = static_cast<uint8_t>(p.height);
+    out[3] = static_cast<uint8_t>(p.height >> 8);
+    for (int32_t r = 0; r < p.height; ++r) {
+        std::memcpy(out + 4 + p.rowBytes * r, data + p.offset + p.stride * r, p.rowBytes);
+    }
     if (outSize) *outSize = static_cast<size_t>(4 + pixels);
     return out;
 }
