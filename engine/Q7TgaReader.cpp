@@ -31,20 +31,24 @@ bool ReadRawRows(Bitmap& b, const uint8_t* src, size_t avail, size_t rowBytes) {
 // running past the end of a row continues at the start of the next one.
 bool ReadRleRows(Bitmap& b, const uint8_t* src, size_t avail, size_t bpp) {
     size_t rowBytes = static_cast<size_t>(b.m_uWidth) * bpp;
-    uint64_t total = static_cast<uint64_t>(b.m_uWidth) * b.m_uHeight;
-    uint64_t done = 0;
+    uint32_t row = 0;
+    size_t col = 0;  // byte offset in the row
+    uint8_t* out = RowFor(b, rowBytes, 0);
     size_t i = 0;
-    while (done < total) {
+    while (row < b.m_uHeight) {
         if (i >= avail) return false;
         uint8_t h = src[i++];
-        uint32_t count = h < 128 ? h + 1u : h - 127u;
-        size_t need = h < 128 ? count * bpp : bpp;
+        bool raw = h < 128;
+        uint32_t count = raw ? h + 1u : h - 127u;
+        size_t need = raw ? count * bpp : bpp;
         if (i + need > avail) return false;
-        for (uint32_t k = 0; k < count && done < total; ++k, ++done) {
-            uint32_t row = static_cast<uint32_t>(done / b.m_uWidth);
-            size_t col = static_cast<size_t>(done % b.m_uWidth);
-            const uint8_t* pixel = h < 128 ? src + i + k * bpp : src + i;
-            std::memcpy(RowFor(b, rowBytes, row) + col * bpp, pixel, bpp);
+        for (uint32_t k = 0; k < count && row < b.m_uHeight; ++k) {
+            std::memcpy(out + col, raw ? src + i + k * bpp : src + i, bpp);
+            col += bpp;
+            if (col == rowBytes && ++row < b.m_uHeight) {
+                col = 0;
+                out = RowFor(b, rowBytes, row);
+            }
         }
         i += need;
     }
