@@ -10,11 +10,13 @@
 #include "engine/Q7Config.h"
 #include "engine/Q7Font.h"
 #include "engine/Q7GLExt.h"
+#include "engine/Q7GLTextrRect.h"
 #include "engine/Q7GLState.h"
 #include "engine/Q7Globals.h"
 #include "engine/Q7Image.h"
 #include "engine/Q7Pack.h"
 #include "engine/Q7Text.h"
+#include "engine/Q7Text2D.h"
 #include "engine/Q7TextureList.h"
 #include "platform/gl_window.h"
 #include "tests/support/TestSupport.h"
@@ -225,6 +227,60 @@ TEST_F(PixelsTest, CompressedUploadMatchesTheSoftwareDecode) {
         }
     }
     Q7Txtr_Release(t);
+}
+
+TEST_F(PixelsTest, BoxedTextCentresAndCastsAShadow) {
+    CQ7Font font;
+    Q7Font_Generate("FONT.BMP", archive.get(), "A", 2, &font);
+    ASSERT_NE(font.m_pTexture, nullptr);
+    Clear(255, 255, 255);
+    // glyph 6 x 8 advancing 8, centred in a 100 x 50 box at (200, 100): drawn at (246, 121)
+    Q7Text_DrawBox(200, 100, 100, 50, "A", 0x211, 0xFF0000FFu, &font);
+    Rgb glyph = At(250, 125);
+    EXPECT_GT(glyph.r, 200);
+    EXPECT_LT(glyph.g, 30);
+    Rgb shadow = At(253, 129);  // 2 pixels right and down, black at alpha 96
+    EXPECT_NEAR(shadow.g, 255 - 96, 6);
+    ExpectGrey(At(244, 125), 255, 0, "left of the glyph");
+    font.Unload();
+}
+
+TEST_F(PixelsTest, ScreenTextsScaleWithTheScreenWidth) {
+    g_iScrWd = 1024;
+    CQ7Font& font = g_Fonts[0];
+    Q7Font_Generate("FONT.BMP", archive.get(), "A", 2, &font);
+    CText2D* t = list.AddText(100, 100, "A", 0, 0);
+    list.Render();
+    // scale 1.6: a 6 x 8 glyph covers 9.6 x 12.8 pixels from (160, 125)
+    EXPECT_GT(At(168, 136).r, 200);
+    EXPECT_EQ(At(171, 136).r, 0);
+    t->m_bVisible = 0;
+    Clear(0, 0, 0);
+    list.Render();
+    EXPECT_EQ(At(165, 130).r, 0);
+    font.Unload();
+}
+
+TEST_F(PixelsTest, RectangleTextureTakesACopyOfTheScreen) {
+    if (!g_bGL_ARB_texture_rectangle && !g_bGL_NV_texture_rectangle && !g_bGL_EXT_texture_rectangle) {
+        GTEST_SKIP() << "no rectangle textures";
+    }
+    Clear(10, 200, 30);
+    CQ7GLTextrRect rect;
+    rect.Create(kW, kH, 4, GL_RGBA8);
+    ASSERT_NE(rect.m_uGLName, 0u);
+    EXPECT_EQ(rect.m_iWidth, kW);
+    rect.CopyScreen();
+    Q7GL_SetTextureMode(Q7_TEXTARGET_RECT);
+    Q7GL_BindTexture(GL_TEXTURE_RECTANGLE_ARB, static_cast<int>(rect.m_uGLName));
+    std::vector<uint8_t> texels(static_cast<size_t>(kW) * kH * 4);
+    glGetTexImage(GL_TEXTURE_RECTANGLE_ARB, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(texels[0], 10);
+    EXPECT_EQ(texels[1], 200);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
+    rect.Delete();
+    EXPECT_EQ(rect.m_uGLName, 0u);
 }
 
 }  // namespace
