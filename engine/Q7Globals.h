@@ -7,10 +7,26 @@
 #include "engine/Q7Matrix.h"
 #include "engine/Q7Scratch.h"
 
-// Render lists (engine/Q7RenderList.cpp).
+class CRenderList;
+class CQ7TextureList;
+class CQ7Font;
+class CQ7TextQueue;
+
+// Render lists (engine/Q7RenderList.cpp): the 3D scene, the 2D overlay and
+// the loading screen.
+extern CRenderList g_RenderList3D;
+extern CRenderList g_RenderList2D;
+extern CRenderList g_RenderListLoading;
 extern int g_bSplitScreen;       // draw the 3D list once per view
 extern int g_iSplitScreenSecond; // stored beside it, read by nothing
 extern uint8_t g_bPausa;         // game paused: models and 3D bitmaps stop advancing
+
+// Textures, fonts and screen text (Q7TextureList.cpp, Q7Font.cpp, Q7TextQueue.cpp).
+extern CQ7TextureList g_TextureList;
+extern CQ7Font g_Fonts[16];  // the game's fonts; entries 0-5 generated per screen
+extern CQ7Font g_fntCourier20, g_fntTahoma8, g_fntTahoma7, g_fntStop15, g_fntZurich10;
+extern CQ7Font g_fntTahoma0875, g_fntTahoma1100, g_fntTahoma1400;
+extern CQ7TextQueue g_TextQueue;
 
 // Maths and view (Q7Scratch.cpp, Q7Frustum.cpp).
 extern CQ7Scratch g_Scratch;
