@@ -10,6 +10,7 @@
 #include "engine/Q7Log.h"
 
 class CQ7Font;
+class CQ7VertexBuffer;
 
 // Longest text drawn whole; longer texts draw their first 255 characters.
 constexpr int kQ7TextDrawWhole = 256;
@@ -47,7 +48,8 @@ public:
     static constexpr int kFirstConsoleY = 50;
 
     CQ7TextQueue() = default;
-    ~CQ7TextQueue() { Clear(); }
+    // Frees every node and the vertex buffer.
+    ~CQ7TextQueue();
     CQ7TextQueue(const CQ7TextQueue&) = delete;
     CQ7TextQueue& operator=(const CQ7TextQueue&) = delete;
 
@@ -57,9 +59,12 @@ public:
     void Flush();
     // Frees every node without drawing.
     void Clear();
+    // The streaming vertex buffer of the draws, created on first use.
+    CQ7VertexBuffer* Vertices();
 
     Q7TextNode* m_pHead = nullptr;
-    std::vector<float> m_Vertices;  // streaming vertices shared by every draw
+    CQ7VertexBuffer* m_pVertices = nullptr;  // screen-text format, shared by every draw
+    std::vector<float> m_Quads;              // the quads of the current draw
     int m_iReserved = 0;
     int m_iCursorY = kFirstConsoleY;
 };

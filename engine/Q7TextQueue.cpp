@@ -11,6 +11,7 @@
 #include "engine/Q7Globals.h"
 #include "engine/Q7Text.h"
 #include "engine/Q7Textura.h"
+#include "engine/Q7VertexBuffer.h"
 
 CQ7TextQueue g_TextQueue;
 
@@ -32,16 +33,15 @@ int Q7Text_Draw(int x, int y, const char* text, uint32_t colour, CQ7Font* font, 
     if (!text || !*text) return 0;
     int length = static_cast<int>(std::strlen(text));
     if (!font || !font->m_pTexture || !g_bGLReady) return length;
-    std::vector<float>& vertices = g_TextQueue.m_Vertices;
-    vertices.clear();
-    int quads = Q7Text_BuildQuads(x, y, text, font, scale, &vertices);
-    if (quads == 0) return length;
+    std::vector<float>& quads = g_TextQueue.m_Quads;
+    quads.clear();
+    int count = Q7Text_BuildQuads(x, y, text, font, scale, &quads);
+    CQ7VertexBuffer* vertices = g_TextQueue.Vertices();
+    if (count == 0 || !vertices) return length;
     SetTextState(colour, font);
-    if (glBindBufferARB) glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), vertices.data());
-    Q7GL_EnableTexCoordArray(0);
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), vertices.data() + 2);
-    glDrawArrays(GL_QUADS, 0, quads * 4);
+    vertices->SetData(static_cast<int>(quads.size() * sizeof(float)), quads.data());
+    vertices->SetClientArrays();
+    glDrawArrays(GL_QUADS, 0, count * 4);
     return length;
 }
 
@@ -58,6 +58,19 @@ Q7TextNode* CQ7TextQueue::Add(int x, int y, const char* text, uint32_t colour, f
     *node = {x, y, copy, colour, font, m_pHead, scale};
     m_pHead = node;
     return node;
+}
+
+CQ7TextQueue::~CQ7TextQueue() {
+    Clear();
+    delete m_pVertices;
+}
+
+CQ7VertexBuffer* CQ7TextQueue::Vertices() {
+    if (!m_pVertices) {
+        m_pVertices = new (std::nothrow) CQ7VertexBuffer;
+        if (m_pVertices) m_pVertices->Create(Q7VB_MEMORY, 1, Q7VF_SCREEN_TEXT);
+    }
+    return m_pVertices;
 }
 
 void CQ7TextQueue::Clear() {
