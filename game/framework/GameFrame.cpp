@@ -38,7 +38,9 @@ int32_t TicksUntil(uint32_t a, uint32_t b) { return static_cast<int32_t>(b - a);
 
 void EmptyRenderLists() {
     g_RenderList2D.RemoveAndDeleteAllObjects();
+    g_RenderList2D.FreeImages();
     g_RenderList3D.RemoveAndDeleteAllObjects();
+    g_RenderList3D.FreeImages();
 }
 
 void ReceiveNetwork() {
