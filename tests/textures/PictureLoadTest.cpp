@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "engine/Q7Bitmap.h"
+#include "engine/Q7Config.h"
+#include "engine/Q7GLExt.h"
+#include "engine/Q7Globals.h"
 #include "engine/Q7Pack.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fixtures/PackWriter.h"
@@ -35,6 +38,29 @@ TEST(PictureLoad, DispatchesByExtensionAndTriesTgaThenDds) {
     EXPECT_FALSE(b.Load("missing"));
     EXPECT_FALSE(b.Load("..\\sky.tga"));
     EXPECT_FALSE(b.Load(std::string(300, 'a').c_str()));
+}
+
+TEST(PictureLoad, DdsStaysCompressedOnlyWhenSettingAndDriverAllow) {
+    testsupport::ScopedTempDir dir;
+    const uint8_t idx[16] = {};
+    ASSERT_TRUE(testsupport::WriteFile("sky.dds",
+                                       fixtures::MakeDds("DXT1", 4, 4, 0, fixtures::Dxt1Block(0x001F, 0, idx))));
+    struct Case {
+        uint8_t setting, compression, s3tc;
+        bool compressed;
+    } cases[] = {{1, 1, 1, true}, {0, 1, 1, false}, {1, 0, 1, false}, {1, 1, 0, false}};
+    for (const Case& c : cases) {
+        g_Config.UseTxtrCompression = c.setting;
+        g_bGL_ARB_texture_compression = c.compression;
+        g_bGL_EXT_texture_compression_s3tc = c.s3tc;
+        Bitmap b;
+        ASSERT_TRUE(b.Load("sky.dds"));
+        EXPECT_EQ(b.m_bCompressed != 0, c.compressed);
+        EXPECT_EQ(b.m_iFormat, c.compressed ? Q7FMT_DXT1 : Q7FMT_BGR);
+    }
+    g_Config.UseTxtrCompression = 0;
+    g_bGL_ARB_texture_compression = 0;
+    g_bGL_EXT_texture_compression_s3tc = 0;
 }
 
 TEST(PictureLoad, TgaWrittenAndReadBack) {
