@@ -20,17 +20,17 @@ int QuerySizes(CCabContext* c, uint16_t type) {
         c->allowance = kCodecMaxBlock;
         return kCodecOk;
     case kMszip:
-        return Mszip_Create(&c->outBlockSize, c->alloc, c->free, &c->allowance, nullptr);
+        return Mszip_Create(&c->outBlockSize, c->io.alloc, c->io.free, &c->allowance, nullptr);
     case kQuantum: {
         QuantumParams p{WindowBitsOf(type), c->cpuType};
-        return Quantum_Create(&c->outBlockSize, &p, c->alloc, c->free, &c->allowance, nullptr,
-                              c->open, c->read, c->write, c->close, c->seek);
+        return Quantum_Create(&c->outBlockSize, &p, c->io.alloc, c->io.free, &c->allowance, nullptr,
+                              c->io.open, c->io.read, c->io.write, c->io.close, c->io.seek);
     }
     default: {
         uint32_t bits = WindowBitsOf(type);
         LzxParams p{bits < 32 ? 1u << bits : 0u, 0};
-        return Lzx_Create(&c->outBlockSize, &p, c->alloc, c->free, &c->allowance, nullptr,
-                          c->open, c->read, c->write, c->close, c->seek);
+        return Lzx_Create(&c->outBlockSize, &p, c->io.alloc, c->io.free, &c->allowance, nullptr,
+                          c->io.open, c->io.read, c->io.write, c->io.close, c->io.seek);
     }
     }
 }
@@ -42,26 +42,26 @@ int CreateCodec(CCabContext* c, uint16_t type) {
     case kStored:
         return kCodecOk;
     case kMszip:
-        return Mszip_Create(&size, c->alloc, c->free, &allowance,
+        return Mszip_Create(&size, c->io.alloc, c->io.free, &allowance,
                             reinterpret_cast<MszipHandle**>(&c->codec));
     case kQuantum: {
         QuantumParams p{WindowBitsOf(type), c->cpuType};
-        return Quantum_Create(&size, &p, c->alloc, c->free, &allowance,
-                              reinterpret_cast<QuantumHandle**>(&c->codec), c->open, c->read,
-                              c->write, c->close, c->seek);
+        return Quantum_Create(&size, &p, c->io.alloc, c->io.free, &allowance,
+                              reinterpret_cast<QuantumHandle**>(&c->codec), c->io.open, c->io.read,
+                              c->io.write, c->io.close, c->io.seek);
     }
     default: {
         LzxParams p{1u << WindowBitsOf(type), 0};
-        return Lzx_Create(&size, &p, c->alloc, c->free, &allowance,
-                          reinterpret_cast<LzxHandle**>(&c->codec), c->open, c->read, c->write,
-                          c->close, c->seek);
+        return Lzx_Create(&size, &p, c->io.alloc, c->io.free, &allowance,
+                          reinterpret_cast<LzxHandle**>(&c->codec), c->io.open, c->io.read, c->io.write,
+                          c->io.close, c->io.seek);
     }
     }
 }
 
 void FreeBuffers(CCabContext* c) {
-    if (c->compressed) c->free(c->compressed);
-    if (c->output) c->free(c->output);
+    if (c->compressed) c->io.free(c->compressed);
+    if (c->output) c->io.free(c->output);
     c->compressed = c->output = nullptr;
 }
 
@@ -83,8 +83,8 @@ bool DestroyCodec(CCabContext* c) {
 }
 
 bool AllocateBuffers(CCabContext* c) {
-    c->compressed = static_cast<uint8_t*>(c->alloc(c->allowance + kCabInputPad));
-    c->output = static_cast<uint8_t*>(c->alloc(c->outBlockSize));
+    c->compressed = static_cast<uint8_t*>(c->io.alloc(c->allowance + kCabInputPad));
+    c->output = static_cast<uint8_t*>(c->io.alloc(c->outBlockSize));
     if (!c->compressed || !c->output) return false;
     memset(c->compressed, 0, c->allowance + kCabInputPad);
     memset(c->output, 0, c->outBlockSize);

@@ -26,13 +26,7 @@ struct CabFileEntry {
 
 struct CCabContext {
     CabErrorRecord* error;
-    CabFreeFn free;
-    CabAllocFn alloc;
-    CabOpenFn open;
-    CabReadFn read;
-    CabWriteFn write;
-    CabCloseFn close;
-    CabSeekFn seek;
+    CabIo io;
     int cpuType;
     CabNotifyFn notify;
     CabFolderFn folderCallback;
@@ -99,6 +93,3 @@ bool Cab_CodecReset(CCabContext* c);
 // Decodes the block in hand into the output buffer; false on error 6 or 7.
 bool Cab_CodecDecompress(CCabContext* c, uint32_t* produced);
 void Cab_CodecDestroy(CCabContext* c);
-
-// The format's block checksum, continued from `seed`.
-uint32_t Cab_Checksum(const uint8_t* data, uint32_t size, uint32_t seed);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cabplugin/cab/CabChecksum.h"
 #include "cabplugin/cab/CabContext.h"
 
 namespace {
@@ -16,13 +17,13 @@ bool NotifyFolder(CCabContext* c, int code) {
 // Reads a data block's header and compressed bytes to `offset` in the
 // compressed buffer, checking the allowance and the checksum.
 bool ReadDataBlock(CCabContext* c, uint32_t offset) {
-    if (c->read(c->dataHandle, c->blockHeader, c->blockHeaderSize) != c->blockHeaderSize)
+    if (c->io.read(c->dataHandle, c->blockHeader, c->blockHeaderSize) != c->blockHeaderSize)
         return Cab_Fail(c, kCabErrCorrupt);
     uint32_t checksum = CabGetU32(c->blockHeader);
     uint32_t size = CabGetU16(c->blockHeader + 4);
     if (offset + size > c->allowance) return Cab_Fail(c, kCabErrCorrupt);
     uint8_t* data = c->compressed + offset;
-    if (c->read(c->dataHandle, data, size) != int(size)) return Cab_Fail(c, kCabErrCorrupt);
+    if (c->io.read(c->dataHandle, data, size) != int(size)) return Cab_Fail(c, kCabErrCorrupt);
     if (checksum != 0) {
         uint32_t sum = Cab_Checksum(data, size, 0);
         sum = Cab_Checksum(c->blockHeader + 4, c->blockHeaderSize - 4u, sum);
@@ -57,7 +58,7 @@ bool WriteFromBlock(CCabContext* c, uint64_t* done) {
     uint64_t position = uint64_t(c->file.offset) + *done;
     uint64_t inBlock = position - c->blockStart;
     uint64_t n = std::min<uint64_t>(c->blockUncompressed - inBlock, c->file.size - *done);
-    if (c->write(c->outputHandle, c->output + inBlock, uint32_t(n)) != int(n))
+    if (c->io.write(c->outputHandle, c->output + inBlock, uint32_t(n)) != int(n))
         return Cab_Fail(c, kCabErrTarget);
     *done += n;
     return true;
@@ -87,7 +88,7 @@ bool CloseFile(CCabContext* c) {
     c->block.userData = c->userData;
     int answer = c->notify(kCabNotifyCloseFile, &c->block);
     if (answer == -1) {
-        c->close(c->outputHandle);
+        c->io.close(c->outputHandle);
         c->outputHandle = -1;
         return Cab_Fail(c, kCabErrAborted);
     }
@@ -97,29 +98,15 @@ bool CloseFile(CCabContext* c) {
 
 }  // namespace
 
-uint32_t Cab_Checksum(const uint8_t* data, uint32_t size, uint32_t seed) {
-    uint32_t sum = seed;
-    uint32_t words = size / 4;
-    for (uint32_t i = 0; i < words; i++, data += 4) sum ^= CabGetU32(data);
-    uint32_t tail = 0;
-    switch (size & 3) {
-    case 3: tail |= uint32_t(*data++) << 16; [[fallthrough]];
-    case 2: tail |= uint32_t(*data++) << 8; [[fallthrough]];
-    case 1: tail |= *data; break;
-    default: break;
-    }
-    return sum ^ tail;
-}
-
 bool Cab_OpenFolder(CCabContext* c, uint16_t folder) {
     c->currentFolder = folder;
     if (folder >= CabFolderCount(c)) return Cab_Fail(c, kCabErrCorrupt);
     long entry = c->folderTablePos + long(folder) * c->folderEntrySize;
-    if (c->seek(c->dataHandle, entry, 0) != entry ||
-        c->read(c->dataHandle, c->folderEntry, c->folderEntrySize) != c->folderEntrySize)
+    if (c->io.seek(c->dataHandle, entry, 0) != entry ||
+        c->io.read(c->dataHandle, c->folderEntry, c->folderEntrySize) != c->folderEntrySize)
         return Cab_Fail(c, kCabErrCorrupt);
     long first = long(CabGetU32(c->folderEntry));
-    if (c->seek(c->dataHandle, first, 0) != first) return Cab_Fail(c, kCabErrCorrupt);
+    if (c->io.seek(c->dataHandle, first, 0) != first) return Cab_Fail(c, kCabErrCorrupt);
     c->blocksRemaining = CabGetU16(c->folderEntry + 4);
     if (!Cab_SetCompression(c, CabGetU16(c->folderEntry + 6))) return false;
     c->folderBlock.reserve = c->folderEntrySize > 8 ? c->folderEntry + 8 : nullptr;
@@ -152,7 +139,7 @@ bool Cab_NextBlock(CCabContext* c) {
 
 bool Cab_WriteFileData(CCabContext* c) {
     if (c->file.size != 0 && !WriteData(c)) {
-        c->close(c->outputHandle);
+        c->io.close(c->outputHandle);
         c->outputHandle = -1;
         return false;
     }

@@ -21,18 +21,18 @@ bool CopyText(char* dst, size_t size, const char* src) {
 // Reads a zero-terminated name of at most 255 characters at the handle's
 // position and leaves the handle just after its zero.
 bool ReadName(CCabContext* c, int handle, char* out) {
-    long pos = c->seek(handle, 0, 1);
+    long pos = c->io.seek(handle, 0, 1);
     if (pos < 0) return false;
-    int n = c->read(handle, out, kCabNameSize - 1);
+    int n = c->io.read(handle, out, kCabNameSize - 1);
     if (n <= 0) return false;
     const void* zero = memchr(out, 0, size_t(n));
     if (!zero) return false;
     long length = static_cast<const char*>(zero) - out;
-    return c->seek(handle, pos + length + 1, 0) == pos + length + 1;
+    return c->io.seek(handle, pos + length + 1, 0) == pos + length + 1;
 }
 
 bool ReadExact(CCabContext* c, int handle, void* buffer, uint32_t count) {
-    return c->read(handle, buffer, count) == int(count);
+    return c->io.read(handle, buffer, count) == int(count);
 }
 
 void FillCabinetNotification(CCabContext* c) {
@@ -60,7 +60,7 @@ bool NotifyCabinetInfo(CCabContext* c) {
 }
 
 bool NotifyEnumerate(CCabContext* c) {
-    long pos = c->seek(c->headerHandle, 0, 1);
+    long pos = c->io.seek(c->headerHandle, 0, 1);
     if (pos < 0) return Cab_Fail(c, kCabErrCorrupt);
     c->block.size = int32_t(pos);
     c->block.userData = c->userData;
@@ -69,7 +69,7 @@ bool NotifyEnumerate(CCabContext* c) {
     if (c->notify(kCabNotifyEnumerate, &c->block) == -1) return Cab_Fail(c, kCabErrAborted);
     c->filesRemaining = c->block.folderIndex;
     if (c->filesRemaining != 0 && c->block.size != pos &&
-        c->seek(c->headerHandle, c->block.size, 0) != c->block.size)
+        c->io.seek(c->headerHandle, c->block.size, 0) != c->block.size)
         return Cab_Fail(c, kCabErrAborted);
     return true;
 }
@@ -89,7 +89,7 @@ bool ReadReserves(CCabContext* c) {
     if (c->headerReserveSize == kCabUnset) {
         c->headerReserveSize = headerReserve;
         if (headerReserve) {
-            c->headerReserve = static_cast<uint8_t*>(c->alloc(headerReserve));
+            c->headerReserve = static_cast<uint8_t*>(c->io.alloc(headerReserve));
             if (!c->headerReserve) return Cab_Fail(c, kCabErrNoMemory);
         }
     }
@@ -97,8 +97,8 @@ bool ReadReserves(CCabContext* c) {
         !ReadExact(c, c->headerHandle, c->headerReserve, c->headerReserveSize))
         return Cab_Fail(c, kCabErrNotCabinet);
     if (c->folderEntrySize == kCabUnset) {
-        c->folderEntry = static_cast<uint8_t*>(c->alloc(8u + folderReserve));
-        c->blockHeader = static_cast<uint8_t*>(c->alloc(8u + dataReserve));
+        c->folderEntry = static_cast<uint8_t*>(c->io.alloc(8u + folderReserve));
+        c->blockHeader = static_cast<uint8_t*>(c->io.alloc(8u + dataReserve));
         if (!c->folderEntry || !c->blockHeader) return Cab_Fail(c, kCabErrNoMemory);
         c->folderEntrySize = uint16_t(8 + folderReserve);
         c->blockHeaderSize = uint16_t(8 + dataReserve);
@@ -187,9 +187,9 @@ bool RunFileTable(CCabContext* c) {
 
 // Reserve sizes are taken from the first cabinet of each run.
 void ForgetReserves(CCabContext* c) {
-    if (c->headerReserve) c->free(c->headerReserve);
-    if (c->folderEntry) c->free(c->folderEntry);
-    if (c->blockHeader) c->free(c->blockHeader);
+    if (c->headerReserve) c->io.free(c->headerReserve);
+    if (c->folderEntry) c->io.free(c->folderEntry);
+    if (c->blockHeader) c->io.free(c->blockHeader);
     c->headerReserve = c->folderEntry = c->blockHeader = nullptr;
     c->headerReserveSize = c->folderEntrySize = c->blockHeaderSize = kCabUnset;
 }
@@ -217,13 +217,7 @@ CCabContext* Cab_Create(CabAllocFn alloc, CabFreeFn free, CabOpenFn open, CabRea
     }
     memset(c, 0, sizeof(*c));
     c->error = error;
-    c->alloc = alloc;
-    c->free = free;
-    c->open = open;
-    c->read = read;
-    c->write = write;
-    c->close = close;
-    c->seek = seek;
+    c->io = CabIo{alloc, free, open, read, write, close, seek};
     c->cpuType = cpuType;
     c->compressionType = kCabNoCodec;
     c->headerReserveSize = c->folderEntrySize = c->blockHeaderSize = kCabUnset;
@@ -236,13 +230,13 @@ int Cab_Destroy(CCabContext* c) {
     Cab_CodecDestroy(c);
     ForgetReserves(c);
     Cab_CloseCabinets(c);
-    c->free(c);
+    c->io.free(c);
     return 1;
 }
 
 int Cab_IsCabinet(CCabContext* c, int handle, CabInfo* info) {
     uint8_t h[kCabHeaderSize];
-    if (c->read(handle, h, kCabHeaderSize) != kCabHeaderSize) return 0;
+    if (c->io.read(handle, h, kCabHeaderSize) != kCabHeaderSize) return 0;
     if (CabGetU32(h) != kSignature) return 0;
     uint16_t version = CabGetU16(h + 24);
     if (version != kVersion) {
@@ -262,8 +256,8 @@ int Cab_IsCabinet(CCabContext* c, int handle, CabInfo* info) {
 }
 
 void Cab_CloseCabinets(CCabContext* c) {
-    if (c->dataHandle != -1) c->close(c->dataHandle);
-    if (c->headerHandle != -1) c->close(c->headerHandle);
+    if (c->dataHandle != -1) c->io.close(c->dataHandle);
+    if (c->headerHandle != -1) c->io.close(c->headerHandle);
     c->dataHandle = c->headerHandle = -1;
 }
 
@@ -272,9 +266,9 @@ bool Cab_OpenCabinet(CCabContext* c, const char* name, uint16_t setId, uint16_t 
     if (folderLength + strlen(name) >= sizeof(c->fullPath)) return Cab_Fail(c, kCabErrOpenCabinet);
     memcpy(c->fullPath, c->folderPath, folderLength);
     strcpy(c->fullPath + folderLength, name);
-    c->headerHandle = c->open(c->fullPath, kCabOpenRead, kCabOpenMode);
+    c->headerHandle = c->io.open(c->fullPath, kCabOpenRead, kCabOpenMode);
     if (c->headerHandle == -1) return Cab_Fail(c, kCabErrOpenCabinet);
-    c->dataHandle = c->open(c->fullPath, kCabOpenRead, kCabOpenMode);
+    c->dataHandle = c->io.open(c->fullPath, kCabOpenRead, kCabOpenMode);
     if (c->dataHandle == -1) return Cab_Fail(c, kCabErrOpenCabinet);
 
     if (!ReadExact(c, c->headerHandle, c->header, kCabHeaderSize) ||
@@ -288,10 +282,10 @@ bool Cab_OpenCabinet(CCabContext* c, const char* name, uint16_t setId, uint16_t 
 
     // File entries follow the folder table; an inconsistent file offset in
     // the header cannot make the reader skip entries.
-    c->folderTablePos = c->seek(c->headerHandle, 0, 1);
+    c->folderTablePos = c->io.seek(c->headerHandle, 0, 1);
     long files = c->folderTablePos + long(CabFolderCount(c)) * c->folderEntrySize;
     if (CabFolderCount(c) == 0 || CabGetU16(c->header + 28) == 0 || c->folderTablePos < 0 ||
-        c->seek(c->headerHandle, files, 0) != files)
+        c->io.seek(c->headerHandle, files, 0) != files)
         return Cab_Fail(c, kCabErrCorrupt);
     c->filesRemaining = CabGetU16(c->header + 28);
     return NotifyCabinetInfo(c);
@@ -328,8 +322,8 @@ bool Cab_NextCabinet(CCabContext* c) {
     memcpy(nextDisk, c->nextDisk, sizeof(nextDisk));
     for (;;) {
         bool closed = true;
-        if (c->dataHandle != -1 && c->close(c->dataHandle) != 0) closed = false;
-        if (c->headerHandle != -1 && c->close(c->headerHandle) != 0) closed = false;
+        if (c->dataHandle != -1 && c->io.close(c->dataHandle) != 0) closed = false;
+        if (c->headerHandle != -1 && c->io.close(c->headerHandle) != 0) closed = false;
         c->dataHandle = c->headerHandle = -1;
         if (!closed) return Cab_Fail(c, kCabErrCorrupt);
         if (c->notify(kCabNotifyNextCabinet, &c->block) == -1) return Cab_Fail(c, kCabErrAborted);

@@ -13,6 +13,17 @@ typedef int (*CabWriteFn)(int handle, const void* buffer, uint32_t count);
 typedef int (*CabCloseFn)(int handle);
 typedef long (*CabSeekFn)(int handle, long offset, int origin);
 
+// The caller's callbacks, as the reader and its codecs keep them.
+struct CabIo {
+    CabAllocFn alloc;
+    CabFreeFn free;
+    CabOpenFn open;
+    CabReadFn read;
+    CabWriteFn write;
+    CabCloseFn close;
+    CabSeekFn seek;
+};
+
 // Open flags the reader and its codecs pass to the open callback.
 enum : int {
     kCabOpenRead = 0,       // read-only, binary

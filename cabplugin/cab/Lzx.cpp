@@ -386,13 +386,7 @@ void ResetState(LzxState* s) {
 
 struct LzxHandle {
     uint32_t signature;
-    CabAllocFn alloc;
-    CabFreeFn free;
-    CabOpenFn open;
-    CabReadFn read;
-    CabWriteFn write;
-    CabCloseFn close;
-    CabSeekFn seek;
+    CabIo io;
     uint32_t blockSize;
     uint32_t reserved;
     LzxState state;
@@ -428,13 +422,7 @@ int Lzx_Create(uint32_t* blockSize, const LzxParams* params, CabAllocFn alloc, C
         return kCodecNoMemory;
     }
     h->signature = kSignature;
-    h->alloc = alloc;
-    h->free = free;
-    h->open = open;
-    h->read = read;
-    h->write = write;
-    h->close = close;
-    h->seek = seek;
+    h->io = CabIo{alloc, free, open, read, write, close, seek};
     h->blockSize = *blockSize;
     h->reserved = params->reserved;
     ResetState(s);
@@ -476,7 +464,7 @@ int Lzx_Reset(LzxHandle* h) {
 int Lzx_Destroy(LzxHandle* h) {
     if (!Valid(h)) return kCodecBadHandle;
     h->signature = 0;
-    CabFreeFn free = h->free;
+    CabFreeFn free = h->io.free;
     free(h->state.window);
     free(h);
     return kCodecOk;

@@ -29,7 +29,7 @@ struct Decoder {
 
 struct QuantumHandle {
     uint32_t signature;
-    QuantumIo io;
+    CabIo io;
     uint32_t blockSize;
     int cpuType;
     uint32_t windowBits;
@@ -152,7 +152,7 @@ int Quantum_Create(uint32_t* blockSize, const QuantumParams* params, CabAllocFn 
     auto* h = static_cast<QuantumHandle*>(alloc(sizeof(QuantumHandle)));
     if (!h) return kCodecNoMemory;
     memset(h, 0, sizeof(*h));
-    h->io = QuantumIo{alloc, free, open, read, write, close, seek};
+    h->io = CabIo{alloc, free, open, read, write, close, seek};
     h->blockSize = *blockSize;
     h->cpuType = params->cpuType;
     h->windowBits = params->windowBits;

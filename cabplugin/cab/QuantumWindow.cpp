@@ -109,7 +109,7 @@ void NextPage(QuantumWindow* w, uint32_t position) {
 
 }  // namespace
 
-bool QuantumWindow_Init(QuantumWindow* w, const QuantumIo& io, uint32_t size) {
+bool QuantumWindow_Init(QuantumWindow* w, const CabIo& io, uint32_t size) {
     memset(w, 0, sizeof(*w));
     w->io = io;
     w->size = size;

@@ -18,18 +18,8 @@ struct QuantumPageSlot {
     bool written;
 };
 
-struct QuantumIo {
-    CabAllocFn alloc;
-    CabFreeFn free;
-    CabOpenFn open;
-    CabReadFn read;
-    CabWriteFn write;
-    CabCloseFn close;
-    CabSeekFn seek;
-};
-
 struct QuantumWindow {
-    QuantumIo io;
+    CabIo io;
     uint32_t size;
     uint32_t mask;
     uint8_t* memory; // null in spill mode
@@ -46,7 +36,7 @@ struct QuantumWindow {
 };
 
 // Sets up memory or spill mode; false when neither works.
-bool QuantumWindow_Init(QuantumWindow* w, const QuantumIo& io, uint32_t size);
+bool QuantumWindow_Init(QuantumWindow* w, const CabIo& io, uint32_t size);
 void QuantumWindow_Free(QuantumWindow* w);
 // Back to position 0 with no page holding data.
 bool QuantumWindow_Reset(QuantumWindow* w);

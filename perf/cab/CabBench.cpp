@@ -128,23 +128,29 @@ const std::vector<fixtures::CabBlock>& LzxFrames() {
     return frames;
 }
 
+// Decodes every frame of a folder per iteration, reset first.
+template <typename Handle>
+void DecodeFrames(benchmark::State& state, const std::vector<fixtures::CabBlock>& frames, size_t bytes, Handle* h,
+                  int (*reset)(Handle*), int (*decompress)(Handle*, const uint8_t*, uint32_t, uint8_t*, uint32_t*)) {
+    std::vector<uint8_t> out(0x8000);
+    for (auto _ : state) {
+        reset(h);
+        for (const fixtures::CabBlock& b : frames) {
+            uint32_t count = b.uncompressed;
+            if (decompress(h, b.data.data(), uint32_t(b.data.size()), out.data(), &count) != kCodecOk)
+                state.SkipWithError("decoding failed");
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
 void BM_LzxDecode(benchmark::State& state) {
-    const auto& frames = LzxFrames();
     uint32_t size = 0, allowance = 0;
     LzxParams p{1u << 21, 0};
     LzxHandle* h = nullptr;
     Lzx_Create(&size, &p, Alloc, Free, &allowance, &h, nullptr, nullptr, nullptr, nullptr, nullptr);
-    std::vector<uint8_t> out(0x8000);
-    for (auto _ : state) {
-        Lzx_Reset(h);
-        for (const fixtures::CabBlock& b : frames) {
-            uint32_t count = b.uncompressed;
-            if (Lzx_Decompress(h, b.data.data(), uint32_t(b.data.size()), out.data(), &count) != kCodecOk)
-                state.SkipWithError("lzx failed");
-        }
-    }
+    DecodeFrames(state, LzxFrames(), kLzxBytes, h, Lzx_Reset, Lzx_Decompress);
     Lzx_Destroy(h);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLzxBytes));
 }
 BENCHMARK(BM_LzxDecode)->Unit(benchmark::kMillisecond);
 
@@ -156,17 +162,8 @@ void BM_QuantumDecode(benchmark::State& state) {
     QuantumParams p{21, 1};
     QuantumHandle* h = nullptr;
     Quantum_Create(&size, &p, Alloc, Free, &allowance, &h, nullptr, nullptr, nullptr, nullptr, nullptr);
-    std::vector<uint8_t> out(0x8000);
-    for (auto _ : state) {
-        Quantum_Reset(h);
-        for (const fixtures::CabBlock& b : frames) {
-            uint32_t count = b.uncompressed;
-            if (Quantum_Decompress(h, b.data.data(), uint32_t(b.data.size()), out.data(), &count) != kCodecOk)
-                state.SkipWithError("quantum failed");
-        }
-    }
+    DecodeFrames(state, frames, kQuantumBytes, h, Quantum_Reset, Quantum_Decompress);
     Quantum_Destroy(h);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kQuantumBytes));
 }
 BENCHMARK(BM_QuantumDecode)->Unit(benchmark::kMillisecond);
 

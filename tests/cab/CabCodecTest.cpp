@@ -223,21 +223,39 @@ TEST_F(LzxFixture, TranslationStopsAfter32768Frames) {
     }
 }
 
-struct QuantumFixture : ::testing::Test {};
+struct QuantumFixture : ::testing::Test {
+    void Create(uint32_t bits) {
+        uint32_t size = 0, allowance = 0;
+        QuantumParams p{bits, 1};
+        ASSERT_EQ(kCodecOk, Quantum_Create(&size, &p, Alloc, Free, &allowance, &handle, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr));
+    }
+    void TearDown() override {
+        if (handle) {
+            EXPECT_EQ(kCodecOk, Quantum_Destroy(handle));
+        }
+    }
+    int Run(const std::vector<uint8_t>& in, uint32_t length, uint32_t count) {
+        out.assign(0x8000, 0);
+        return Quantum_Decompress(handle, in.data(), length, out.data(), &count);
+    }
+    QuantumHandle* handle = nullptr;
+    std::vector<uint8_t> out;
+};
 
 TEST_F(QuantumFixture, WindowBits) {
     for (uint32_t bits : {9u, 22u, 10u, 21u}) {
         uint32_t size = 0, allowance = 0;
         QuantumParams p{bits, 1};
-        QuantumHandle* handle = nullptr;
+        QuantumHandle* created = nullptr;
         int expected = bits == 9 || bits == 22 ? kCodecBadParameters : kCodecOk;
         EXPECT_EQ(expected, Quantum_Create(&size, &p, Alloc, Free, &allowance, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, nullptr));
-        EXPECT_EQ(expected, Quantum_Create(&size, &p, Alloc, Free, &allowance, &handle, nullptr, nullptr, nullptr,
+        EXPECT_EQ(expected, Quantum_Create(&size, &p, Alloc, Free, &allowance, &created, nullptr, nullptr, nullptr,
                                            nullptr, nullptr));
-        if (handle) {
+        if (created) {
             EXPECT_EQ(0x8000u + 10240, allowance);
-            EXPECT_EQ(kCodecOk, Quantum_Destroy(handle));
+            EXPECT_EQ(kCodecOk, Quantum_Destroy(created));
         }
     }
 }
@@ -302,39 +320,23 @@ TEST_F(QuantumFixture, EncodedFoldersDecodeInMemoryAndSpilled) {
 }
 
 TEST_F(QuantumFixture, MatchLongerThanTheBlockFails) {
-    uint32_t size = 0, allowance = 0;
-    QuantumParams p{15, 1};
-    QuantumHandle* handle = nullptr;
-    ASSERT_EQ(kCodecOk, Quantum_Create(&size, &p, Alloc, Free, &allowance, &handle, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr));
+    Create(15);
     std::vector<uint8_t> frame = fixtures::QuantumFrame({{'a', 0, 0}, {0, 259, 1}}, 15);
-    std::vector<uint8_t> out(0x8000);
-    uint32_t count = 260;
-    EXPECT_EQ(kCodecOk, Quantum_Decompress(handle, frame.data(), uint32_t(frame.size()), out.data(), &count));
+    uint32_t length = uint32_t(frame.size());
+    EXPECT_EQ(kCodecOk, Run(frame, length, 260));
     EXPECT_EQ(std::vector<uint8_t>(260, 'a'), std::vector<uint8_t>(out.begin(), out.begin() + 260));
     Quantum_Reset(handle);
-    count = 100;
-    EXPECT_EQ(kCodecDataError, Quantum_Decompress(handle, frame.data(), uint32_t(frame.size()), out.data(), &count));
+    EXPECT_EQ(kCodecDataError, Run(frame, length, 100));
     Quantum_Reset(handle);
-    count = 260;
-    EXPECT_EQ(kCodecDataError, Quantum_Decompress(handle, frame.data(), 1, out.data(), &count));
-    EXPECT_EQ(kCodecOk, Quantum_Destroy(handle));
+    EXPECT_EQ(kCodecDataError, Run(frame, 1, 260)); // the code needs bits after the block
 }
 
 TEST_F(QuantumFixture, DamagedInputFails) {
-    uint32_t size = 0, allowance = 0;
-    QuantumParams p{15, 1};
-    QuantumHandle* handle = nullptr;
-    ASSERT_EQ(kCodecOk, Quantum_Create(&size, &p, Alloc, Free, &allowance, &handle, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr));
-    std::vector<uint8_t> out(0x8000);
-    uint32_t count = 0x8000;
-    const uint8_t few[] = {0x12, 0x34};
-    EXPECT_EQ(kCodecDataError, Quantum_Decompress(handle, few, 2, out.data(), &count));
-    count = 0x8001;
-    EXPECT_EQ(kCodecTooLarge, Quantum_Decompress(handle, few, 2, out.data(), &count));
+    Create(15);
+    const std::vector<uint8_t> few = {0x12, 0x34};
+    EXPECT_EQ(kCodecDataError, Run(few, 2, 0x8000));
+    EXPECT_EQ(kCodecTooLarge, Run(few, 2, 0x8001));
     EXPECT_EQ(kCodecOk, Quantum_Reset(handle));
-    EXPECT_EQ(kCodecOk, Quantum_Destroy(handle));
 }
 
 }  // namespace
