@@ -326,7 +326,9 @@ bool Cab_NextCabinet(CCabContext* c) {
         if (c->headerHandle != -1 && c->io.close(c->headerHandle) != 0) closed = false;
         c->dataHandle = c->headerHandle = -1;
         if (!closed) return Cab_Fail(c, kCabErrCorrupt);
-        if (c->notify(kCabNotifyNextCabinet, &c->block) == -1) return Cab_Fail(c, kCabErrAborted);
+        // Giving up after a failed attempt reports that attempt's error.
+        if (c->notify(kCabNotifyNextCabinet, &c->block) == -1)
+            return Cab_Fail(c, c->block.error ? c->block.error : int(kCabErrAborted));
         char name[kCabNameSize];
         memcpy(name, c->nextCabinet, kCabNameSize);
         if (Cab_OpenCabinet(c, name, setId, index) && Cab_OpenFolder(c, 0)) break;

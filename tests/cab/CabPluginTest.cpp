@@ -246,6 +246,14 @@ TEST_F(CabPlugin, EscapingNamesAreRefused) {
     EXPECT_FALSE(fs::exists("x.txt"));
 }
 
+// Under the leak checker: an instance freed with its context open frees it.
+TEST_F(CabPlugin, FreeingAnInstanceFreesItsContext) {
+    ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
+    ASSERT_EQ(0, Extract(SamplePath("cabarc-lzx-21.cab"), "o"));
+    script.reset();
+    EXPECT_EQ(kXtraOk, host.CanUnloadNow());
+}
+
 TEST_F(CabPlugin, UnhandledCopyCancels) {
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
     EXPECT_EQ(6, script->Call(kAll, ExtractArgs("cb", "noSuchHandler", SamplePath("cabarc-none.cab"), "o")));
@@ -260,7 +268,7 @@ TEST_F(CabPlugin, BadTargetsAndBrokenSetsEndTheRun) {
     auto set = w.BuildSet({{1, 100}}, {"s1.cab", "s2.cab"});
     std::string first = SaveCab("s1.cab", set[0]);
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
-    EXPECT_EQ(15, Extract(first, "o"));          // s2.cab missing: asked once more, then aborted
+    EXPECT_EQ(5, Extract(first, "o"));           // s2.cab missing: asked once more, then given up
     EXPECT_FALSE(fs::exists("o/a.bin"));         // the partial file is removed
     EXPECT_EQ(15, Extract(SamplePath("cabarc-none.cab"), std::string(300, 'x')));
     SaveCab("s2.cab", set[1]);

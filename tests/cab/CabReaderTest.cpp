@@ -279,7 +279,7 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
     memio::Reset();
     memio::AddFile("s1.cab", set[0]);
     EXPECT_EQ(0, memio::Extract("s1.cab", &error));
-    EXPECT_EQ(kCabErrAborted, error.code);
+    EXPECT_EQ(kCabErrOpenCabinet, error.code);
     std::vector<int32_t> asked;
     for (const memio::Notice& n : memio::Notices())
         if (n.code == kCabNotifyNextCabinet) asked.push_back(n.error);
@@ -291,6 +291,7 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
     other[32] ^= 0xFF; // another set id
     memio::AddFile("s2.cab", other);
     EXPECT_EQ(0, memio::Extract("s1.cab", &error));
+    EXPECT_EQ(kCabErrWrongCabinet, error.code);
     asked.clear();
     for (const memio::Notice& n : memio::Notices())
         if (n.code == kCabNotifyNextCabinet) asked.push_back(n.error);
