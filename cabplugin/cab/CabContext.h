@@ -54,6 +54,11 @@ struct CCabContext {
     uint16_t filesRemaining;
     uint16_t filesToSkip;
     uint16_t blocksRemaining;
+    // Entries passed over at the last cabinet change, and whether the file
+    // table was read since; a block split over several cabinets changes
+    // cabinet again within one file, and the same entries are passed over.
+    uint16_t lastSkipped;
+    int readSinceSkip;
     uint16_t compressionType;
     // The block in hand: its sizes as read (compressed counts both split parts).
     uint32_t blockCompressed;

@@ -163,6 +163,7 @@ bool RunFileTable(CCabContext* c) {
         if (c->filesRemaining == 0) return true;
         c->filesRemaining--;
         if (!Cab_ReadFileEntry(c)) return false;
+        c->readSinceSkip = 1;
         FillCopyNotification(c);
         bool copy = true;
         if (IsContinuedFrom(c->file.folder)) {
@@ -340,13 +341,14 @@ bool Cab_NextCabinet(CCabContext* c) {
         c->block.cabinetIndex = index;
         c->block.error = c->error->code;
     }
-    c->filesToSkip++;
-    while (c->filesToSkip > 0 && c->filesRemaining > 0) {
+    uint16_t skip = c->readSinceSkip ? uint16_t(c->filesToSkip + 1) : c->lastSkipped;
+    c->lastSkipped = skip;
+    for (; skip > 0 && c->filesRemaining > 0; skip--) {
         c->filesRemaining--;
         if (!Cab_ReadFileEntry(c)) return false;
-        c->filesToSkip--;
     }
     c->filesToSkip = 0;
+    c->readSinceSkip = 0;
     c->continuing = 1;
     return true;
 }

@@ -174,6 +174,18 @@ TEST_F(CabPlugin, ExtractFileTakesOnlyTheNamedFiles) {
     for (const cabhost::HandlerCall& c : host.Calls()) EXPECT_EQ("somefile.txt", c.args[1].text);
 }
 
+TEST_F(CabPlugin, SetOfFiveContinuesAcrossCabinets) {
+    ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
+    ASSERT_EQ(0, Extract(SamplePath("cabd_multi_basic_pt1.cab"), "o", {"test2.txt"}));
+    auto out = Files("o");
+    ASSERT_EQ(1u, out.size());
+    EXPECT_EQ("8e8ca89f5c5c7b80829f05ce451bf477", Md5Hex(out["test2.txt"]));
+    ASSERT_EQ(2u, host.Calls().size());
+    EXPECT_EQ(0, host.Calls()[0].args[0].number);
+    EXPECT_EQ(38, host.Calls()[0].args[2].number);
+    EXPECT_EQ(100, host.Calls()[1].args[2].number);
+}
+
 TEST_F(CabPlugin, ProgressCallsInOrder) {
     fixtures::CabWriter w;
     w.AddFolder(0);

@@ -62,6 +62,7 @@ TEST(CabReader, ValidSamplesExtractExactly) {
             continue;
         }
         ASSERT_EQ(files.size(), out.size());
+        EXPECT_EQ(files.size(), memio::Outputs().size()); // each offered once
         for (const SampleFile& f : files) {
             auto it = std::find_if(out.begin(), out.end(), [&](const auto& o) { return Slashes(o.first) == f.name; });
             ASSERT_NE(it, out.end()) << f.name;
