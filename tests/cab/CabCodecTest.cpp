@@ -153,7 +153,7 @@ TEST_F(LzxFixture, UncompressedAndVerbatimFramesRoundTrip) {
     std::vector<uint8_t> data = Counting(100000);
     for (size_t i = 0; i < data.size(); i += 300) memcpy(&data[i], "repeated phrase ", 16);
     for (unsigned bits : {15u, 21u}) {
-        for (auto kind : {fixtures::LzxKind::kUncompressed, fixtures::LzxKind::kVerbatim}) {
+        for (auto kind : {fixtures::LzxKind::kUncompressed, fixtures::LzxKind::kVerbatim, fixtures::LzxKind::kAligned}) {
             SCOPED_TRACE(bits);
             if (handle) Lzx_Destroy(handle);
             handle = nullptr;
