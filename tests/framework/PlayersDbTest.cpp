@@ -114,6 +114,34 @@ TEST_F(PlayersDbTest, ScarceOrEmptyListsAndOversizedCountsEnd) {
     EXPECT_EQ(0, PickUnusedModelSkin(0));
 }
 
+TEST_F(PlayersDbTest, OverlongIniTextsAreCutToTheirFields) {
+    const std::string longText(200, 'x');
+    fixtures::IniWriter paises, models, names, skins;
+    paises.Section("GLOBAL").Key("N_PAISES", 1).Key("N_JUGADORES", 1).Key("PAIS1", longText).Key("INICIALES1", "ESPANA");
+    models.Section("HOMBRES").Key("N_MODELS", 1).Key("MODEL1", longText);
+    models.Section("HOMBRES_GORDOS").Key("N_MODELS", 1).Key("MODEL1", longText);
+    names.Section("1").Key("NOMBRE1", longText);
+    skins.Section("1").Key("N_SKINS", 1).Key("PIEL1", longText);
+    fixtures::PackWriter data;  // these come first, so they win over the defaults below
+    data.AddText("PAISES.INI", paises.Text());
+    data.AddText("MODELS.INI", models.Text());
+    data.AddText("HNOMBRES.INI", names.Text());
+    data.AddText("HSKINS.INI", skins.Text());
+    fixtures::AddAthleteInis(data, fixtures::AthleteIniSet());
+    OpenData(data);
+    CreateDatFile();
+
+    ASSERT_EQ(1, g_nAtletasH);
+    const AthleteRecord& r = g_pAtletasH[0];
+    EXPECT_EQ(std::string(63, 'x'), r.szNombre);
+    EXPECT_EQ(std::string(31, 'x'), r.szModelo);
+    EXPECT_EQ(std::string(31, 'x'), r.szPiel);
+    EXPECT_STREQ("ESP", r.szIniciales);
+    EXPECT_EQ(std::string(31, 'x'), g_pAtletasHGordos[0].szModelo);
+    EXPECT_EQ(std::string(15, 'x'), g_aszNombrePais[0]);
+    EXPECT_STREQ("ESP", g_aszInicialesPais[0]);
+}
+
 TEST_F(PlayersDbTest, PlayersDatRoundTripsAndFillsTheCountryLists) {
     Build(fixtures::AthleteIniSet());
     std::vector<AthleteRecord> men = Copy(g_pAtletasH, g_nAtletasH);
