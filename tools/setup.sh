@@ -8,6 +8,7 @@ PACKAGES=(
   zlib1g-dev libminizip-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libopenal-dev libopenal1 libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
