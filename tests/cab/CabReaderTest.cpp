@@ -231,8 +231,10 @@ TEST(CabReader, IsCabinetReportsTheHeader) {
 
 // Three cabinets: a.bin continues from the first into the second through a
 // split block, b.bin lies in the second, c.bin spans the second and third.
-std::vector<std::vector<uint8_t>> BuildSet(uint16_t method, std::vector<std::vector<uint8_t>>* data) {
+std::vector<std::vector<uint8_t>> BuildSet(uint16_t method, std::vector<std::vector<uint8_t>>* data,
+                                           bool reserves = false) {
     fixtures::CabWriter w;
+    if (reserves) w.SetReserves(0, 1, 1);
     w.AddFolder(method);
     *data = {Pattern(40000, 7), Pattern(30000, 8), Pattern(50000, 9)};
     w.AddFile({"a.bin", (*data)[0]});
@@ -272,6 +274,14 @@ TEST(CabReader, SetsContinueAcrossCabinets) {
     }
 }
 
+// The error codes the next-cabinet requests carried, in order.
+std::vector<int32_t> NextCabinetErrors() {
+    std::vector<int32_t> errors;
+    for (const memio::Notice& n : memio::Notices())
+        if (n.code == kCabNotifyNextCabinet) errors.push_back(n.error);
+    return errors;
+}
+
 TEST(CabReader, BrokenSetsEndWithAnError) {
     std::vector<std::vector<uint8_t>> data;
     auto set = BuildSet(0, &data);
@@ -281,10 +291,7 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
     memio::AddFile("s1.cab", set[0]);
     EXPECT_EQ(0, memio::Extract("s1.cab", &error));
     EXPECT_EQ(kCabErrOpenCabinet, error.code);
-    std::vector<int32_t> asked;
-    for (const memio::Notice& n : memio::Notices())
-        if (n.code == kCabNotifyNextCabinet) asked.push_back(n.error);
-    EXPECT_EQ((std::vector<int32_t>{0, kCabErrOpenCabinet}), asked);
+    EXPECT_EQ((std::vector<int32_t>{0, kCabErrOpenCabinet}), NextCabinetErrors());
 
     memio::Reset();
     memio::AddFile("s1.cab", set[0]);
@@ -293,10 +300,52 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
     memio::AddFile("s2.cab", other);
     EXPECT_EQ(0, memio::Extract("s1.cab", &error));
     EXPECT_EQ(kCabErrWrongCabinet, error.code);
-    asked.clear();
-    for (const memio::Notice& n : memio::Notices())
-        if (n.code == kCabNotifyNextCabinet) asked.push_back(n.error);
-    EXPECT_EQ((std::vector<int32_t>{0, kCabErrWrongCabinet}), asked);
+    EXPECT_EQ((std::vector<int32_t>{0, kCabErrWrongCabinet}), NextCabinetErrors());
+
+    memio::Reset();
+    memio::AddFile("s1.cab", set[0]);
+    memio::AddFile("s2.cab", BuildSet(0, &data, true)[1]); // other reserve sizes
+    EXPECT_EQ(0, memio::Extract("s1.cab", &error));
+    EXPECT_EQ(kCabErrReserve, error.code);
+}
+
+std::vector<CabFolderBlock> g_folderCalls;
+int g_folderAbortAt = -1;
+
+int RecordFolder(CabFolderBlock* b) {
+    g_folderCalls.push_back(*b);
+    return int(g_folderCalls.size()) - 1 == g_folderAbortAt ? -1 : 0;
+}
+
+TEST(CabReader, FolderCallbackSeesCabinetFolderAndBlocks) {
+    fixtures::CabWriter w;
+    w.SetReserves(4, 2, 3);
+    w.AddFolder(0);
+    w.AddFile({"a.bin", Pattern(40000, 1)});
+    memio::Reset();
+    memio::AddFile("t.cab", w.Build());
+    CabErrorRecord error{};
+    CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
+                                memio::Close, memio::Seek, 1, &error);
+    g_folderCalls.clear();
+    g_folderAbortAt = -1;
+    ASSERT_EQ(1, Cab_Copy(c, "t.cab", "", 0, memio::Notify, RecordFolder, nullptr));
+    ASSERT_EQ(4u, g_folderCalls.size());
+    EXPECT_EQ(kCabFolderCabinet, g_folderCalls[0].code);
+    EXPECT_EQ(4, g_folderCalls[0].reserveSize);
+    EXPECT_EQ(kCabFolderOpen, g_folderCalls[1].code);
+    EXPECT_EQ(2, g_folderCalls[1].reserveSize);
+    EXPECT_EQ(kCabFolderBlock, g_folderCalls[2].code);
+    EXPECT_EQ(3, g_folderCalls[2].reserveSize);
+    EXPECT_EQ(0x8000, g_folderCalls[2].dataSize);
+    EXPECT_EQ(40000 - 0x8000, g_folderCalls[3].dataSize);
+
+    g_folderAbortAt = 2;
+    g_folderCalls.clear();
+    EXPECT_EQ(0, Cab_Copy(c, "t.cab", "", 0, memio::Notify, RecordFolder, nullptr));
+    EXPECT_EQ(kCabErrAborted, error.code);
+    Cab_Destroy(c);
+    EXPECT_EQ(0, memio::OpenHandles());
 }
 
 TEST(CabReader, SkippedFilesAreNotWritten) {
