@@ -177,11 +177,12 @@ void CQ7SndSource::Play(int32_t loop) {
     CQ7SoundSystem& sys = g_SoundSystem;
     bool streaming = true;
     // A streamed sound got its loop when its stream was opened for this
-    // play; setting it again would re-arm loops the first buffers used.
+    // play; setting it again would re-arm loops the first buffers used, and
+    // clearing the end would play a short stream a second time.
     if (m_pSound && !m_pSound->IsStreamed()) {
         m_iLoopMode = loop != 0 ? 1 : 0;
         streaming = false;
-    } else {
+    } else if (!m_pSound) {
         m_iLoopMode = 0;
         m_bEndReached = false;
     }

@@ -121,6 +121,26 @@ TEST_F(StreamTest, ShortStreamEndsAtTheNextPassAfterItPlayed) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST_F(StreamTest, PlayedStreamsKeepTheLoopTheyOpenedWith) {
+    WriteBytes("blip.ogg", fixtures::MakeOggVorbis(1, 22050, 2205));  // 0.1 s: one buffer
+    CQ7Sound* sound = g_SoundSystem.LoadSound("blip.ogg", CQ7Sound::kGroupGain);
+    CQ7SndSource* once = g_SoundSystem.PlaySound(sound, 1.0f, 0, 1.0f);
+    ASSERT_NE(once, nullptr);
+    Pass(100);
+    EXPECT_TRUE(once->m_abQueued[0]);
+    EXPECT_FALSE(once->m_abQueued[1]);  // played once: no second copy queued
+    g_SoundSystem.StopSound(sound);
+
+    CQ7SndSource* looped = g_SoundSystem.PlaySound(sound, 1.0f, 1, 1.0f);
+    ASSERT_NE(looped, nullptr);
+    for (int i = 0; i < 80; ++i) {  // 8 s, twice what the first four buffers hold
+        Render(44100 / 10);
+        Pass(100);
+    }
+    EXPECT_TRUE(looped->m_bStreamActive);
+    EXPECT_EQ(SourceState(looped->m_uSource), AL_PLAYING);
+}
+
 TEST_F(StreamTest, StarvedSourceIsRestarted) {
     WriteIndexedWav("long.wav", 100000);
     CQ7Sound* sound = g_SoundSystem.LoadSound("long.wav", CQ7Sound::kStreamed | CQ7Sound::kGroupGain);
