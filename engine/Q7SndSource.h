@@ -17,6 +17,9 @@ class CQ7SndSource {
 public:
     static constexpr uint32_t kStreamBlock = 44096;
     static constexpr int kNumBuffers = 4;
+    // Loop-backs per block at most: a loop of a few samples fills short
+    // blocks instead of holding the lock for seconds.
+    static constexpr int kMaxLoopsPerBlock = 16;
     enum FadeMode : int32_t { kFadeNone = 0, kFadeOut = 1, kFadeIn = 2 };
 
     CQ7SndSource();

@@ -97,16 +97,18 @@ uint32_t CQ7SndSource::FillBlock(uint8_t* block, uint32_t size) {
             FinishStream();
             return filled;
         }
+        if (m_uLoopCount != 0) return filled;  // full, or the loop-backs ran out
     }
     if (filled == size) return filled;
     filled += ReadStream(block + filled, size - filled);
-    while (filled < size) {
+    for (int loops = 0; filled < size; ++loops) {
         if (m_uLoopCount == 0) {
             FinishStream();
             break;
         }
         RewindStream();
         if (m_iLoopMode != 1) --m_uLoopCount;
+        if (loops == kMaxLoopsPerBlock) break;  // the next block reads on from the start
         const uint32_t got = ReadStream(block + filled, size - filled);
         if (got == 0) {
             FinishStream();
@@ -119,7 +121,7 @@ uint32_t CQ7SndSource::FillBlock(uint8_t* block, uint32_t size) {
 
 uint32_t CQ7SndSource::FillLoopSection(uint8_t* block, uint32_t size, bool* stalled) {
     uint32_t filled = 0;
-    while (filled < size && m_uLoopCount != 0) {
+    for (int loops = 0; filled < size && m_uLoopCount != 0 && loops < kMaxLoopsPerBlock; ++loops) {
         const uint32_t pos = m_File.DataPosition();
         const uint32_t want = size - filled;
         if (static_cast<uint64_t>(pos) + want <= m_uLoopEnd) {

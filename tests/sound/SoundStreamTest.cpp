@@ -76,6 +76,47 @@ TEST_F(StreamTest, LoopCountsAndBrokenLoopPoints) {
     }
 }
 
+TEST_F(StreamTest, LoopsOfAFewSamplesSpanBlocksAndKeepTheirCount) {
+    WriteIndexedWav("tiny.wav", 10);
+    {
+        CQ7SndSource source;
+        OpenWave(source, "tiny.wav", -40, {0, 20, 0});  // 41 passes in all
+        const auto frames = DrainFrames(source, 100);
+        ASSERT_EQ(frames.size(), 410u);
+        for (size_t i = 0; i < frames.size(); ++i) ASSERT_EQ(frames[i], i % 10) << i;
+    }
+    {
+        CQ7SndSource source;
+        OpenWave(source, "tiny.wav", 1, {8, 10, 0});  // a loop of one frame, for ever
+        const auto frames = DrainFrames(source, 40);
+        ASSERT_GT(frames.size(), 40u);
+        for (size_t i = 0; i < frames.size(); ++i) ASSERT_EQ(frames[i], i < 4 ? i : 4) << i;
+    }
+    WriteBytes("one.ogg", fixtures::MakeOggVorbis(1, 22050, 1));
+    CQ7Sound* sound = g_SoundSystem.LoadSound("one.ogg", CQ7Sound::kGroupGain);
+    CQ7SndSource* looped = g_SoundSystem.PlaySound(sound, 1.0f, 1, 1.0f);  // no stall
+    ASSERT_NE(looped, nullptr);
+    Render(44100 / 10);
+    Pass(100);
+    EXPECT_TRUE(looped->m_bStreamActive);
+    g_SoundSystem.StopSound(sound);
+
+    CQ7SndSource source;
+    ASSERT_TRUE(source.OpenStream(sound, -40));
+    source.m_pBlockReader->CloseDecoder();
+    source.m_bEndReached = false;
+    source.SetLoop(-40, sound->m_Loop);
+    std::vector<uint8_t> block(CQ7SndSource::kStreamBlock);
+    uint32_t total = 0;
+    for (int i = 0; i < 100; ++i) {
+        const uint32_t got = source.FillBlock(block.data(), CQ7SndSource::kStreamBlock);
+        if (got == 0) break;
+        total += got;
+    }
+    EXPECT_EQ(total, 41u * 2);
+    source.CloseStream();
+}
+
 TEST_F(StreamTest, ReadsThatDeliverNothingEndTheStream) {
     CQ7SndSource source;
     source.m_iLoopMode = 1;
