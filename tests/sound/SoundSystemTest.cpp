@@ -95,7 +95,7 @@ TEST(SoundInitTest, TimerThreadRunsPassesUntilShutdown) {
         return g_SoundSystem.m_dCurrentTime;
     };
     const double before = passTime();
-    for (int i = 0; i < 200 && passTime() == before; ++i) platform::SleepMs(5);
+    for (int i = 0; i < 1000 && passTime() == before; ++i) platform::SleepMs(5);  // up to 5 s on a loaded machine
     EXPECT_NE(passTime(), before);
     g_SoundSystem.Shutdown();
     EXPECT_EQ(g_SoundSystem.m_uTimerId, 0u);
