@@ -5,7 +5,9 @@
 
 #include "engine/Q7Clock.h"
 #include "engine/Q7Config.h"
+#include "engine/Q7Cursor.h"
 #include "engine/Q7Font.h"
+#include "engine/Q7GfxRect.h"
 #include "engine/Q7Globals.h"
 #include "engine/Q7Key.h"
 #include "engine/Q7Log.h"
@@ -132,8 +134,14 @@ int64_t Q7App_GetCPUMhz() {
 bool Q7App_SysInfo() { return true; }
 
 bool Q7DefRes_Load() {
+    g_Cursor.Load("cur_arrow2.tga");
     Q7Font_LoadDefaults();
+    Q7DefRes_LoadGFX();
     return true;
 }
 
-void Q7DefRes_Unload() { Q7Font_FreeDefaults(); }
+void Q7DefRes_Unload() {
+    g_Cursor.Unload();
+    Q7Font_FreeDefaults();
+    Q7DefRes_UnloadGFX();
+}

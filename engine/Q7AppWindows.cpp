@@ -2,6 +2,7 @@
 #include "engine/Q7Config.h"
 #include "engine/Q7Globals.h"
 #include "engine/Q7Log.h"
+#include "engine/Q7Network.h"
 #include "engine/Q7OGL.h"
 #include "platform/clock.h"
 
@@ -113,7 +114,11 @@ platform::MessageLong MainWndProc(platform::WindowHandle window, uint32_t messag
     namespace msg = platform::msg;
     switch (message) {
     case msg::kCreate:
+        g_Network.SetNotifyWindow(window);
         Q7App_CreateFrameWindow(false);
+        return 0;
+    case Q7_WM_SOCKET:
+        g_Network.OnSocketNotify(wParam, lParam);
         return 0;
     case msg::kDestroy:
         Q7_Log("Q7App: main window destroyed\n");

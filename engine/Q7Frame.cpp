@@ -9,6 +9,7 @@
 #include "engine/Q7Screenshot.h"
 #include "engine/Q7SoundSystem.h"
 #include "engine/Q7Text.h"
+#include "engine/Q7Window.h"
 #include "platform/virtual_keys.h"
 
 void Q7App_BeginFrame() {
@@ -30,6 +31,7 @@ void Q7App_Render2D() {
     const bool fog = g_GLState.fog != 0;
     if (fog) glDisable(GL_FOG);
     OGL_Begin2D();
+    Q7Gui_Frame(&g_MainWnd);
     Q7Text_FlushQueue();
     if (fog) glEnable(GL_FOG);
 }

@@ -3,6 +3,7 @@
 #include "engine/Q7Key.h"
 #include "engine/Q7Log.h"
 #include "engine/Q7OGL.h"
+#include "engine/Q7Widget.h"
 
 int32_t g_iLastChar = -1;
 int32_t g_iWndMouseX = 0;
@@ -43,6 +44,7 @@ void OnKey(uint32_t message, platform::MessageParam key) {
     const bool down = message == msg::kKeyDown || message == msg::kSysKeyDown;
     if (!down) g_iLastChar = -1;
     if (g_bOpenGL) Q7Key_SetState(down, static_cast<int>(key));
+    if (g_bOpenGL && message == msg::kKeyDown) Q7Gui_OnKeyDown(static_cast<int>(key));
 }
 
 }  // namespace
@@ -81,16 +83,19 @@ platform::MessageLong FrameWndProc(platform::WindowHandle window, uint32_t messa
         return 0;
     case msg::kChar:
         g_iLastChar = static_cast<int32_t>(wParam);
+        Q7Gui_OnChar(static_cast<int>(wParam));
         return 0;
     case msg::kMouseMove:
         if (!g_bOpenGL) break;
         g_bMouseInWindow = 1;
         StoreMouse(lParam);
+        Q7Gui_OnMouseMove();
         return 0;
     case msg::kMouseLeave:
         if (!g_bOpenGL) break;
         g_bMouseInWindow = 0;
         g_iWndMouseButtons = 0;
+        Q7Gui_OnLButtonUp();
         return 0;
     default:
         if (!ButtonOf(message, &bit, &down)) break;
@@ -99,6 +104,7 @@ platform::MessageLong FrameWndProc(platform::WindowHandle window, uint32_t messa
             g_iWndMouseButtons |= bit;
         else
             g_iWndMouseButtons &= ~bit;
+        if (message == msg::kLButtonUp) Q7Gui_OnLButtonUp();
         return 0;
     }
     return platform::DefaultWindowProc(window, message, wParam, lParam);

@@ -94,3 +94,22 @@ extern uint32_t g_dwClockStart;
 extern float g_fFrameTime;
 extern float g_fGameTime;
 extern int32_t g_iFrameCount;
+
+// GUI (engine/Q7Widget.h): the widget with the keyboard focus, the widget
+// holding the mouse while a button is down, the drag anchor, the cursor the
+// GUI draws and its switch, the root window and the engine's cursor.
+class CQ7Widget;
+class CQ7MainWnd;
+class Cursor;
+extern CQ7Widget* g_pFocusWidget;
+extern uint8_t g_bMouseCaptured;
+extern CQ7Widget* g_pMouseCapture;
+extern int32_t g_iDragAnchorX, g_iDragAnchorY;
+extern CQ7Widget* g_pGuiCursor;
+extern uint8_t g_bGuiCursor;
+extern CQ7MainWnd g_MainWnd;
+extern Cursor g_Cursor;
+
+// Socket layer (engine/Q7Network.h); its notifications reach the hidden main window.
+class CQ7Network;
+extern CQ7Network g_Network;

@@ -6,6 +6,8 @@
 
 #include "engine/Q7Globals.h"
 
+CQ7Network g_Network;
+
 namespace {
 
 constexpr uint32_t kTcpEvents = platform::kSocketOob | platform::kSocketAccept | platform::kSocketConnect |

@@ -213,3 +213,33 @@ void Q7Gui_Frame(CQ7Widget* root) {
     }
     root->CollectClosed();
 }
+
+void Q7Gui_OnKeyDown(int key) {
+    if (!g_pFocusWidget) return;
+    int code = 0;
+    switch (key) {
+    case 0x25: code = 1; break;  // left
+    case 0x26: code = 2; break;  // up
+    case 0x27: code = 3; break;  // right
+    case 0x28: code = 4; break;  // down
+    case 0x2E: code = 5; break;  // Delete
+    case 0x0D: code = 6; break;  // Enter
+    default: break;
+    }
+    if (code)
+        g_pFocusWidget->OnEvent(Q7EV_NAVKEY, g_pFocusWidget, code, 0);
+    else
+        g_pFocusWidget->OnEvent(Q7EV_KEY, g_pFocusWidget, key, 0);
+}
+
+void Q7Gui_OnChar(int character) {
+    if (g_pFocusWidget) g_pFocusWidget->OnEvent(Q7EV_NAVKEY, g_pFocusWidget, character, 0);
+}
+
+void Q7Gui_OnMouseMove() {
+    if (g_bMouseCaptured && g_pMouseCapture) g_pMouseCapture->OnDrag();
+}
+
+void Q7Gui_OnLButtonUp() {
+    if (g_bMouseCaptured && g_pMouseCapture) g_pMouseCapture->OnLButtonUp();
+}

@@ -5,6 +5,8 @@
 // window procedure. Main thread only.
 #include <cstdint>
 
+#include "engine/Q7Globals.h"
+
 struct Q7Rect {
     int x, y, w, h;
 };
@@ -99,9 +101,10 @@ void Q7Gui_ReleaseCapture();
 // One GUI pass over the tree of `root` inside the 2D pass.
 void Q7Gui_Frame(CQ7Widget* root);
 
-extern CQ7Widget* g_pFocusWidget;
-extern uint8_t g_bMouseCaptured;
-extern CQ7Widget* g_pMouseCapture;
-extern int32_t g_iDragAnchorX, g_iDragAnchorY;
-extern CQ7Widget* g_pGuiCursor;
-extern uint8_t g_bGuiCursor;
+// What the frame window hands to the GUI: a key press (virtual key) and a
+// typed character for the focus widget, a mouse move and a left-button
+// release (or the mouse leaving) for the widget holding the capture.
+void Q7Gui_OnKeyDown(int virtualKey);
+void Q7Gui_OnChar(int character);
+void Q7Gui_OnMouseMove();
+void Q7Gui_OnLButtonUp();

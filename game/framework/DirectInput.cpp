@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/Q7Globals.h"
+#include "game/framework/GameFrame.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/input_keys.h"
 
@@ -85,6 +86,13 @@ int CDirectInput::Update() {
         ClearJoystickFlags();
     }
     return result;
+}
+
+void CDirectInput::WaitMouseRelease() {
+    while (m_iMouseButtons != 0 && !QuitRequested()) {
+        DoEvents();
+        Update();
+    }
 }
 
 void CDirectInput::ClearJoystickFlags() {

@@ -41,6 +41,9 @@ public:
     // Reads every device; INPUT_OK or the error of a device that failed
     // ten reads in a row (the actions are then 0 for this tick).
     int Update();
+    // Pumps the messages and reads the devices while a mouse button is
+    // held, so that a click does not carry over; ends early on a quit.
+    void WaitMouseRelease();
 
     void CreateForceEffect();
     // Stores the force and applies it as a constant force of magnitude

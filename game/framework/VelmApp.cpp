@@ -18,6 +18,7 @@
 #include "game/framework/GameFrame.h"
 #include "game/framework/NetSession.h"
 #include "game/framework/VelmGlobals.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/single_instance.h"
 #include "platform/test_mode.h"
@@ -92,6 +93,7 @@ bool CVelmApp::AppInitialize() {
     g_iTickMs = 20;
     g_pInput = NewInput();
     g_pRed = new (std::nothrow) CNetSession;
+    if (g_pRed) g_pRed->m_fnWaitPump = DoEvents;
     if (!InitSys()) return false;
     g_pfnInit = Init_Arranque;
     return true;
@@ -127,6 +129,8 @@ void FinalizeGame() {}
 
 int VelmMain(int argc, char** argv) {
     if (platform::TestModeRequested(argc, argv)) platform::EnableTestMode();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--input-script") == 0) platform::SetInputScriptPath(argv[i + 1]);
     g_pApp = &g_VelmApp;
     platform::SeedRand(static_cast<uint32_t>(std::time(nullptr)));
     if (!platform::AcquireSingleInstance("Velmora")) return 0;

@@ -6,6 +6,7 @@
 
 #include "game/framework/DirectInput.h"
 #include "game/framework/VelmGlobals.h"
+#include "platform/fake_window_backend.h"
 #include "platform/input_keys.h"
 
 namespace {
@@ -158,6 +159,19 @@ TEST_F(DirectInputTest, LostKeyboardIsReacquiredAtMostTenTimes) {
     EXPECT_EQ(fake->acquires, 19);
     EXPECT_EQ(input.m_iAcciones, 0);
     EXPECT_FALSE(g_abTeclas[5]);
+}
+
+TEST_F(DirectInputTest, WaitMouseReleaseReadsUntilTheButtonsAreUp) {
+    platform::FakeWindowBackend backend;
+    int reads = 0;
+    backend.onPump = [&] {
+        if (++reads == 3) fake->mouse.buttons = 0;
+    };
+    fake->mouse.buttons = 1;
+    input.Update();
+    input.WaitMouseRelease();
+    EXPECT_EQ(input.m_iMouseButtons, 0);
+    EXPECT_GE(reads, 3);
 }
 
 TEST(DirectInput, WithoutDevicesEverythingReadsIdle) {
