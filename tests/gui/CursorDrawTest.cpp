@@ -10,6 +10,7 @@
 #include "engine/Q7GLExt.h"
 #include "engine/Q7GLState.h"
 #include "engine/Q7Globals.h"
+#include "engine/Q7Window.h"
 #include "platform/files.h"
 #include "platform/gl_window.h"
 #include "tests/support/TestSupport.h"
@@ -76,6 +77,29 @@ TEST(CursorDraw, CoversItsPictureAtTheMousePosition) {
     std::string longName(120, 'c');
     cursor.Load(longName.c_str());
     EXPECT_EQ(cursor.m_pTexture, nullptr);
+    g_bGLReady = 0;
+}
+
+TEST(WindowBackground, TilesUpTo35AndRefusesLargerPictures) {
+    auto window = platform::OpenTestGLWindow(64, 48);
+    if (!window) GTEST_SKIP() << "no display";
+    testsupport::ScopedTempDir dir;
+    OGL_ListExtensions();
+    g_bGLReady = 1;
+    const struct {
+        int width, height;
+        bool ok;
+        int cols, rows;
+    } cases[] = {{300, 260, true, 2, 2}, {1600, 1200, true, 7, 5}, {9000, 1, false, 0, 0}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> rows(static_cast<size_t>(c.width) * 3 * c.height, 0x40);
+        ASSERT_TRUE(testsupport::WriteFile("back.bmp", fixtures::MakeBmp24(c.width, c.height, rows)));
+        CQ7Window w(0, 0, 100, 100, 0, nullptr, 0);
+        EXPECT_EQ(w.SetBackground("back.bmp"), c.ok) << c.width;
+        EXPECT_EQ(w.m_iTileCols, c.cols);
+        EXPECT_EQ(w.m_iTileRows, c.rows);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
     g_bGLReady = 0;
 }
 

@@ -225,6 +225,23 @@ TEST_F(NetSessionTest, ClientWhoseHostNeverAnswersGivesUp) {
     EXPECT_EQ(c->m_iLocalSlot, -1);
 }
 
+TEST_F(NetSessionTest, AFullSessionTurnsTheNextPlayerAway) {
+    host = NewMachine("host");
+    host->ConnectTCPIP(nullptr);
+    ASSERT_TRUE(host->CreateSession("velmora", 2, 0));
+    char name[] = "anfitrion";
+    ASSERT_TRUE(host->CreatePlayer(name));
+    Join("ana");
+    clients.push_back(NewMachine("late"));
+    CNetSession& late = *clients.back();
+    ASSERT_TRUE(late.ConnectTCPIP("host"));
+    EXPECT_EQ(late.m_aSessions[0].uCurrentPlayers, 2u);
+    char lateName[] = "bruno";
+    EXPECT_FALSE(late.JoinSession(0) && late.CreatePlayer(lateName));
+    EXPECT_EQ(host->m_iNumPlayers, 2);
+    EXPECT_EQ(clients[0]->m_iNumPlayers, 2);
+}
+
 TEST_F(NetSessionTest, LostHostEndsTheSessionOnClients) {
     StartHost();
     CNetSession& c = Join("ana");
