@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -14,6 +12,8 @@
 #include "platform/window.h"
 
 namespace {
+
+uint32_t Loopback() { return platform::ResolveHost("127.0.0.1").at(0); }
 
 TEST(NetConnection, RingCountsAndCopiesAcrossItsEnd) {
     CQ7NetConnection c;
@@ -79,9 +79,9 @@ protected:
     void Connect() {
         ASSERT_TRUE(server.Open(true, 0, 0, 0));
         EXPECT_EQ(server.ServerListenTCP(), nullptr);  // nobody is waiting yet
-        uint16_t tcp = ntohs(platform::SocketPort(server.m_Own.m_socket));
+        uint16_t tcp = platform::HostToNetwork16(platform::SocketPort(server.m_Own.m_socket));
         ASSERT_TRUE(client.Open(false, 0, tcp, 0x0100007F));  // bytes 127, 0, 0, 1
-        EXPECT_EQ(client.m_uServerAddress, htonl(0x7F000001));
+        EXPECT_EQ(client.m_uServerAddress, Loopback());
         client.ConnectTCP();
         ASSERT_TRUE(PumpUntil([&] { return client.m_bConnected && server.m_Clients.size() == 1; }));
     }
@@ -95,7 +95,7 @@ CQ7Network* NetworkLayerTest::s_target[2];
 TEST_F(NetworkLayerTest, AcceptsOnNotificationAndCarriesBytesThroughTheRing) {
     Connect();
     CQ7NetConnection* peer = server.m_Clients.front();
-    EXPECT_EQ(peer->m_uAddress, htonl(0x7F000001));
+    EXPECT_EQ(peer->m_uAddress, Loopback());
 
     // 3000 bytes from a ring position near its end: the data wraps.
     std::vector<uint8_t> sent(3000);
@@ -129,7 +129,7 @@ TEST_F(NetworkLayerTest, DatagramsEndWithAZeroOnlyWhenShorterThanTheBuffer) {
     ASSERT_TRUE(server.Open(true, 0, 0, 0));
     uint16_t udp = platform::SocketPort(server.m_udpSocket);
     ASSERT_TRUE(client.Open(false, 0, 0, 0x0100007F));
-    uint32_t loopback = htonl(0x7F000001);
+    uint32_t loopback = Loopback();
     char buffer[8];
     uint32_t from = 0;
     uint16_t port = 0;
