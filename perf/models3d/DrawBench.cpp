@@ -25,26 +25,27 @@ namespace {
 
 const int kGrid = 100;  // 100 x 100 quads: 20,000 triangles, 8 materials
 
-std::vector<uint8_t> VenueMap() {
+std::vector<uint8_t> VenueMap(int grid = kGrid) {
+    const float step = 200.0f / static_cast<float>(grid);
     fixtures::CompiledMap m;
-    for (int z = 0; z <= kGrid; ++z)
-        for (int x = 0; x <= kGrid; ++x) {
+    for (int z = 0; z <= grid; ++z)
+        for (int x = 0; x <= grid; ++x) {
             fixtures::MapVertex v;
-            v.x = x * 2.0f - kGrid;
-            v.z = z * 2.0f - kGrid;
+            v.x = x * step - 100.0f;
+            v.z = z * step - 100.0f;
             v.y = std::sin(x * 0.3f) * 0.5f;
             v.u = x * 0.1f;
             v.v = z * 0.1f;
             m.vertices.push_back(v);
         }
     m.materials.resize(8);
-    for (int z = 0; z < kGrid; ++z)
-        for (int x = 0; x < kGrid; ++x) {
-            fixtures::MapMaterial& mat = m.materials[static_cast<size_t>((x / 13 + z / 13) % 8)];
-            uint16_t a = static_cast<uint16_t>(z * (kGrid + 1) + x);
-            uint16_t b = static_cast<uint16_t>(a + 1), c = static_cast<uint16_t>(a + kGrid + 1),
+    for (int z = 0; z < grid; ++z)
+        for (int x = 0; x < grid; ++x) {
+            fixtures::MapMaterial& mat = m.materials[static_cast<size_t>(z * 8 / grid)];  // bands of rows
+            uint16_t a = static_cast<uint16_t>(z * (grid + 1) + x);
+            uint16_t b = static_cast<uint16_t>(a + 1), c = static_cast<uint16_t>(a + grid + 1),
                      d = static_cast<uint16_t>(c + 1);
-            for (uint16_t i : {a, c, b, b, c, d}) mat.indices.push_back(i);
+            for (uint16_t i : {a, b, c, b, d, c}) mat.indices.push_back(i);
         }
     for (auto& mat : m.materials) {
         const float box[6] = {-100, -1, -100, 100, 1, 100};
@@ -107,6 +108,14 @@ struct Scene {
     void Skin() {
         for (auto& a : athletes) a->Skin();
     }
+    // Share of the 640 x 480 pixels the last frame drew on.
+    double Covered() {
+        std::vector<uint8_t> px(640 * 480 * 4);
+        glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int n = 0;
+        for (size_t i = 0; i < px.size(); i += 4) n += (px[i] | px[i + 1] | px[i + 2]) != 0;
+        return n / (640.0 * 480.0);
+    }
     void Draw() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         map->Render();
@@ -118,11 +127,16 @@ struct Scene {
 void BM_LevelMapDraw(benchmark::State& state) {
     Scene scene;
     if (!scene.Open(state.range(0) != 0)) return state.SkipWithError("no display");
+    if (state.range(1) != kGrid) {
+        std::vector<uint8_t> bytes = VenueMap(static_cast<int>(state.range(1)));
+        scene.map->LoadCompiledFromMemory(bytes.data(), bytes.size(), nullptr);
+    }
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.map->Render();
         glFinish();
     }
+    state.counters["covered"] = scene.Covered();
 }
 
 void BM_FrameLogic(benchmark::State& state) {
@@ -153,11 +167,12 @@ void BM_FrameDraw(benchmark::State& state) {
         state.ResumeTiming();
         scene.Draw();  // uploads the skinned vertices and draws
     }
+    state.counters["covered"] = scene.Covered();
 }
 
 }  // namespace
 
-BENCHMARK(BM_LevelMapDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelMapDraw)->Args({0, kGrid})->Args({1, kGrid})->Args({1, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameLogic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameSkin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
