@@ -100,14 +100,7 @@ void CBitmap3D::MoveForward3D(float d) {
 
 // Frame += speed, wrapped into [0, frame count) both ways.
 void CBitmap3D::Advance() {
-    const float n = static_cast<float>(m_iNumFrames);
-    m_fFrame += m_fSpeed;
-    if (!std::isfinite(m_fFrame)) m_fFrame = 0.0f;
-    if (m_fFrame >= n || m_fFrame < 0.0f) {
-        m_fFrame = std::fmod(m_fFrame, n);
-        if (m_fFrame < 0.0f) m_fFrame += n;
-        if (m_fFrame >= n) m_fFrame = 0.0f;
-    }
+    m_fFrame = Q7Math_Wrap(m_fFrame + m_fSpeed, static_cast<float>(m_iNumFrames));
 }
 
 void CBitmap3D::StepFrame() {

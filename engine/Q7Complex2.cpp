@@ -22,11 +22,8 @@ std::vector<CComplex2*>& LiveModels() {
 
 // Integer frame wrapped into [0, frames); 0 when there are no frames.
 int WrapFrame(float frame, int frames) {
-    if (frames <= 0 || !std::isfinite(frame)) return 0;
-    float f = std::fmod(std::floor(frame), static_cast<float>(frames));
-    if (f < 0.0f) f += static_cast<float>(frames);
-    int i = static_cast<int>(f);
-    return i >= frames ? frames - 1 : i;
+    int i = static_cast<int>(Q7Math_Wrap(std::floor(frame), static_cast<float>(frames)));
+    return i < frames ? i : 0;
 }
 
 void LocalMatrix(const CAnimKey& k, CQ7Matrix* out) {
@@ -163,18 +160,7 @@ void CComplex2::ClearBaseTranslation() {
 
 void CComplex2::StepFrame() {
     if (m_iBlendLeft != 0) --m_iBlendLeft;
-    if (m_iNumFrames <= 0) {
-        m_fFrame = 0.0f;
-        return;
-    }
-    const float frames = static_cast<float>(m_iNumFrames);
-    m_fFrame += m_fSpeed;
-    if (!std::isfinite(m_fFrame)) m_fFrame = 0.0f;
-    if (m_fFrame >= frames || m_fFrame < 0.0f) {
-        m_fFrame = std::fmod(m_fFrame, frames);
-        if (m_fFrame < 0.0f) m_fFrame += frames;
-        if (m_fFrame >= frames) m_fFrame = 0.0f;
-    }
+    m_fFrame = Q7Math_Wrap(m_fFrame + m_fSpeed, static_cast<float>(m_iNumFrames));
 }
 
 // Pose ------------------------------------------------------------------------

@@ -24,3 +24,11 @@ float Q7Math_ApproxDist3(float x1, float y1, float z1, float x2, float y2, float
     if (c > big) { big = c; rest = a + b; }
     return big + rest * 0.25f;
 }
+
+float Q7Math_Wrap(float value, float count) {
+    if (!(count > 0.0f) || !std::isfinite(value)) return 0.0f;
+    if (value >= 0.0f && value < count) return value;
+    float r = std::fmod(value, count);
+    if (r < 0.0f) r += count;
+    return r >= count ? 0.0f : r;
+}

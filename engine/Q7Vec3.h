@@ -25,3 +25,7 @@ void Q7Math_TriangleNormal(Vec3* out, const Vec3& a, const Vec3& b, const Vec3& 
 // Fast distance estimate: the largest absolute axis difference plus a
 // quarter of the other two.
 float Q7Math_ApproxDist3(float x1, float y1, float z1, float x2, float y2, float z2);
+
+// value wrapped into [0, count) in both directions; 0 when count is not
+// positive or value is not finite.
+float Q7Math_Wrap(float value, float count);
