@@ -66,11 +66,14 @@ bool Bitmap::DecodeBMP(const uint8_t* data, size_t size) {
     }
     if (width <= 0 || height <= 0 || offset > size) return false;
     m_uBitsPerPixel = bitCount;
-    uint64_t rowBytes = static_cast<uint64_t>(width) * BytesPerPixel();
-    if (rowBytes == 0 || !Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), bitCount)) {
+    uint32_t bytesPerPixel = static_cast<uint32_t>(BytesPerPixel());
+    uint64_t rowBytes = static_cast<uint64_t>(width) * bytesPerPixel;
+    // Whole bytes per pixel (15-bit pixels take two), whatever the bit count says.
+    if (rowBytes == 0 || !Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), bytesPerPixel * 8)) {
         Q7_Log("ERROR: No hay suficiente memoria para el bitmap");
         return false;
     }
+    m_uBitsPerPixel = bitCount;
     const uint8_t* src = data + offset;
     size_t avail = size - offset;
     if (compression == 0) {

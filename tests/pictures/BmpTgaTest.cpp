@@ -33,6 +33,17 @@ TEST(BmpReader, RowsKeepFileOrderAndSkipPadding) {
     }
 }
 
+TEST(BmpReader, FifteenAndSixteenBitPixelsTakeTwoBytes) {
+    Bytes file = MakeBmp24(2, 2, Ramp(12));  // pixel data 1..6, 0, 0, 7..12, 0, 0
+    for (uint8_t bits : {15, 16}) {
+        file[28] = bits;
+        Bitmap b;
+        ASSERT_TRUE(b.DecodeBMP(file.data(), file.size())) << int(bits);
+        EXPECT_EQ(b.m_uBitsPerPixel, bits);
+        EXPECT_EQ(PixelsOf(b), (Bytes{1, 2, 3, 4, 5, 6, 0, 0}));  // two rows of 4 bytes
+    }
+}
+
 TEST(BmpReader, RefusesWhatItCannotRead) {
     Bytes good = MakeBmp24(3, 2, Ramp(18));
     auto patched = [&](size_t at, std::vector<uint8_t> v) {
