@@ -121,7 +121,7 @@ bool CQ7Textura::LoadTxtr() {
         Q7_Log("(ERR) CQ7Textura::LoadTxtr ->Error leyendo bitmap");
         return false;
     }
-    if (!picture.m_bCompressed && picture.BytesPerPixel() == 0) return false;
+    if (!picture.m_bCompressed && !Q7Txtr_UploadsDepth(picture.m_uBitsPerPixel)) return false;
     Create(&picture);
     return true;
 }

@@ -52,3 +52,5 @@ public:
 int Q7Txtr_WrapMode(int wrap);
 // The GL target to bind and upload to: kinds 1, 2 and 3 mean GL_TEXTURE_2D.
 int Q7Txtr_GLTarget(int target);
+// Whether the upload takes an uncompressed picture of this depth (8, 16, 24, 32).
+bool Q7Txtr_UploadsDepth(uint32_t bitsPerPixel);

@@ -81,7 +81,7 @@ CQ7Textura* Q7Txtr_CreateFromBitmap(Bitmap* picture, const char* name, int magFi
         ++shared->m_iRefCount;
         return shared;
     }
-    if (!picture || !picture->m_pPixels || (!picture->m_bCompressed && picture->BytesPerPixel() == 0)) {
+    if (!picture || !picture->m_pPixels || (!picture->m_bCompressed && !Q7Txtr_UploadsDepth(picture->m_uBitsPerPixel))) {
         return nullptr;
     }
     CQ7Textura* t = new (std::nothrow) CQ7Textura(name, magFilter, minFilter, mipmaps, Q7Txtr_WrapMode(wrap), target);

@@ -24,6 +24,15 @@ bool FormatForDepth(uint32_t bits, UploadFormat* f) {
     }
 }
 
+}  // namespace
+
+bool Q7Txtr_UploadsDepth(uint32_t bitsPerPixel) {
+    UploadFormat f;
+    return FormatForDepth(bitsPerPixel, &f);
+}
+
+namespace {
+
 uint32_t Half(uint32_t v) { return v > 1 ? v / 2 : 1; }
 
 void UploadCompressed(const Bitmap* picture, GLenum target) {

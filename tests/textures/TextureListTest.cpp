@@ -50,9 +50,17 @@ TEST_F(TextureListTest, UnreadablePicturesGiveNoTexture) {
     EXPECT_EQ(grey->m_iBytesPerTexel, 2);
     EXPECT_EQ(g_TextureList.GetSize(), 1);
 
-    Bitmap odd;
-    ASSERT_NE(odd.Create(2, 2, 48), nullptr);
-    EXPECT_EQ(Q7Txtr_CreateFromBitmap(&odd, "odd", GL_LINEAR, GL_LINEAR, false, GL_CLAMP, GL_TEXTURE_2D), nullptr);
+    std::vector<uint8_t> rgb555 = fixtures::MakeBmp24(2, 2, std::vector<uint8_t>(12, 1));
+    rgb555[28] = 15;  // a depth the upload does not take
+    ASSERT_TRUE(testsupport::WriteFile("rgb555.bmp", rgb555));
+    EXPECT_EQ(Q7Txtr_Load("rgb555.bmp", GL_LINEAR, GL_LINEAR, false, GL_CLAMP, GL_TEXTURE_2D), nullptr);
+
+    for (uint32_t bits : {48u, 15u}) {
+        Bitmap odd;
+        ASSERT_NE(odd.Create(2, 2, bits), nullptr);
+        EXPECT_EQ(Q7Txtr_CreateFromBitmap(&odd, "odd", GL_LINEAR, GL_LINEAR, false, GL_CLAMP, GL_TEXTURE_2D), nullptr)
+            << bits;
+    }
     Bitmap empty;
     EXPECT_EQ(Q7Txtr_CreateFromBitmap(&empty, "empty", GL_LINEAR, GL_LINEAR, false, GL_CLAMP, GL_TEXTURE_2D),
               nullptr);
