@@ -55,11 +55,13 @@ bool Bitmap::DecodeDDS(const uint8_t* data, size_t size, bool keepCompressed) {
     m_uBitsPerPixel = m_iFormat == Q7FMT_DXT1 ? 24 : 32;
     const uint8_t* body = data + kMagicAndHeader;
     size_t rest = size - kMagicAndHeader;
+    // The file must hold the top level's blocks (partial blocks included); this
+    // also keeps a tiny file from asking for a huge picture.
+    if (LevelsPresent(m_iFormat, width, height, rest, 1) == 0) return false;
 
     if (keepCompressed) {
         int wanted = mipCount == 0 ? 1 : static_cast<int>(mipCount > 32 ? 32 : mipCount);
         int levels = LevelsPresent(m_iFormat, width, height, rest, wanted);
-        if (levels == 0) return false;
         size_t allocated = (rest + 15) & ~size_t{15};
         uint8_t* blocks = CopyToNew(body, rest, allocated);
         if (!blocks) return false;
@@ -78,10 +80,17 @@ bool Bitmap::DecodeDDS(const uint8_t* data, size_t size, bool keepCompressed) {
         uint64_t rowBytes = static_cast<uint64_t>(rgbBits) * width / 8;
         uint64_t bytes = static_cast<uint64_t>(pitchOrLinear) * height;
         if (rowBytes > pitchOrLinear || rowBytes * height > rest || bytes > kQ7MaxPictureBytes) return false;
-        uint8_t* blocks = new (std::nothrow) uint8_t[bytes ? bytes : 1]();
+        // Only the whole blocks are decoded: keep the part of the pitch x height
+        // buffer that they cover.
+        uint64_t whole = Q7Dds_WholeBlockBytes(m_iFormat, width, height);
+        size_t kept = static_cast<size_t>(bytes < whole ? bytes : whole);
+        uint8_t* blocks = new (std::nothrow) uint8_t[kept ? kept : 1]();
         if (!blocks) return false;
-        for (uint32_t r = 0; r < height; ++r) std::memcpy(blocks + pitchOrLinear * r, body + rowBytes * r, rowBytes);
-        AdoptPixels(blocks, bytes);
+        for (uint32_t r = 0; r < height && static_cast<uint64_t>(pitchOrLinear) * r < kept; ++r) {
+            size_t at = static_cast<size_t>(pitchOrLinear) * r;
+            std::memcpy(blocks + at, body + rowBytes * r, rowBytes < kept - at ? rowBytes : kept - at);
+        }
+        AdoptPixels(blocks, kept);
     }
     return DecompressDXT();
 }

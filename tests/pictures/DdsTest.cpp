@@ -141,6 +141,9 @@ TEST(DdsReader, RefusesWhatItCannotRead) {
         {"row wider than pitch", fixtures::MakeDds("DXT1", 8, 8, 0, Bytes(64, 0), false, 8, 32), false},
         {"rows past the end", fixtures::MakeDds("DXT1", 8, 8, 0, Bytes(16, 0), false, 32, 32), false},
         {"huge size", fixtures::MakeDds("DXT1", 0x40000, 0x40000, 0, Bytes(64, 0)), true},
+        {"tall picture without its blocks", fixtures::MakeDds("DXT1", 2, 0x2000000, 0, Bytes(8, 0), false, 8, 0),
+         false},
+        {"top level cut", fixtures::MakeDds("DXT1", 8, 8, 0, Bytes(24, 0), false, 32, 0), false},
     };
     for (const Case& c : cases) {
         Bitmap p;
@@ -150,6 +153,13 @@ TEST(DdsReader, RefusesWhatItCannotRead) {
     // pitch path: rows of 4 x 8 bytes placed at multiples of a 40-byte pitch hold 8 x 8 whole blocks
     Bytes pitched = fixtures::MakeDds("DXT1", 8, 8, 0, Bytes(8 * 32, 0), false, 40, 32);
     EXPECT_TRUE(b.DecodeDDS(pitched.data(), pitched.size(), false));
+    // a pitch far wider than the rows still places row 0 (the only block) first
+    const uint8_t idx[16] = {};
+    Bytes red = fixtures::Dxt1Block(0xF800, 0, idx);
+    red.resize(32);  // four rows of 8 bytes
+    Bytes wide = fixtures::MakeDds("DXT1", 4, 4, 0, red, false, 0x1000000, 16);
+    ASSERT_TRUE(b.DecodeDDS(wide.data(), wide.size(), false));
+    EXPECT_EQ(b.m_pPixels[2], 248);
 }
 
 }  // namespace
