@@ -21,9 +21,9 @@ O3DModel Athlete(int frames) {
         for (int v = 0; v < kVertsPerObject; ++v) {
             O3DVertex vx;
             float a = 0.37f * v;
-            vx.x = std::cos(a) * 0.1f;
-            vx.y = 0.01f * v;
-            vx.z = std::sin(a) * 0.1f;
+            vx.x = std::cos(a) * 0.5f;
+            vx.y = 0.02f * v;
+            vx.z = std::sin(a) * 0.5f;
             vx.a = std::cos(a); vx.b = std::sin(a); vx.c = 0.1f;
             obj.vertices.push_back(vx);
         }

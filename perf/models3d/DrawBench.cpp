@@ -76,7 +76,7 @@ struct Scene {
         glFrustum(-15, 15, -11.25, 11.25, 30, 64000);
         glGetFloatv(GL_PROJECTION_MATRIX, g_mProjection.m);
         glMatrixMode(GL_MODELVIEW);
-        Q7Mat_LookAt(Vec3(0, 60, 120), Vec3(0, 0, 0), Vec3(0, 1, 0), &g_mView);
+        Q7Mat_LookAt(Vec3(0, 25, 60), Vec3(0, 5, 0), Vec3(0, 1, 0), &g_mView);
         Multiply(&g_mViewProj, g_mProjection, g_mView);
         g_Frustum.Extract(g_mViewProj);
         CQ7Matrix flip;
@@ -107,6 +107,17 @@ struct Scene {
     }
     void Skin() {
         for (auto& a : athletes) a->Skin();
+    }
+    int AthletesInView() const {
+        int n = 0;
+        for (const auto& a : athletes) {
+            float mn[3], mx[3];
+            CQ7BBox box;
+            a->GetBox(mn, mx);
+            box.Set(mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]);
+            n += g_Frustum.BoxInside(box);
+        }
+        return n;
     }
     // Share of the 640 x 480 pixels the last frame drew on.
     double Covered() {
@@ -168,6 +179,7 @@ void BM_FrameDraw(benchmark::State& state) {
         scene.Draw();  // uploads the skinned vertices and draws
     }
     state.counters["covered"] = scene.Covered();
+    state.counters["athletes_in_view"] = scene.AthletesInView();
 }
 
 }  // namespace
