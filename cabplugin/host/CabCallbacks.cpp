@@ -29,6 +29,10 @@ struct Extraction {
     char name[kMaxPath] = "";
     int folder = -1; // the output file's folder, to remove a partial file
     std::string fileName;
+    int drain = -1;  // a file decoded only to reach the next cabinet
+    CabRunMode mode = kCabRunExtract;
+    std::set<std::string> wanted;
+    CabRunRecord record;
 };
 Extraction g_x;
 
@@ -73,9 +77,17 @@ int ScratchFile(const char* request) {
     return fd;
 }
 
+bool ContinuesIntoNext(uint16_t folder) { return folder == 0xFFFE || folder == 0xFFFF; }
+
 int CopyFile(CabNotification* b) {
     CabScriptInstance* s = g_x.instance;
     g_x.output = -1;
+    if (g_x.mode == kCabRunSurvey) return 0;
+    if (g_x.mode == kCabRunComplete && !g_x.wanted.count(b->name)) {
+        if (!ContinuesIntoNext(b->folderIndex)) return 0;
+        g_x.drain = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        return g_x.drain;
+    }
     const char* base = BaseName(b->name);
     if (!s->allFiles && !NameRequested(s, base)) return 0;
     snprintf(g_x.name, sizeof(g_x.name), "%s", base);
@@ -93,7 +105,19 @@ int CopyFile(CabNotification* b) {
     g_x.output = handle;
     g_x.size = b->size;
     g_x.sinceReport = g_x.done = 0;
+    if (g_x.mode == kCabRunComplete) g_x.record.extracted.insert(b->name);
     return handle;
+}
+
+int PartialFile(CabNotification* b) {
+    if (g_x.mode == kCabRunExtract) return 0;
+    bool wanted = g_x.mode == kCabRunComplete
+                      ? g_x.wanted.count(b->name) > 0
+                      : g_x.instance->allFiles || NameRequested(g_x.instance, BaseName(b->name));
+    if (!wanted) return 0;
+    g_x.record.partial.push_back(b->name);
+    if (g_x.record.previous.empty()) g_x.record.previous = b->name2;
+    return 0;
 }
 
 // Local DOS date and time as seconds since the epoch.
@@ -110,6 +134,10 @@ struct timespec DosTime(uint16_t date, uint16_t time) {
 }
 
 int CloseFile(CabNotification* b) {
+    if (b->handle == g_x.drain) {
+        g_x.drain = -1;
+        return close(b->handle) == 0 ? 1 : 0;
+    }
     struct timespec times[2] = {{0, UTIME_OMIT}, DosTime(b->date, b->time)};
     if (times[1].tv_sec != time_t(-1)) futimens(b->handle, times);
     struct stat st;
@@ -143,6 +171,7 @@ int CabCb_Write(int handle, const void* buffer, uint32_t count) {
 }
 
 int CabCb_Close(int handle) {
+    if (handle != -1 && handle == g_x.drain) g_x.drain = -1;
     if (handle != -1 && handle == g_x.output) {
         // The reader closes the target itself only when the file failed.
         g_x.output = -1;
@@ -159,11 +188,20 @@ int Xtra_OnCabinetNotify(int code, CabNotification* block) {
     switch (code) {
     case kCabNotifyCopyFile: return CopyFile(block);
     case kCabNotifyCloseFile: return CloseFile(block);
+    case kCabNotifyPartialFile: return PartialFile(block);
     // Retrying a next cabinet that failed to open would never end.
     case kCabNotifyNextCabinet: return block->error != 0 ? -1 : 0;
     default: return 0;
     }
 }
+
+void CabCb_BeginRun(CabRunMode mode, const std::set<std::string>& wanted) {
+    g_x.mode = mode;
+    g_x.wanted = wanted;
+    g_x.record = CabRunRecord();
+}
+
+const CabRunRecord& CabCb_RunRecord() { return g_x.record; }
 
 void Xtra_ReportProgress(bool final) {
     if (!final) {

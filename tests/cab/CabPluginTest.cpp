@@ -135,18 +135,16 @@ TEST_F(CabPlugin, MethodResults) {
 
 TEST_F(CabPlugin, ValidSamplesExtractExactly) {
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
-    for (const auto& [cabinet, files] : ValidSamples()) {
+    auto samples = ValidSamples();
+    ASSERT_GE(samples.size(), 20u) << "sample list not read from " << SamplePath("README.md");
+    for (const auto& [cabinet, files] : samples) {
         SCOPED_TRACE(cabinet);
         if (cabinet.rfind("search_", 0) == 0) continue;
         const std::string target = "o"; // short: one stored name is 255 characters
         fs::remove_all(target);
+        // Every member of the set of five yields its three files.
         ASSERT_EQ(0, Extract(SamplePath(cabinet), target));
         auto out = Files(target);
-        bool laterSetMember = cabinet.find("_pt") != std::string::npos && cabinet.find("_pt1") == std::string::npos;
-        if (laterSetMember) {
-            EXPECT_TRUE(out.empty());
-            continue;
-        }
         ASSERT_EQ(files.size(), out.size());
         for (const SampleFile& f : files) {
             ASSERT_TRUE(out.count(f.name)) << f.name;
@@ -157,7 +155,9 @@ TEST_F(CabPlugin, ValidSamplesExtractExactly) {
 
 TEST_F(CabPlugin, DamagedSamplesFailInsideTheTarget) {
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
-    for (const std::string& cabinet : DamagedSamples()) {
+    auto damaged = DamagedSamples();
+    ASSERT_GT(damaged.size(), 30u);
+    for (const std::string& cabinet : damaged) {
         SCOPED_TRACE(cabinet);
         EXPECT_NE(0, Extract(SamplePath(cabinet), "t/o"));
     }
@@ -184,6 +184,73 @@ TEST_F(CabPlugin, SetOfFiveContinuesAcrossCabinets) {
     EXPECT_EQ(0, host.Calls()[0].args[0].number);
     EXPECT_EQ(38, host.Calls()[0].args[2].number);
     EXPECT_EQ(100, host.Calls()[1].args[2].number);
+}
+
+// s1 holds a.bin, which continues into s2; b.bin lies in s2; c.bin spans s2
+// and s3. The folder begins in s1, so files of s2 and s3 need a run from s1.
+std::vector<std::vector<uint8_t>> ThreeCabinetSet(const std::vector<std::string>& names) {
+    fixtures::CabWriter w;
+    w.AddFolder(1);
+    w.AddFile({"a.bin", Bytes(40000, 1)});
+    w.AddFile({"sub\\b.bin", Bytes(30000, 2)});
+    w.AddFile({"c.bin", Bytes(50000, 3)});
+    return w.BuildSet({{1, 300}, {3, 0}}, names);
+}
+
+TEST_F(CabPlugin, LaterSetMembersYieldTheFilesTheyContinue) {
+    auto set = ThreeCabinetSet({"s1.cab", "s2.cab", "s3.cab"});
+    for (size_t i = 0; i < set.size(); i++) SaveCab("s" + std::to_string(i + 1) + ".cab", set[i]);
+    const std::map<std::string, std::vector<uint8_t>> contents = {
+        {"a.bin", Bytes(40000, 1)}, {"sub/b.bin", Bytes(30000, 2)}, {"c.bin", Bytes(50000, 3)}};
+    ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
+    struct Case {
+        const char* cabinet;
+        std::vector<std::string> names;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"s3.cab", {}, {"c.bin"}},
+        {"s2.cab", {}, {"a.bin", "c.bin", "sub/b.bin"}},
+        {"s2.cab", {"B.BIN"}, {"sub/b.bin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cabinet);
+        fs::remove_all("o");
+        host.ClearCalls();
+        ASSERT_EQ(0, Extract(c.cabinet, "o", c.names));
+        auto out = Files("o");
+        std::vector<std::string> got;
+        for (const auto& f : out) got.push_back(f.first);
+        EXPECT_EQ(c.expected, got);
+        for (const auto& f : out) EXPECT_EQ(contents.at(f.first), f.second) << f.first;
+        size_t announced = 0;
+        for (const cabhost::HandlerCall& h : host.Calls()) announced += h.args[0].number == 0;
+        EXPECT_EQ(c.expected.size(), announced); // drained files are not reported
+    }
+}
+
+TEST_F(CabPlugin, BrokenChainsBackToTheFirstCabinetFail) {
+    ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
+    auto set = ThreeCabinetSet({"s1.cab", "s2.cab", "s3.cab"});
+    SaveCab("s3.cab", set[2]);
+    EXPECT_EQ(5, Extract("s3.cab", "o")); // s2.cab missing
+    auto wrongIndex = set[1];
+    wrongIndex[34] = 7;
+    SaveCab("s2.cab", wrongIndex);
+    EXPECT_EQ(14, Extract("s3.cab", "o"));
+    SaveCab("s2.cab", set[0]); // the first cabinet under the second's name
+    EXPECT_EQ(14, Extract("s3.cab", "o"));
+    EXPECT_TRUE(Files("o").empty());
+
+    // A previous-cabinet name is looked up only in the cabinet's own folder.
+    fs::create_directories("in");
+    auto escaping = ThreeCabinetSet({"../s1.cab", "in/s2.cab", "s3.cab"});
+    SaveCab("s1.cab", escaping[0]);
+    SaveCab("in/s2.cab", escaping[1]);
+    SaveCab("in/s3.cab", escaping[2]);
+    EXPECT_EQ(8, Extract("in/s2.cab", "o"));
+    EXPECT_EQ(8, Extract("in/s3.cab", "o"));
+    EXPECT_TRUE(Files("o").empty());
 }
 
 TEST_F(CabPlugin, ProgressCallsInOrder) {
