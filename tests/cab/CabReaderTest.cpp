@@ -44,7 +44,9 @@ bool IsLaterSetMember(const std::string& cabinet) {
 }
 
 TEST(CabReader, ValidSamplesExtractExactly) {
-    for (const auto& [cabinet, files] : ValidSamples()) {
+    auto samples = ValidSamples();
+    ASSERT_GE(samples.size(), 20u) << "sample list not read from " << SamplePath("README.md");
+    for (const auto& [cabinet, files] : samples) {
         SCOPED_TRACE(cabinet);
         if (cabinet.rfind("search_", 0) == 0) continue; // no search for a header: see below
         memio::Reset();
