@@ -18,7 +18,7 @@ endif()
 file(MAKE_DIRECTORY ${WORK}/corpus)
 execute_process(COMMAND ${WORK}/build/cab_reader_fuzz -max_total_time=${SECONDS} -rss_limit_mb=1024
                         -timeout=10 ${WORK}/corpus ${ROOT}/../shared/testdata/cab
-                RESULT_VARIABLE fuzzed)
+                RESULT_VARIABLE fuzzed TIMEOUT 120)
 if(NOT fuzzed EQUAL 0)
   message(FATAL_ERROR "the fuzz run found a fault")
 endif()
