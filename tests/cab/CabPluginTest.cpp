@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <new>
 
 #include "tests/cab/Md5.h"
 #include "tests/cab/SampleList.h"
@@ -94,6 +95,42 @@ TEST_F(CabPlugin, ExportsAndClassTable) {
         EXPECT_EQ(kXtraVersion, rows[i].classVersion);
         EXPECT_EQ(i % 2 ? kXtraVersion : 1u, rows[i].interfaceVersion);
     }
+}
+
+// A host allocator that answers null while `failures` is above 0; the
+// new-handler below lowers it, as a handler that frees memory would.
+struct FailingAllocator : IXtraAllocator {
+    int failures = 0;
+    void* Alloc(uint32_t size) override { return failures > 0 ? nullptr : malloc(size); }
+    void Free(void* memory) override { free(memory); }
+};
+FailingAllocator* g_failingAllocator = nullptr;
+void FreeSomeMemory() { g_failingAllocator->failures--; }
+
+TEST_F(CabPlugin, HostAllocatorFailures) {
+    FailingAllocator allocator;
+    allocator.failures = 1;
+    XtraClassRow* rows = nullptr;
+    EXPECT_EQ(kXtraNoMemory, host.GetClassInfo()(&allocator, &rows));
+    EXPECT_EQ(nullptr, rows);
+    XtraInstanceHeader instance{nullptr, nullptr, &allocator};
+    XtraInterface stale{};
+    XtraInterface* object = &stale;
+    EXPECT_EQ(kXtraNoMemory, host.GetInterface()(&instance, &kXtraScriptClassId, &kXtraScriptInterfaceId, &object));
+    EXPECT_EQ(nullptr, object);
+
+    // With a new-handler set, the allocation is asked again after each call.
+    g_failingAllocator = &allocator;
+    allocator.failures = 2;
+    std::new_handler previous = std::set_new_handler(FreeSomeMemory);
+    XtraResult result = host.GetClassInfo()(&allocator, &rows);
+    std::set_new_handler(previous);
+    EXPECT_EQ(kXtraOk, result);
+    EXPECT_EQ(0, allocator.failures);
+    ASSERT_NE(nullptr, rows);
+    EXPECT_TRUE(Xtra_SameGuid(kXtraRegisterClassId, rows[0].classId));
+    EXPECT_TRUE(Xtra_SameGuid(XtraGuid{}, rows[4].classId));
+    free(rows);
 }
 
 TEST_F(CabPlugin, RegistrationText) {
