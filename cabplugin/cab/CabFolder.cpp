@@ -67,6 +67,8 @@ bool WriteFromBlock(CCabContext* c, uint64_t* done) {
 bool WriteData(CCabContext* c) {
     if (c->file.offset < c->blockStart) c->currentFolder = kCabNoFolder;
     if (!SeekFolder(c, c->file.folder)) return false;
+    // A continued folder cannot be read again from its start.
+    if (c->file.offset < c->blockStart) return Cab_Fail(c, kCabErrCorrupt);
     while (c->blockStart + c->blockUncompressed <= c->file.offset)
         if (!Cab_NextBlock(c)) return false;
     uint64_t done = 0;

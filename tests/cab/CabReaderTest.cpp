@@ -309,6 +309,18 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
     memio::AddFile("s2.cab", BuildSet(0, &data, true)[1]); // other reserve sizes
     EXPECT_EQ(0, memio::Extract("s1.cab", &error));
     EXPECT_EQ(kCabErrReserve, error.code);
+
+    // In the continued folder a file cannot begin before the block in hand:
+    // the folder's start lies in the previous cabinet.
+    memio::Reset();
+    memio::AddFile("s1.cab", set[0]);
+    auto early = set[1];
+    auto name = std::search(early.begin(), early.end(), std::begin("b.bin"), std::end("b.bin") - 1);
+    ASSERT_NE(name, early.end());
+    std::fill(name - 12, name - 8, 0); // its offset in the folder: 0
+    memio::AddFile("s2.cab", early);
+    EXPECT_EQ(0, memio::Extract("s1.cab", &error));
+    EXPECT_EQ(kCabErrCorrupt, error.code);
 }
 
 std::vector<CabFolderBlock> g_folderCalls;
