@@ -1,8 +1,10 @@
-// The real program opens its sound device at start-up and closes it at the
-// end: on OpenAL Soft's wave writer that leaves a finished WAV file.
+// The real program opens its sound device at start-up, plays the menus'
+// music and closes the device at the end: on OpenAL Soft's wave writer that
+// leaves a finished, audible WAV file.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 
 #include "platform/clock.h"
 #include "tests/support/TestSupport.h"
+#include "tools/fixtures/FixtureFiles.h"
+#include "tools/fixtures/OggWriter.h"
 
 extern char** environ;
 
@@ -23,8 +27,10 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
 
 }  // namespace
 
-TEST(VelmoraSoundRunTest, StartUpOpensAndShutdownClosesTheDevice) {
+TEST(VelmoraSoundRunTest, StartUpPlaysMusicAndShutdownClosesTheDevice) {
     testsupport::ScopedTempDir dir;
+    ASSERT_EQ(mkdir("musica", 0777), 0);
+    ASSERT_TRUE(fixtures::SaveBytes("musica/menus.ogg", fixtures::MakeOggVorbis(2, 44100, 44100)));
     const std::string out = dir.Path() + "/out.wav";
     ASSERT_TRUE(testsupport::WriteFile("al.conf", "[general]\nsample-type = int16\n[wave]\nfile = " + out + "\n"));
     std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + dir.Path() + "/al.conf",
@@ -40,7 +46,8 @@ TEST(VelmoraSoundRunTest, StartUpOpensAndShutdownClosesTheDevice) {
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, VELMORA_BIN, nullptr, nullptr, argv, envp.data()), 0);
 
-    for (int i = 0; i < 300 && testsupport::ReadFile(out).size() < 44100 * 4; ++i) platform::SleepMs(100);
+    // Two seconds of output: the music fades in over the first second.
+    for (int i = 0; i < 300 && testsupport::ReadFile(out).size() < 2 * 44100 * 4; ++i) platform::SleepMs(100);
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -51,4 +58,13 @@ TEST(VelmoraSoundRunTest, StartUpOpensAndShutdownClosesTheDevice) {
     ASSERT_GT(wav.size(), 44100u * 4);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(U32At(wav, 4), wav.size() - 8);  // sizes written when the device closed
+    const std::string text(wav.begin(), wav.end());
+    const size_t data = text.find("data", 12);
+    ASSERT_NE(data, std::string::npos);
+    int peak = 0;
+    for (size_t i = data + 8; i + 1 < wav.size(); i += 2) {
+        const int v = static_cast<int16_t>(wav[i] | wav[i + 1] << 8);
+        peak = std::max(peak, v < 0 ? -v : v);
+    }
+    EXPECT_GT(peak, 3000);
 }
