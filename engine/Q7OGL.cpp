@@ -8,6 +8,7 @@
 #include "engine/Q7GLState.h"
 #include "engine/Q7Globals.h"
 #include "engine/Q7Log.h"
+#include "engine/Q7VertexBuffer.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
 
@@ -258,6 +259,7 @@ bool OGL_Initialize(platform::WindowHandle window) {
     if (!g_bGL_ARB_vertex_buffer_object) g_Config.UseARBVBO = 0;
     g_bGLReady = 1;
     g_GLState.SetDefaults();
+    Q7VB_ResetBindings();  // buffer names of an earlier context are gone
     if (!OcclusionQueriesCount()) g_Config.UseOcclFlares = 0;
     g_Config.AltLighting = 0;
     return true;
