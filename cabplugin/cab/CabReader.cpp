@@ -197,6 +197,10 @@ void ForgetReserves(CCabContext* c) {
 
 }  // namespace
 
+bool Cab_IsPlainName(const char* name) {
+    return name[0] != 0 && strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && !strpbrk(name, "/\\");
+}
+
 void Cab_SetError(CabErrorRecord* error, int code, int value) {
     error->code = code;
     error->value = value;
@@ -332,7 +336,9 @@ bool Cab_NextCabinet(CCabContext* c) {
             return Cab_Fail(c, c->block.error ? c->block.error : int(kCabErrAborted));
         char name[kCabNameSize];
         memcpy(name, c->nextCabinet, kCabNameSize);
-        if (Cab_OpenCabinet(c, name, setId, index) && Cab_OpenFolder(c, 0)) break;
+        bool opened = Cab_IsPlainName(name) ? Cab_OpenCabinet(c, name, setId, index) && Cab_OpenFolder(c, 0)
+                                        : Cab_Fail(c, kCabErrCorrupt);
+        if (opened) break;
         if (c->error->code == kCabErrAborted) return false;
         memcpy(c->header, header, sizeof(header));
         memcpy(c->nextCabinet, next, sizeof(next));

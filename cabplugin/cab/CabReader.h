@@ -123,3 +123,6 @@ int Cab_Copy(CCabContext* context, const char* name, const char* folder, int fla
              CabNotifyFn notify, CabFolderFn folderCallback, void* userData);
 
 void Cab_SetError(CabErrorRecord* error, int code, int value);
+// A cabinet name without folders: the cabinets of a set are looked up in the
+// folder of the first one only.
+bool Cab_IsPlainName(const char* name);

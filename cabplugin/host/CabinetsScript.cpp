@@ -61,10 +61,6 @@ int32_t ResultOfCopy(CabScriptInstance* s, int copied) {
     return s->error.code + 4;
 }
 
-bool UsableCabinetName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
-}
-
 // Opens `path` and checks that it is cabinet `index` of set `setId`; a
 // script result.
 int32_t CheckPreviousCabinet(CabScriptInstance* s, const std::string& path, uint16_t setId, uint16_t index) {
@@ -94,7 +90,7 @@ int32_t ExtractContinuedFiles(CabScriptInstance* s, const char* folder, const ch
     std::string previous = CabCb_RunRecord().previous;
     uint16_t index = info.cabinetIndex;
     while (!wanted.empty()) {
-        if (!UsableCabinetName(previous) || strlen(folder) + previous.size() >= kPathChars)
+        if (!Cab_IsPlainName(previous.c_str()) || strlen(folder) + previous.size() >= kPathChars)
             return kCabErrCorrupt + 4;
         if (index == 0) return kCabErrWrongCabinet + 4;
         index--;

@@ -321,6 +321,21 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
     memio::AddFile("s2.cab", early);
     EXPECT_EQ(0, memio::Extract("s1.cab", &error));
     EXPECT_EQ(kCabErrCorrupt, error.code);
+
+    // A next-cabinet name that leaves the cabinet's folder is not opened.
+    for (const char* next : {"../s2.cab", "sub\\s2.cab", ".."}) {
+        SCOPED_TRACE(next);
+        fixtures::CabWriter w;
+        w.AddFolder(0);
+        w.AddFile({"a.bin", data[0]});
+        auto escaping = w.BuildSet({{1, 300}}, {"s1.cab", next});
+        memio::Reset();
+        memio::AddFile("s1.cab", escaping[0]);
+        memio::AddFile(next, escaping[1]);
+        EXPECT_EQ(0, memio::Extract("s1.cab", &error));
+        EXPECT_EQ(kCabErrCorrupt, error.code);
+        EXPECT_EQ((std::vector<int32_t>{0, kCabErrCorrupt}), NextCabinetErrors());
+    }
 }
 
 std::vector<CabFolderBlock> g_folderCalls;
