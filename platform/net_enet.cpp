@@ -57,6 +57,7 @@ public:
         address.port = m_config.port;
         m_host = enet_host_create(&address, maxPeers > 0 ? maxPeers : 1, 2, 0, 0);
         if (!m_host) return false;
+        m_host->maximumPacketSize = kNetMaxPacket;
         m_host->intercept = &EnetTransport::Intercept;
         m_hosting = true;
         return true;
@@ -72,6 +73,7 @@ public:
         if (!ParseAddress(host.host, host.port ? host.port : m_config.port, &address)) return false;
         m_host = enet_host_create(nullptr, 1, 2, 0, 0);
         if (!m_host) return false;
+        m_host->maximumPacketSize = kNetMaxPacket;
         ENetPeer* p = enet_host_connect(m_host, &address, 2, 0);
         if (!p) return false;
         *peer = Track(p);

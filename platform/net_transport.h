@@ -14,6 +14,11 @@ namespace platform {
 
 using NetPeer = uint32_t;  // non-zero while connected
 
+// Largest packet a transport carries: a 64 KiB message and its session
+// header. The real transport drops larger incoming packets before
+// assembling them and refuses to send them.
+constexpr size_t kNetMaxPacket = 65536 + 64;
+
 // Where a host can be reached: an IPv4 address text and port for ENet, the
 // hub name of the host for the in-process transport.
 struct NetAddress {

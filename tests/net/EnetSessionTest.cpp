@@ -17,11 +17,12 @@
 
 #include "game/framework/NetSession.h"
 #include "platform/net_transport.h"
+#include "platform/sockets.h"
 
 namespace {
 
 constexpr uint32_t kBigSize = 28520;
-constexpr int kProcessSeconds = 15;
+constexpr int kProcessSeconds = 40;  // generous: a loaded machine runs sanitised builds
 
 // What a process has received so far, by message type.
 struct Inbox {
@@ -49,9 +50,9 @@ std::unique_ptr<CNetSession> NewSession(uint16_t port) {
     platform::NetConfig config;
     config.port = port;
     config.searchAddress = "127.0.0.1";
-    config.peerTimeoutMs = 3000;
+    config.peerTimeoutMs = 5000;
     auto net = std::make_unique<CNetSession>(platform::CreateEnetTransport(config));
-    net->m_uTimeoutMs = 3000;
+    net->m_uTimeoutMs = 10000;
     net->m_uSearchMs = 200;
     net->m_pfnReceive = Receive;
     return net;
@@ -115,6 +116,16 @@ int RunClient(uint16_t port, const char* player) {
     return net->m_iNumPlayers == 0 ? 0 : 23;
 }
 
+// A UDP port the system just handed out, so that parallel runs do not meet.
+uint16_t FreeUdpPort() {
+    platform::SocketHandle s = platform::OpenUdpSocket(false);
+    uint16_t port = 0;
+    if (s != platform::kNoSocket && platform::BindSocket(s, 0, 0))
+        port = platform::HostToNetwork16(platform::SocketPort(s));
+    platform::CloseSocket(s);
+    return port;
+}
+
 pid_t Spawn(const std::function<int()>& role) {
     pid_t pid = fork();
     if (pid == 0) _exit(role());
@@ -136,7 +147,8 @@ int Reap(pid_t pid, std::chrono::steady_clock::time_point deadline) {
 }
 
 TEST(EnetSession, HostAndTwoClientsInThreeProcesses) {
-    uint16_t port = static_cast<uint16_t>(30000 + getpid() % 20000);
+    uint16_t port = FreeUdpPort();
+    ASSERT_NE(port, 0);
     pid_t host = Spawn([port] { return RunHost(port); });
     pid_t first = Spawn([port] { return RunClient(port, "ana"); });
     pid_t second = Spawn([port] { return RunClient(port, "bruno"); });
@@ -144,6 +156,47 @@ TEST(EnetSession, HostAndTwoClientsInThreeProcesses) {
     EXPECT_EQ(Reap(host, deadline), 0) << "host";
     EXPECT_EQ(Reap(first, deadline), 0) << "first client";
     EXPECT_EQ(Reap(second, deadline), 0) << "second client";
+}
+
+}  // namespace
+
+namespace {
+
+// Pumps both ends until `done` holds (at most ten seconds).
+bool PollUntil(platform::NetTransport& a, platform::NetTransport& b, platform::NetEvent* last,
+               const std::function<bool(const platform::NetEvent&)>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (platform::NetTransport* t : {&a, &b})
+            while (t->Poll(last))
+                if (done(*last)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(EnetTransport, CarriesA64KiBMessageAndRefusesLargerPackets) {
+    platform::NetConfig config;
+    config.port = FreeUdpPort();
+    ASSERT_NE(config.port, 0);
+    auto host = platform::CreateEnetTransport(config);
+    auto client = platform::CreateEnetTransport(config);
+    ASSERT_TRUE(host->Host(1));
+    platform::NetPeer toHost = 0;
+    ASSERT_TRUE(client->Connect(platform::NetAddress{"127.0.0.1", config.port}, &toHost));
+    platform::NetEvent e;
+    int connected = 0;
+    ASSERT_TRUE(PollUntil(*host, *client, &e, [&](const platform::NetEvent& ev) {
+        return ev.kind == platform::NetEvent::Connected && ++connected == 2;
+    }));
+
+    std::vector<uint8_t> packet(platform::kNetMaxPacket + 1, 0x5a);
+    EXPECT_FALSE(client->Send(toHost, packet.data(), packet.size(), true));
+    packet.resize(platform::kNetMaxPacket);
+    ASSERT_TRUE(client->Send(toHost, packet.data(), packet.size(), true));
+    ASSERT_TRUE(PollUntil(*host, *client, &e,
+                          [](const platform::NetEvent& ev) { return ev.kind == platform::NetEvent::Received; }));
+    EXPECT_EQ(e.data, packet);
 }
 
 }  // namespace
