@@ -10,6 +10,7 @@ namespace {
 
 enum PacketKind : uint8_t { kJoin = 1, kWelcome = 2, kData = 3 };
 constexpr size_t kDataHeader = 10;  // kind, guaranteed, from, to
+static_assert(kNetMaxMessage + kDataHeader <= kNetMaxPacket, "a largest message fits one packet");
 constexpr char kAnswerMagic[4] = {'V', 'L', 'M', 'S'};
 constexpr size_t kAnswerSize = 4 + 16 + 16 + 64 + 12;
 
@@ -151,7 +152,7 @@ bool NetPlayerSession::Receive(uint32_t* from, uint32_t* to, std::vector<uint8_t
 
 void NetPlayerSession::Pump() {
     NetEvent e;
-    while (m_transport->Poll(&e)) OnEvent(e);
+    for (int n = 0; n < kNetEventsPerPump && m_transport->Poll(&e); ++n) OnEvent(e);
 }
 
 void NetPlayerSession::OnEvent(NetEvent& e) {

@@ -18,6 +18,7 @@ namespace platform {
 
 constexpr size_t kNetMaxMessage = 65536;  // larger game messages are dropped
 constexpr uint32_t kNetSystemId = 0;      // sender id of system messages
+constexpr int kNetEventsPerPump = 256;    // transport events taken in per Receive
 
 struct NetSystemMessage {
     enum Type : uint32_t { PlayerCreated = 1, PlayerDestroyed = 2, SessionLost = 3 };
@@ -65,7 +66,8 @@ public:
 
     // Next message without waiting: a game message with its sender and
     // receiver ids, or a system message (sender kNetSystemId, data holding a
-    // NetSystemMessage). False when none is pending.
+    // NetSystemMessage). False when none is pending. Each call takes in at
+    // most kNetEventsPerPump transport events, so a flood cannot hold it.
     bool Receive(uint32_t* from, uint32_t* to, std::vector<uint8_t>* data);
 
 private:

@@ -180,7 +180,7 @@ bool CNetSession::ReceiveMessages() {
     if (!m_bConnected || !m_pSession) return false;
     std::vector<uint8_t> message;
     uint32_t from = 0, to = 0;
-    while (m_pSession->Receive(&from, &to, &message)) {
+    for (int n = 0; n < NET_MAX_MESSAGES_PER_PASS && m_pSession->Receive(&from, &to, &message); ++n) {
         if (!m_idLocal) m_idLocal = m_pSession->LocalId();
         if (from == platform::kNetSystemId) {
             platform::NetSystemMessage system;
@@ -213,9 +213,11 @@ void CNetSession::OnTableMessage(const std::vector<uint8_t>& m, uint32_t from) {
 
 // On the host a client's broadcast (origin -1) takes the sender's slot as
 // origin and goes on to every other client; any other origin but 0 from a
-// client is forged and dropped.
+// client is forged and dropped. Only the host stamps a slot: a client drops
+// a message another client sent it directly with an origin other than 0.
 void CNetSession::OnGameMessage(std::vector<uint8_t>& m, uint32_t from, uint32_t to) {
     uint32_t size = static_cast<uint32_t>(m.size());
+    if (!m_bHost && from != m_pSession->HostId() && OriginOf(m) != 0) return;
     if (m_bHost) {
         int sender = FindPlayer(from);
         int16_t origin = OriginOf(m);

@@ -22,6 +22,7 @@ enum {
     NET_PLAYER_SERVER = 0x100,       // flags of the host's player
     NET_MAX_SESSIONS = 16,
     NET_MAX_PLAYERS = 64,
+    NET_MAX_MESSAGES_PER_PASS = 4096,
 };
 
 // Results kept in m_iLastResult.
@@ -73,7 +74,9 @@ public:
     bool SendToServer(uint32_t flags, void* message, uint32_t size);
     bool SendToSlot(int slot, uint32_t flags, void* message, uint32_t size);
     bool SendToAll(int ignored, uint32_t flags, void* message, uint32_t size);
-    // Drains every pending message without waiting; always false.
+    // Handles the pending messages without waiting, at most
+    // NET_MAX_MESSAGES_PER_PASS of them (the rest wait for the next pass, so
+    // a flooding peer cannot hold the main thread); always false.
     bool ReceiveMessages();
 
     void AddPlayer(uint32_t id, const char* name, uint32_t flags);

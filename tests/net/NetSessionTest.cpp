@@ -200,6 +200,7 @@ TEST_F(NetSessionTest, ForgedOriginsAndTableMessagesFromClientsAreDropped) {
 
     int16_t forged[4] = {9, 1, 0, 0};  // claims to come from slot 1
     rogue.Send(host->m_aPlayers[0].id, forged, sizeof forged, true);
+    rogue.Send(ana.m_idLocal, forged, sizeof forged, true);  // the host forwards it to ana as it is
     uint8_t table[NET_REMOVE_PLAYER_SIZE] = {0x01, 0x80};
     memcpy(table + 4, &host->m_aPlayers[1].id, 4);
     rogue.Send(host->m_aPlayers[0].id, table, sizeof table, true);  // remove-player to the host
@@ -251,6 +252,62 @@ TEST_F(NetSessionTest, LostHostEndsTheSessionOnClients) {
     EXPECT_EQ(c.m_bInSession, 0);
     EXPECT_EQ(c.m_iNumPlayers, 0);
     EXPECT_FALSE(c.ConnectIPX());
+}
+
+TEST_F(NetSessionTest, GarbageFromAPeerChangesNoTableAndCrashesNothing) {
+    StartHost();
+    CNetSession& ana = Join("ana");
+    Join("bruno");
+    auto raw = hub.CreateTransport("raw");
+    platform::NetPeer peer = 0;
+    ASSERT_TRUE(raw->Connect(platform::NetAddress{"host", 0}, &peer));
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<uint8_t> packet(next() % 90);
+        for (uint8_t& b : packet) b = static_cast<uint8_t>(next());
+        if (packet.size() > 1) packet[0] = static_cast<uint8_t>(1 + i % 4);  // the session's packet kinds and more
+        if (packet.size() >= 10 && i % 8 == 0) {  // addressed to a real player
+            const uint8_t to[4] = {static_cast<uint8_t>(1 + next() % 4), 0, 0, 0};
+            memcpy(packet.data() + 6, to, 4);
+        }
+        raw->Send(peer, packet.data(), packet.size(), i % 2 == 0);
+        if (i % 100 == 0) PumpAll();
+    }
+    PumpAll();
+    raw.reset();
+    PumpAll();
+    EXPECT_EQ(host->m_iNumPlayers, 3);
+    EXPECT_STREQ(host->m_aPlayers[1].szName, "ANA");
+    EXPECT_EQ(ana.m_iLocalSlot, 1);
+    ExpectSameTables();
+}
+
+TEST_F(NetSessionTest, AFloodIsHandledOverSeveralPasses) {
+    StartHost();
+    CNetSession& ana = Join("ana");
+    g_deliveries.clear();
+    const int sent = NET_MAX_MESSAGES_PER_PASS + 500;
+    uint8_t message[8] = {4};
+    for (int i = 0; i < sent; ++i) host->SendToSlot(1, 0, message, sizeof message);
+    ana.ReceiveMessages();
+    EXPECT_EQ(static_cast<int>(g_deliveries.size()), NET_MAX_MESSAGES_PER_PASS);
+    ana.ReceiveMessages();
+    EXPECT_EQ(static_cast<int>(g_deliveries.size()), sent);
+}
+
+TEST_F(NetSessionTest, PlayerTableHoldsAtMost64Rows) {
+    CNetSession s(hub.CreateTransport("alone"));
+    for (uint32_t id = 1; id <= 70; ++id) s.AddPlayer(id, "x", 0);
+    EXPECT_EQ(s.m_iNumPlayers, NET_MAX_PLAYERS);
+    EXPECT_EQ(s.FindPlayer(65), -1);
+    s.RemovePlayer(1);
+    EXPECT_EQ(s.m_iNumPlayers, NET_MAX_PLAYERS - 1);
+    EXPECT_EQ(s.m_aPlayers[62].id, 64);
+    EXPECT_STREQ(s.m_aPlayers[63].szName, "< >");
 }
 
 }  // namespace
