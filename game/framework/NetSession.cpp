@@ -248,9 +248,9 @@ void CNetSession::HandleSystemMessage(const platform::NetSystemMessage& message)
         NetPlayerEntry added = {};
         added.id = static_cast<int32_t>(message.player);
         CopyUpper(added.szName, message.name);
-        added.uFlags = message.flags;
+        added.uFlags = message.flags & ~NET_PLAYER_SERVER;  // only the host's own player is the server
         for (int slot = 1; slot < m_iNumPlayers; ++slot) SendAddPlayer(slot, added);
-        AddPlayer(message.player, message.name, message.flags);
+        AddPlayer(message.player, message.name, added.uFlags);
         int newcomer = FindPlayer(message.player);
         for (int row = 0; newcomer >= 0 && row < m_iNumPlayers; ++row) SendAddPlayer(newcomer, m_aPlayers[row]);
         break;

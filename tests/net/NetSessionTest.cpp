@@ -254,6 +254,46 @@ TEST_F(NetSessionTest, LostHostEndsTheSessionOnClients) {
     EXPECT_FALSE(c.ConnectIPX());
 }
 
+// What a member sees of the player-table messages, byte for byte.
+TEST_F(NetSessionTest, TableMessagesKeepTheirLayout) {
+    StartHost();
+    Join("ana");
+    const uint8_t guid[16] = {};
+    platform::NetPlayerSession member(hub.CreateTransport("member"), guid);
+    platform::NetSessionInfo where;
+    where.address.host = "host";
+    ASSERT_TRUE(member.Join(where, 100));
+    ASSERT_TRUE(member.CreatePlayer("carla", NET_PLAYER_SERVER));  // claims to be the server
+    PumpAll();
+    std::vector<std::vector<uint8_t>> got;
+    std::vector<uint8_t> m;
+    uint32_t from, to;
+    while (member.Receive(&from, &to, &m)) got.push_back(m);
+    ASSERT_EQ(got.size(), 3u);  // the whole table, host first
+    const int32_t ids[3] = {host->m_aPlayers[0].id, host->m_aPlayers[1].id, static_cast<int32_t>(member.LocalId())};
+    const char* names[3] = {"ANFITRION", "ANA", "CARLA"};
+    for (int row = 0; row < 3; ++row) {
+        const std::vector<uint8_t>& add = got[row];
+        ASSERT_EQ(add.size(), 76u);
+        EXPECT_EQ(add[0], 0x00);
+        EXPECT_EQ(add[1], 0x80);
+        EXPECT_EQ(memcmp(add.data() + 4, &ids[row], 4), 0);
+        EXPECT_STREQ(reinterpret_cast<const char*>(add.data() + 8), names[row]);
+        uint32_t flags;
+        memcpy(&flags, add.data() + 72, 4);
+        EXPECT_EQ(flags, row == 0 ? static_cast<uint32_t>(NET_PLAYER_SERVER) : 0u);
+    }
+    EXPECT_EQ(host->m_aPlayers[2].uFlags, 0u);
+
+    clients[0]->CloseSession();
+    PumpAll();
+    ASSERT_TRUE(member.Receive(&from, &to, &m));
+    ASSERT_EQ(m.size(), 8u);
+    EXPECT_EQ(m[0], 0x01);
+    EXPECT_EQ(m[1], 0x80);
+    EXPECT_EQ(memcmp(m.data() + 4, &ids[1], 4), 0);
+}
+
 TEST_F(NetSessionTest, GarbageFromAPeerChangesNoTableAndCrashesNothing) {
     StartHost();
     CNetSession& ana = Join("ana");
