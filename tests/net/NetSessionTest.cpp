@@ -212,6 +212,26 @@ TEST_F(NetSessionTest, ForgedOriginsAndTableMessagesFromClientsAreDropped) {
     ExpectSameTables();
 }
 
+TEST_F(NetSessionTest, HostTableMessagesCountOnlyAtTheirExactSizes) {
+    StartHost();
+    CNetSession& ana = Join("ana");
+    uint8_t message[80] = {};
+    message[1] = 0x80;  // add player
+    int32_t id = 77;
+    memcpy(message + 4, &id, 4);
+    memcpy(message + 8, "GHOST", 6);
+    host->SendToSlot(1, NET_SEND_GUARANTEED, message, NET_ADD_PLAYER_SIZE - 1);
+    host->SendToSlot(1, NET_SEND_GUARANTEED, message, NET_ADD_PLAYER_SIZE + 1);
+    message[0] = 0x01;  // remove player
+    memcpy(message + 4, &host->m_aPlayers[0].id, 4);
+    host->SendToSlot(1, NET_SEND_GUARANTEED, message, NET_REMOVE_PLAYER_SIZE + 1);
+    host->SendToSlot(1, NET_SEND_GUARANTEED, message, NET_REMOVE_PLAYER_SIZE - 1);
+    PumpAll();
+    EXPECT_EQ(ana.m_iNumPlayers, 2);
+    EXPECT_EQ(ana.FindPlayer(77), -1);
+    ExpectSameTables();
+}
+
 TEST_F(NetSessionTest, ClientWhoseHostNeverAnswersGivesUp) {
     auto silent = NewMachine("host");
     silent->ConnectTCPIP(nullptr);
@@ -301,6 +321,23 @@ TEST_F(NetSessionTest, GarbageFromAPeerChangesNoTableAndCrashesNothing) {
     auto raw = hub.CreateTransport("raw");
     platform::NetPeer peer = 0;
     ASSERT_TRUE(raw->Connect(platform::NetAddress{"host", 0}, &peer));
+    // Joins as the session's own packets would (kind, flags, name), then
+    // sends the host a message one byte over the limit and one at it.
+    const uint8_t join[] = {1, 0, 0, 0, 0, 'r', 'a', 'w', 0};
+    raw->Send(peer, join, sizeof join, true);
+    PumpAll();
+    ASSERT_EQ(host->m_iNumPlayers, 4);
+    g_deliveries.clear();
+    for (size_t size : {platform::kNetMaxMessage + 1, platform::kNetMaxMessage}) {
+        std::vector<uint8_t> data(10 + size);
+        data[0] = 3;  // a message
+        memcpy(data.data() + 6, &host->m_idLocal, 4);
+        data[10] = 5;
+        raw->Send(peer, data.data(), data.size(), true);
+    }
+    PumpAll();
+    ASSERT_EQ(g_deliveries.size(), 1u);
+    EXPECT_EQ(g_deliveries[0].size, platform::kNetMaxMessage);
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
