@@ -18,20 +18,24 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 XVFB_PID=""
 if [ -z "${VELMORA_NO_XVFB:-}" ]; then
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    if kill -0 "$XVFB_PID" 2>/dev/null; then
-      export DISPLAY=":$n"
-      break
-    fi
-    XVFB_PID=""
+  # Xvfb picks a free display itself (its lock file decides), so runs started
+  # at the same moment never share one; it names it on fd 3 once it is ready.
+  DISPLAY_FILE=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DISPLAY_FILE" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 300); do
+    [ -s "$DISPLAY_FILE" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  n=$(tr -dc '0-9' <"$DISPLAY_FILE")
+  rm -f "$DISPLAY_FILE"
+  if [ -n "$n" ]; then
+    export DISPLAY=":$n"
+  else
+    kill "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  fi
 fi
 cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true; }
 trap cleanup EXIT
