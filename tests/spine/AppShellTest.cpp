@@ -176,6 +176,20 @@ TEST_F(AppShell, KeysOfTheFrameWindowFeedTheKeyTableAndTheLastCharacter) {
     EXPECT_EQ(g_iLastChar, -1);
 }
 
+// Runs before the test below: the message is shown at most once a process.
+TEST_F(AppShell, PixelFormatThatWorksOnlyAfterAFallbackShowsNoMessage) {
+    int asked = 0;
+    // The first request is the temporary window's probe; the frame window's
+    // first choice is refused, so its set-up has to fall back.
+    backend.acceptFormat = [&](const platform::GLPixelRequest&) { return ++asked != 2; };
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(InitializeWindow(0, 0));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_GE(asked, 3);
+    EXPECT_TRUE(g_bGLReady);
+    EXPECT_EQ(err.find("OpenGL acelerado"), std::string::npos) << err;
+}
+
 TEST_F(AppShell, NoPixelFormatAtAllFailsStartUpWithOneMessage) {
     backend.acceptFormat = [](const platform::GLPixelRequest&) { return false; };
     testing::internal::CaptureStderr();
