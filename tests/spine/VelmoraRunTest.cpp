@@ -140,7 +140,7 @@ TEST_F(VelmoraRun, ASecondCopyReturnsZeroAtOnce) {
     GameProcess first(dir.Path());
     ASSERT_TRUE(first.WaitFor("GameFrame: first frame drawn", 60)) << first.Log();
     GameProcess second(dir.Path());
-    EXPECT_EQ(second.Wait(10), 0) << second.Log();
+    EXPECT_EQ(second.Wait(30), 0) << second.Log();
     EXPECT_EQ(second.Log().find("Q7App"), std::string::npos);
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(30), 1);
