@@ -78,7 +78,13 @@ public:
     }
 
 private:
-    static long Cell(float f) { return static_cast<long>(std::floor(f * 10.0f)); }
+    // Far or non-finite positions share the outermost cells (they never weld
+    // with a vertex of another cell anyway), so neighbours stay representable.
+    static long Cell(float f) {
+        const float c = std::floor(f * 10.0f);
+        if (!(c > -1e12f)) return c < 0.0f ? -1000000000000L : 0;
+        return c < 1e12f ? static_cast<long>(c) : 1000000000000L;
+    }
     static uint64_t Key(long x, long y, long z) {
         return (static_cast<uint64_t>(x & 0x1FFFFF) << 42) | (static_cast<uint64_t>(y & 0x1FFFFF) << 21) |
                static_cast<uint64_t>(z & 0x1FFFFF);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/Q7LevelMap.h"
 #include "engine/Q7MapCache.h"
@@ -154,6 +155,23 @@ TEST(MapCacheTest, DamagedSourceMapsAreRefused) {
                               std::vector<uint8_t>(good.begin(), good.end() - 1)}) {
         EXPECT_FALSE(Q7SourceMap_Parse(bytes.data(), bytes.size(), &out));
     }
+}
+
+TEST(MapCacheTest, CompilerTakesFarAndNonFiniteCorners) {
+    const float inf = std::numeric_limits<float>::infinity();
+    SourceMap src;
+    src.positions = {{1e30f, 0, 0}, {-inf, 0, 0}, {std::nanf(""), 0, 0}, {1e30f, 0, 0}};
+    SourceMapFace a;
+    SourceMapFace b;
+    b.corner[0] = 3; b.corner[1] = 1; b.corner[2] = 2;
+    src.faces = {a, b};
+    src.materials = {"floor.bmp"};
+    std::vector<uint8_t> bytes = WriteSourceMap(src);
+    Q7SourceMap parsed;
+    ASSERT_TRUE(Q7SourceMap_Parse(bytes.data(), bytes.size(), &parsed));
+    Q7MapCacheFile out;
+    ASSERT_TRUE(Q7Map_BuildCache(parsed, &out));
+    EXPECT_EQ(out.materials[0].indices.size(), 6u);
 }
 
 }  // namespace
