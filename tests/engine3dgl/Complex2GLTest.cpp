@@ -120,4 +120,25 @@ TEST_F(Complex2GLTest, ReplacedSkinAndShadow) {
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 }
 
+TEST_F(Complex2GLTest, TextureNamesLeavingTheFolderAreNotLoaded) {
+    WriteFigure();
+    testsupport::WriteFile("secret.bmp", SolidBmp(0, 255, 0));
+    O3DModel m;
+    m.objects = {O3DObject()};
+    O3DMaterial up;
+    up.texture = "..\\secret.bmp";
+    O3DMaterial skin;
+    skin.texture = "skin1.bmp";
+    m.materials = {up, skin};
+    testsupport::WriteFile("atleta/escape.o3d", WriteO3D(m));
+    CQ7Pack pack("atleta.dat");
+    CComplex2 model("escape.o3d", &pack, 0);
+    ASSERT_EQ(model.GetNumMaterials(), 2);
+    EXPECT_EQ(model.GetMaterial(0)->m_pTexture, nullptr);
+    EXPECT_NE(model.GetMaterial(1)->m_pTexture, nullptr);
+    CComplex2 figure("figure.o3d", &pack, 0);
+    figure.ReplaceTexture("..\\secret.bmp", &pack, 0, nullptr);
+    EXPECT_EQ(figure.GetMaterial(0)->m_Name, "SKIN1.BMP");
+}
+
 }  // namespace
