@@ -69,6 +69,15 @@ TEST(Complex2Test, DamagedFileLeavesAnEmptyModel) {
     EXPECT_FALSE(model.Skin());
     bytes.resize(40);
     EXPECT_FALSE(model.LoadModelFromMemory(bytes.data(), bytes.size(), nullptr));
+    // 16-bit indices: 65536 vertices in all load, one more is refused.
+    O3DModel big = test3d::TwoObjectFigure(1, false);
+    big.objects[0].vertices.resize(65536 - 4);
+    bytes = WriteO3D(big);
+    EXPECT_TRUE(model.LoadModelFromMemory(bytes.data(), bytes.size(), nullptr));
+    big.objects[0].vertices.emplace_back();
+    bytes = WriteO3D(big);
+    EXPECT_FALSE(model.LoadModelFromMemory(bytes.data(), bytes.size(), nullptr));
+    EXPECT_EQ(model.GetNumVertices(), 0);
 }
 
 TEST(Complex2Test, LinkRepresentativesAndChains) {
