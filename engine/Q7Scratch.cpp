@@ -45,6 +45,7 @@ void* CQ7Scratch::Alloc(size_t n) {
 
 void* CQ7Scratch::HeapAlloc(size_t n) {
     if (m_scopes == 0) FreeHeapBlocks();
+    if (n > SIZE_MAX - 2 * kAlign) return nullptr;  // the rounding below would wrap
     void* p = std::aligned_alloc(kAlign, (n + kAlign - 1) / kAlign * kAlign + kAlign);
     if (p) m_heapBlocks.push_back(p);
     return p;

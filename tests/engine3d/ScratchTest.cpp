@@ -40,6 +40,8 @@ TEST(ScratchTest, OversizeRequestsComeFromTheHeap) {
         std::memset(p, 0xAB, n);  // the whole block is writable (ASan checks)
     }
     EXPECT_EQ(arena.Current(), arena.Start());
+    EXPECT_EQ(arena.Alloc(SIZE_MAX), nullptr);  // not a small block for a huge size
+    EXPECT_EQ(arena.Alloc(SIZE_MAX - 40), nullptr);
 }
 
 TEST(ScratchTest, ScopeNeverWrapsOntoLiveBlocks) {
