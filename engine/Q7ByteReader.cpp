@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-uint32_t Q7Bytes_U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+#include "engine/Q7BytesLE.h"
+
+uint32_t Q7Bytes_U32(const uint8_t* p) { return Q7_ReadU32LE(p); }
 
 float Q7Bytes_F32(const uint8_t* p) {
     uint32_t bits = Q7Bytes_U32(p);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/Q7BytesLE.h"
 #include "engine/Q7Log.h"
 #include "platform/files.h"
 
@@ -10,15 +11,8 @@ namespace {
 bool ReadU32(FILE* f, uint32_t* v) {
     uint8_t b[4];
     if (std::fread(b, 1, 4, f) != 4) return false;
-    *v = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-         static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    *v = Q7_ReadU32LE(b);
     return true;
-}
-
-uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32At(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 bool ReadId(FILE* f, char id[4]) { return std::fread(id, 1, 4, f) == 4; }
@@ -154,12 +148,12 @@ bool CQ7WaveFile::ReadFmtChunk(uint32_t chunkSize) {
     }
     Q7WaveFormat& f = m_RiffFormat;
     f = Q7WaveFormat{};
-    f.wFormatTag = U16At(fmt);
-    f.nChannels = U16At(fmt + 2);
-    f.nSamplesPerSec = U32At(fmt + 4);
-    f.nAvgBytesPerSec = U32At(fmt + 8);
-    f.nBlockAlign = U16At(fmt + 12);
-    f.wBitsPerSample = U16At(fmt + 14);
+    f.wFormatTag = Q7_ReadU16LE(fmt);
+    f.nChannels = Q7_ReadU16LE(fmt + 2);
+    f.nSamplesPerSec = Q7_ReadU32LE(fmt + 4);
+    f.nAvgBytesPerSec = Q7_ReadU32LE(fmt + 8);
+    f.nBlockAlign = Q7_ReadU16LE(fmt + 12);
+    f.wBitsPerSample = Q7_ReadU16LE(fmt + 14);
     if (f.wFormatTag != 1) {
         Q7_Log("El formato no es PCM [%d]", f.wFormatTag);
         return false;
@@ -178,7 +172,7 @@ bool CQ7WaveFile::ReadFmtChunk(uint32_t chunkSize) {
     if (extra >= 2) {
         uint8_t cb[2];
         if (std::fread(cb, 1, 2, m_pFile) != 2) return false;
-        f.cbSize = U16At(cb);
+        f.cbSize = Q7_ReadU16LE(cb);
     }
     const uint32_t rest = extra >= 2 ? extra - 2 : extra;
     return std::fseek(m_pFile, static_cast<long>(rest + (chunkSize & 1)), SEEK_CUR) == 0;
