@@ -1,5 +1,6 @@
 #include "engine/Q7SoundSystem.h"
 
+#include <AL/alext.h>
 #include <mutex>
 #include <new>
 #include <strings.h>
@@ -26,6 +27,15 @@ ALCdevice* OpenByName(const ALCchar* name) { return alcOpenDevice(name); }
 const Q7SoundDeviceHooks kDefaultHooks = {OpenByName, nullptr};
 Q7SoundDeviceHooks g_deviceHooks = kDefaultHooks;
 
+const ALCint kLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                      ALC_SHORT_SOFT, ALC_FREQUENCY, 44100, 0};
+
+ALCdevice* OpenLoopback(const ALCchar*) {
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    return open ? open(nullptr) : nullptr;
+}
+
 uint32_t MemoryCap(uint32_t memoryMB) {
     if (memoryMB < 150) return 28;
     if (memoryMB < 220) return 40;
@@ -48,6 +58,11 @@ CQ7SoundSystem::~CQ7SoundSystem() {
 }
 
 double CQ7SoundSystem::Now() { return Q7Clock_GetTime(); }
+
+const Q7SoundDeviceHooks* Q7Sound_LoopbackHooks() {
+    static const Q7SoundDeviceHooks hooks = {OpenLoopback, kLoopbackAttributes};
+    return &hooks;
+}
 
 void CQ7SoundSystem::SetDeviceHooks(const Q7SoundDeviceHooks* hooks) {
     g_deviceHooks = hooks ? *hooks : kDefaultHooks;

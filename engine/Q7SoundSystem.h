@@ -24,6 +24,11 @@ struct Q7SoundDeviceHooks {
     const ALCint* contextAttributes;
 };
 
+// Hooks that open OpenAL Soft's loopback device (16-bit stereo, 44.1 kHz),
+// which mixes only when rendered: exact, clock-free output for tests and
+// benchmarks. Null opener when the extension is missing.
+const Q7SoundDeviceHooks* Q7Sound_LoopbackHooks();
+
 class CQ7SoundSystem {
 public:
     static constexpr uint32_t kLockThreshold = 0xFFFFF;

@@ -70,21 +70,11 @@ void BM_OggDecodeBareOvRead(benchmark::State& state) {
 }
 BENCHMARK(BM_OggDecodeBareOvRead)->Unit(benchmark::kMillisecond);
 
-const ALCint kLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                      ALC_SHORT_SOFT, ALC_FREQUENCY, 44100, 0};
-
-ALCdevice* OpenLoopback(const ALCchar*) {
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    return open ? open(nullptr) : nullptr;
-}
-
 // Each iteration mixes 0.1 s (not timed), moves the clock 0.1 s and times
 // one timer pass: duck and fades, then refills of the eight streams.
 void BM_TimerPassEightStreams(benchmark::State& state) {
     MusicFile();
-    static const Q7SoundDeviceHooks hooks = {OpenLoopback, kLoopbackAttributes};
-    CQ7SoundSystem::SetDeviceHooks(&hooks);
+    CQ7SoundSystem::SetDeviceHooks(Q7Sound_LoopbackHooks());
     platform::SetTimerThreadsEnabled(false);
     platform::UseTestClock(true, 1000);
     Q7Clock_Init();

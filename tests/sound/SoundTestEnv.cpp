@@ -10,23 +10,8 @@
 #include "tools/fixtures/WavWriter.h"
 
 namespace soundtest {
-namespace {
 
-const ALCint kLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                      ALC_SHORT_SOFT, ALC_FREQUENCY, 44100, 0};
-
-ALCdevice* OpenLoopback(const ALCchar*) {
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    return open ? open(nullptr) : nullptr;
-}
-
-}  // namespace
-
-void InstallLoopback() {
-    static const Q7SoundDeviceHooks hooks = {OpenLoopback, kLoopbackAttributes};
-    CQ7SoundSystem::SetDeviceHooks(&hooks);
-}
+void InstallLoopback() { CQ7SoundSystem::SetDeviceHooks(Q7Sound_LoopbackHooks()); }
 
 void RemoveLoopback() { CQ7SoundSystem::SetDeviceHooks(nullptr); }
 
