@@ -3,7 +3,7 @@
 // defined beside its owner).
 #include <cstdint>
 
-#include "game/framework/AthleteRecord.h"
+#include "game/framework/data/AthleteRecord.h"
 
 class CQ7Pack;
 class CDirectInput;

@@ -10,7 +10,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "engine/Q7Pack.h"
+#include "engine/files/Q7Pack.h"
 #include "tools/fixtures/PackWriter.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Q7Complex2.h"
+#include "engine/scene/Q7Complex2.h"
 #include "tools/fixtures/O3DWriter.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "AthleteFixture.h"
-#include "engine/Q7AnimLib.h"
-#include "engine/Q7Complex2.h"
+#include "engine/scene/Q7AnimLib.h"
+#include "engine/scene/Q7Complex2.h"
 
 namespace {
 

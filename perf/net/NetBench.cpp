@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/framework/NetSession.h"
+#include "game/framework/net/NetSession.h"
 #include "platform/net_transport.h"
 
 namespace {

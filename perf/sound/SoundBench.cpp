@@ -11,11 +11,11 @@
 #include <vector>
 #include <vorbis/vorbisfile.h>
 
-#include "engine/Q7BlkData.h"
-#include "engine/Q7Clock.h"
-#include "engine/Q7MemOgg.h"
-#include "engine/Q7Sound.h"
-#include "engine/Q7SoundSystem.h"
+#include "engine/sound/Q7BlkData.h"
+#include "engine/app/Q7Clock.h"
+#include "engine/sound/Q7MemOgg.h"
+#include "engine/sound/Q7Sound.h"
+#include "engine/sound/Q7SoundSystem.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
 #include "tools/fixtures/FixtureFiles.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Q7Pack.h"
+#include "engine/files/Q7Pack.h"
 #include "tools/fixtures/FixtureFiles.h"
 #include "tools/fixtures/PackWriter.h"
 

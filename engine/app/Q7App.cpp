@@ -1,0 +1,147 @@
+#include "engine/app/Q7App.h"
+
+#include <ctime>
+#include <new>
+
+#include "engine/app/Q7Clock.h"
+#include "engine/app/Q7Config.h"
+#include "engine/gui/Q7Cursor.h"
+#include "engine/draw2d/Q7Font.h"
+#include "engine/gui/Q7GfxRect.h"
+#include "engine/app/Q7Globals.h"
+#include "engine/app/Q7Key.h"
+#include "engine/app/Q7Log.h"
+#include "engine/app/Q7MiniDump.h"
+#include "engine/gl/Q7OGL.h"
+#include "engine/pictures/Q7TextureList.h"
+#include "platform/clock.h"
+#include "platform/system_info.h"
+
+CQ7App* g_pApp = nullptr;
+uint8_t g_bOpenGL = 1;
+uint16_t* g_pQuadIndices = nullptr;
+uint32_t g_dwEngineRandSeed = 0;
+CQ7MiniDump* g_pMiniDump = nullptr;
+platform::FloatEnvironment g_wFPUControl;
+
+namespace {
+bool g_fpuSaved = false;  // g_wFPUControl holds a saved environment
+}  // namespace
+
+namespace {
+
+constexpr int kQuadCount = 4096;
+
+uint16_t* BuildQuadIndices() {
+    uint16_t* indices = new (std::nothrow) uint16_t[kQuadCount * 6];
+    if (!indices) return nullptr;
+    for (int k = 0; k < kQuadCount; ++k) {
+        const uint16_t base = static_cast<uint16_t>(4 * k);
+        uint16_t* q = indices + 6 * k;
+        q[0] = base;
+        q[1] = static_cast<uint16_t>(base + 1);
+        q[2] = static_cast<uint16_t>(base + 2);
+        q[3] = base;
+        q[4] = static_cast<uint16_t>(base + 2);
+        q[5] = static_cast<uint16_t>(base + 3);
+    }
+    return indices;
+}
+
+}  // namespace
+
+bool Q7App_Init() {
+    g_pMiniDump = new (std::nothrow) CQ7MiniDump;
+    Q7Clock_Init();
+    g_wFPUControl = platform::SaveFloatEnvironment();
+    g_fpuSaved = true;
+    g_pQuadIndices = BuildQuadIndices();
+    Q7App_CPUInfo();
+    g_dwEngineRandSeed = static_cast<uint32_t>(std::time(nullptr));
+    g_dwClockStart = platform::MonotonicMs();
+    Q7Key_Init();
+    const bool found = LoadConfig();
+    Sys_CreateTxtrList();
+    return found;
+}
+
+void Q7App_Run() {
+    platform::Message message;
+    if (platform::PeekMessage(&message, false) && message.id == platform::msg::kQuit) return;
+    for (;;) {
+        bool taken = false;
+        if (g_pApp->m_bRunning) {
+            taken = platform::PeekMessage(&message, true);
+        } else {
+            platform::GetMessage(&message);
+            taken = true;
+        }
+        if (taken) {
+            if (message.id == platform::msg::kQuit) {
+                Q7_Log("Q7App: quit\n");
+                return;
+            }
+            platform::DispatchMessage(message);
+            continue;
+        }
+        if (g_pApp->m_bRunning && g_pApp->m_bFrameReady && !g_pApp->AppFrame())
+            platform::DestroyWindow(g_pApp->m_hMainWnd);
+    }
+}
+
+void Q7App_Shutdown() {
+    Q7_Log("Q7App: shutdown\n");
+    Sys_DestroyTxtrList();
+    delete[] g_pQuadIndices;
+    g_pQuadIndices = nullptr;
+    if (g_fpuSaved) platform::RestoreFloatEnvironment(g_wFPUControl);
+    g_fpuSaved = false;
+    g_bDisplayModeChanged = 0;
+    platform::ShowSystemCursor(true);
+    platform::ResetWindowSystem();
+    if (g_pApp) {
+        g_pApp->m_hMainWnd = 0;
+        g_pApp->m_hFrameWnd = 0;
+        g_pApp->m_bFrameExists = 0;
+        g_pApp->m_bFrameReady = 0;
+    }
+}
+
+void Q7App_CPUInfo() {
+    g_Config.Mem = platform::PhysicalMemoryMB();
+    const platform::CpuFacts cpu = platform::ReadCpuFacts();
+    g_Config.SupportSSE = cpu.sse ? 1 : 0;
+    g_Config.CPUFamily = cpu.family;
+    g_Config.Mhz = cpu.timeStampCounter ? static_cast<int32_t>(Q7App_GetCPUMhz()) : 0;
+}
+
+int64_t Q7App_GetCPUMhz() {
+    const uint64_t frequency = platform::HighResFrequency();
+    const uint64_t counter0 = platform::HighResCounter();
+    const uint64_t stamp0 = platform::ReadTimeStampCounter();
+    // volatile: the count-down is the measured work and must not be removed.
+    for (volatile int i = 5000000; i > 0; i = i - 1) {
+    }
+    const uint64_t stamp1 = platform::ReadTimeStampCounter();
+    const uint64_t counter1 = platform::HighResCounter();
+    const uint64_t ticks = counter1 - counter0;
+    if (ticks == 0 || frequency == 0 || stamp1 <= stamp0) return 0;
+    const double hz = static_cast<double>(stamp1 - stamp0) * static_cast<double>(frequency) /
+                      static_cast<double>(ticks);
+    return static_cast<int64_t>(hz / 1000000.0);
+}
+
+bool Q7App_SysInfo() { return true; }
+
+bool Q7DefRes_Load() {
+    g_Cursor.Load("cur_arrow2.tga");
+    Q7Font_LoadDefaults();
+    Q7DefRes_LoadGFX();
+    return true;
+}
+
+void Q7DefRes_Unload() {
+    g_Cursor.Unload();
+    Q7Font_FreeDefaults();
+    Q7DefRes_UnloadGFX();
+}

@@ -1,0 +1,115 @@
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/draw2d/Q7Font.h"
+#include "engine/gl/Q7GLExt.h"
+#include "engine/gl/Q7GLState.h"
+#include "engine/app/Q7Globals.h"
+#include "engine/draw2d/Q7Text.h"
+#include "engine/pictures/Q7Textura.h"
+#include "engine/gl/Q7VertexBuffer.h"
+
+CQ7TextQueue g_TextQueue;
+
+namespace {
+
+void SetTextState(uint32_t colour, const CQ7Font* font) {
+    Q7GL_DisableLighting();
+    Q7GL_SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (g_GLState.colorArray) Q7GL_DisableColorArray();
+    Q7GL_SetColor(colour);
+    Q7GL_SetActiveTexture(0);
+    Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
+    font->m_pTexture->Bind();
+}
+
+}  // namespace
+
+int Q7Text_Draw(int x, int y, const char* text, uint32_t colour, CQ7Font* font, float scale) {
+    if (!text || !*text) return 0;
+    int length = static_cast<int>(std::strlen(text));
+    if (!font || !font->m_pTexture || !g_bGLReady) return length;
+    std::vector<float>& quads = g_TextQueue.m_Quads;
+    quads.clear();
+    int count = Q7Text_BuildQuads(x, y, text, font, scale, &quads);
+    CQ7VertexBuffer* vertices = g_TextQueue.Vertices();
+    if (count == 0 || !vertices) return length;
+    SetTextState(colour, font);
+    vertices->SetData(static_cast<int>(quads.size() * sizeof(float)), quads.data());
+    vertices->SetClientArrays();
+    glDrawArrays(GL_QUADS, 0, count * 4);
+    return length;
+}
+
+Q7TextNode* CQ7TextQueue::Add(int x, int y, const char* text, uint32_t colour, float scale, CQ7Font* font) {
+    size_t len = text ? std::strlen(text) : 0;
+    char* copy = new (std::nothrow) char[len + 1];
+    Q7TextNode* node = copy ? new (std::nothrow) Q7TextNode : nullptr;
+    if (!node) {
+        delete[] copy;
+        return nullptr;
+    }
+    if (len) std::memcpy(copy, text, len);
+    copy[len] = '\0';
+    *node = {x, y, copy, colour, font, m_pHead, scale};
+    m_pHead = node;
+    return node;
+}
+
+CQ7TextQueue::~CQ7TextQueue() {
+    Clear();
+    delete m_pVertices;
+}
+
+CQ7VertexBuffer* CQ7TextQueue::Vertices() {
+    if (!m_pVertices) {
+        m_pVertices = new (std::nothrow) CQ7VertexBuffer;
+        if (m_pVertices) m_pVertices->Create(Q7VB_MEMORY, 1, Q7VF_SCREEN_TEXT);
+    }
+    return m_pVertices;
+}
+
+void CQ7TextQueue::Clear() {
+    while (m_pHead) {
+        Q7TextNode* next = m_pHead->next;
+        delete[] m_pHead->text;
+        delete m_pHead;
+        m_pHead = next;
+    }
+    m_iCursorY = kFirstConsoleY;
+}
+
+void CQ7TextQueue::Flush() {
+    for (Q7TextNode* n = m_pHead; n; n = n->next) Q7Text_Draw(n->x, n->y, n->text, n->colour, n->font, n->scale);
+    Clear();
+}
+
+Q7TextNode* Q7Text_Print(int x, int y, const char* text, uint32_t colour, CQ7Font* font) {
+    return g_TextQueue.Add(x, y, text, colour, 1.0f, font);
+}
+
+Q7TextNode* Q7Text_PrintScaled(int x, int y, const char* text, uint32_t colour, CQ7Font* font, float scale) {
+    return g_TextQueue.Add(x, y, text, colour, scale, font);
+}
+
+int Q7Text_PrintLine(const char* text, uint32_t colour, CQ7Font* font) {
+    int height = font ? font->m_iLineHeight : 0;
+    g_TextQueue.Add(10, g_TextQueue.m_iCursorY, text, colour, 1.0f, font);
+    g_TextQueue.m_iCursorY += height;
+    return height;
+}
+
+int Q7Text_Printf(uint32_t colour, const char* format, ...) {
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    va_end(args);
+    return Q7Text_PrintLine(buffer, colour, &g_fntTahoma7);
+}
+
+void Q7Text_FlushQueue() { g_TextQueue.Flush(); }

@@ -1,0 +1,154 @@
+#include "engine/files/Q7ResFile.h"
+
+#include <climits>
+#include <cstring>
+#include <minizip/unzip.h>
+#include <new>
+#include <string>
+
+#include "engine/app/Q7Globals.h"
+#include "engine/files/Q7Str.h"
+#include "engine/files/Q7ZipDirectory.h"
+#include "platform/files.h"
+
+const char* g_pszResArchive = "vlmtdata.zrd";
+
+bool CQ7ResFile::Open(const char* archive, const char* name) {
+    Close();
+    if (!name) return false;
+    std::string first = name;
+    if (archive) {
+        char dir[256];
+        Q7Str_GetPath(archive, dir);
+        first = std::string(dir) + "\\" + name;
+    }
+    if (OpenLoose(first.c_str()) || OpenLoose(name)) return true;
+    return archive && OpenMember(archive, name);
+}
+
+bool CQ7ResFile::OpenLoose(const char* path) {
+    m_file = platform::OpenDataFile(path, "rb");
+    if (!m_file) return false;
+    m_mode = kLoose;
+    return true;
+}
+
+bool CQ7ResFile::OpenMember(const char* archive, const char* name) {
+    std::string host;
+    Q7ZipMember member;
+    if (!platform::MapDataPath(archive, &host) || !Q7Zip_FindMember(host, name, &member)) return false;
+    unzFile zip = unzOpen64(host.c_str());
+    if (!zip) return false;
+    unz64_file_pos pos{member.dirOffset, member.index};
+    unz_file_info64 info;
+    if (unzGoToFilePos64(zip, &pos) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > INT_MAX || unzOpenCurrentFile(zip) != UNZ_OK) {
+        unzClose(zip);
+        return false;
+    }
+    m_buffer = new (std::nothrow) uint8_t[kBufferSize];
+    if (!m_buffer) {
+        unzCloseCurrentFile(zip);
+        unzClose(zip);
+        return false;
+    }
+    m_zip = zip;
+    m_size = static_cast<int>(info.uncompressed_size);
+    m_bufPos = m_bufLen = m_pos = 0;
+    m_mode = kZipMember;
+    return true;
+}
+
+int CQ7ResFile::Refill() {
+    int n = unzReadCurrentFile(m_zip, m_buffer, kBufferSize);
+    m_bufPos = 0;
+    m_bufLen = n > 0 ? n : 0;
+    return m_bufLen;
+}
+
+bool CQ7ResFile::Rewind() {
+    unzCloseCurrentFile(m_zip);
+    m_bufPos = m_bufLen = m_pos = 0;
+    return unzOpenCurrentFile(m_zip) == UNZ_OK;
+}
+
+int CQ7ResFile::Read(void* dest, int count) {
+    if (m_mode == kLoose) return count > 0 ? static_cast<int>(std::fread(dest, 1, count, m_file)) : 0;
+    if (m_mode != kZipMember) return 0;
+    uint8_t* out = static_cast<uint8_t*>(dest);
+    int done = 0;
+    while (done < count) {
+        if (m_bufPos >= m_bufLen && Refill() == 0) break;
+        int n = count - done < m_bufLen - m_bufPos ? count - done : m_bufLen - m_bufPos;
+        std::memcpy(out + done, m_buffer + m_bufPos, n);
+        m_bufPos += n;
+        m_pos += n;
+        done += n;
+    }
+    return done;
+}
+
+int CQ7ResFile::Seek(int offset, int origin) {
+    if (m_mode == kLoose) return std::fseek(m_file, offset, origin == 2 ? SEEK_END : origin == 1 ? SEEK_CUR : SEEK_SET);
+    if (m_mode != kZipMember) return 0;
+    int64_t target = origin == 0 ? offset : origin == 1 ? int64_t(m_pos) + offset : int64_t(m_size) + offset;
+    if (target < 0) target = 0;
+    if (target > m_size) target = m_size;
+    int64_t start = m_pos - m_bufPos;
+    if (target < start) {
+        if (!Rewind()) return 0;
+        start = 0;
+    }
+    while (target > start + m_bufLen) {
+        start += m_bufLen;
+        if (Refill() == 0) break;
+    }
+    m_bufPos = static_cast<int>(target - start < m_bufLen ? target - start : m_bufLen);
+    m_pos = static_cast<int>(start + m_bufPos);
+    return 0;
+}
+
+int CQ7ResFile::Tell() {
+    if (m_mode == kLoose) return static_cast<int>(std::ftell(m_file));
+    return m_mode == kZipMember ? m_pos : 0;
+}
+
+int CQ7ResFile::GetSize() {
+    if (m_mode == kZipMember) return m_size;
+    if (m_mode != kLoose) return 0;
+    long here = std::ftell(m_file);
+    std::fseek(m_file, 0, SEEK_END);
+    long size = std::ftell(m_file);
+    std::fseek(m_file, here, SEEK_SET);
+    return size > INT_MAX ? INT_MAX : static_cast<int>(size);
+}
+
+bool CQ7ResFile::Eof() {
+    if (m_mode == kLoose) return std::feof(m_file) != 0;
+    return m_mode == kZipMember ? m_pos >= m_size : true;
+}
+
+void CQ7ResFile::ReadString(char* dest, int size) {
+    uint8_t len[2];
+    int length = Read(len, 2) == 2 ? len[0] | (len[1] << 8) : 0;
+    int keep = length < size ? length : size - 1;
+    if (keep < 0) keep = 0;
+    int got = Read(dest, keep);
+    if (size > 0) dest[got] = '\0';
+    if (length > keep) Seek(length - keep, 1);
+}
+
+void CQ7ResFile::Close() {
+    if (m_mode == kLoose) std::fclose(m_file);
+    if (m_mode == kZipMember) {
+        unzCloseCurrentFile(m_zip);
+        unzClose(m_zip);
+        delete[] m_buffer;
+    }
+    m_file = nullptr;
+    m_zip = nullptr;
+    m_buffer = nullptr;
+    m_bufPos = m_bufLen = m_pos = m_size = 0;
+    m_mode = kClosed;
+}

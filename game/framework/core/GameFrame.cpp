@@ -1,0 +1,214 @@
+#include "game/framework/core/GameFrame.h"
+
+#include "engine/app/Q7Clock.h"
+#include "engine/app/Q7Frame.h"
+#include "engine/gl/Q7GLExt.h"
+#include "engine/gl/Q7GLState.h"
+#include "engine/app/Q7Globals.h"
+#include "engine/app/Q7Log.h"
+#include "engine/gl/Q7OGL.h"
+#include "engine/scene/Q7RenderList.h"
+#include "game/framework/input/DirectInput.h"
+#include "game/framework/net/NetSession.h"
+#include "game/framework/VelmGlobals.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+
+PFNINIT g_pfnInit = nullptr;
+PFNLOOP g_pfnLoop = nullptr;
+PFNEND g_pfnEnd = nullptr;
+PFNINIT g_pfnRetorno = nullptr;
+PFNLOOP g_pfnLoopRestore = nullptr;
+PFNEND g_pfnEndYes = nullptr;
+PFNINIT g_pfnInitYes = nullptr;
+PFNLOOP g_pfnLoopOpciones = nullptr;
+uint8_t g_bSalir = 0;
+int32_t g_iTickMs = 20;
+uint32_t g_iNextTick = 0;
+int32_t g_iDeltaMs = 0;
+uint32_t g_iLastFrameMs = 0;
+uint8_t g_b3DEngine = 0;
+int g_bSplit = 0;
+int32_t g_iFramesDrawn = 0;
+
+namespace {
+
+// Milliseconds from `a` to `b`, negative when b is before a (wrap-safe).
+int32_t TicksUntil(uint32_t a, uint32_t b) { return static_cast<int32_t>(b - a); }
+
+void EmptyRenderLists() {
+    g_RenderList2D.RemoveAndDeleteAllObjects();
+    g_RenderList2D.FreeImages();
+    g_RenderList3D.RemoveAndDeleteAllObjects();
+    g_RenderList3D.FreeImages();
+}
+
+void ReceiveNetwork() {
+    if (g_pRed) g_pRed->ReceiveMessages();
+}
+
+void UpdateRenderLists() {
+    g_RenderList3D.Update();
+    g_RenderList2D.Update();
+}
+
+void OneView() {
+    Q7GL_SetScissor(0, 0, static_cast<int>(g_iScrWd) + 1, static_cast<int>(g_iScrHg) + 1);
+    Q7GL_EnableScissor(false);
+    glViewport(0, 0, static_cast<GLsizei>(g_iScrWd), static_cast<GLsizei>(g_iScrHg));
+    SetupLightsAndProjection();
+    g_RenderList3D.Render();
+}
+
+void SplitView() {
+    const SplitViewBoxes boxes =
+        SplitViewLayout(static_cast<int>(g_iScrWd), static_cast<int>(g_iScrHg));
+    Q7GL_EnableScissor(true);
+    for (int half = 0; half < 2; ++half) {
+        const int* v = boxes.viewport[half];
+        const int* s = boxes.scissor[half];
+        glViewport(v[0], v[1], v[2], v[3]);
+        Q7GL_SetScissor(s[0], s[1], s[2], s[3]);
+        SetupLightsAndProjection();
+        g_RenderList3D.Render();
+    }
+    glViewport(0, 0, static_cast<GLsizei>(g_iScrWd), static_cast<GLsizei>(g_iScrHg));
+    Q7GL_EnableScissor(false);
+}
+
+void DrawFrame() {
+    Q7App_BeginFrame();
+    ReceiveNetwork();
+    UpdateRenderLists();
+    if (g_bSplit && g_bSplitScreen)
+        SplitView();
+    else
+        OneView();
+    Q7App_LoadViewMatrix();
+    OGL_Begin2D();
+    g_RenderList2D.Render();
+    Q7App_Render2D();
+    Q7App_EndFrame();
+}
+
+// The running screen is over: its End, then the next screen's Init.
+void ChangeScreen() {
+    Q7App_EndFrame();
+    if (g_pfnEnd) g_pfnEnd();
+    End3DEngine();
+    if (!g_pfnInit || !g_pfnInit()) g_bSalir = 1;
+}
+
+}  // namespace
+
+uint32_t GetTimeMs() { return platform::MonotonicMs(); }
+
+void SetTickRate(int ticksPerSecond) {
+    if (ticksPerSecond == 0) {
+        g_iTickMs = 0;
+        return;
+    }
+    const int ms = 1000 / ticksPerSecond;
+    g_iTickMs = ms < 1 ? 1 : ms;
+}
+
+void ResyncTick() {
+    Q7App_ResetClock();
+    g_iNextTick = GetTimeMs() + 10;
+}
+
+void WaitForTick(uint32_t tick) {
+    for (;;) {
+        const int32_t left = TicksUntil(GetTimeMs(), tick);
+        if (left <= 0) return;
+        if (platform::IsTestClock()) {
+            platform::AdvanceTestClock(static_cast<uint32_t>(left));
+            return;
+        }
+        platform::SleepMs(left > 2 ? 1 : 0);
+    }
+}
+
+bool GameFrame() {
+    const uint32_t now = GetTimeMs();
+    g_iDeltaMs = static_cast<int32_t>(now - g_iLastFrameMs);
+    g_iLastFrameMs = now;
+    if (g_iNextTick == 0) g_iNextTick = now;
+    if (g_pInput) g_pInput->Update();
+    Q7App_UpdateTime();
+    if (!g_pfnLoop || !g_pfnLoop()) ChangeScreen();
+    const bool onTime = TicksUntil(GetTimeMs(), g_iNextTick) > 0;
+    if (onTime) {
+        if (g_bGLReady) {
+            DrawFrame();
+            if (g_iFramesDrawn++ == 0) Q7_Log("GameFrame: first frame drawn\n");
+        } else {
+            ReceiveNetwork();
+        }
+        if (g_iTickMs != 0) WaitForTick(g_iNextTick);
+    } else {
+        ReceiveNetwork();
+        UpdateRenderLists();
+    }
+    g_iNextTick += static_cast<uint32_t>(g_iTickMs);
+    ReceiveNetwork();
+    return onTime;
+}
+
+void PumpMessages() {
+    ReceiveNetwork();
+    platform::Message message;
+    while (platform::PeekMessage(&message, false) && message.id != platform::msg::kQuit) {
+        platform::PeekMessage(&message, true);
+        platform::DispatchMessage(message);
+        ReceiveNetwork();
+    }
+}
+
+void DoEvents() { PumpMessages(); }
+
+bool QuitRequested() { return platform::QuitPosted(); }
+
+bool Start3DEngine() {
+    if (g_b3DEngine) return true;
+    g_b3DEngine = 1;
+    EmptyRenderLists();
+    LoadMenuFonts();
+    PumpMessages();
+    return true;
+}
+
+bool End3DEngine() {
+    FreeMenuFonts();
+    if (g_b3DEngine) {
+        g_b3DEngine = 0;
+        EmptyRenderLists();
+    }
+    return true;
+}
+
+void SetupLightsAndProjection() {
+    float* position = g_GLState.lightPosition[0];
+    position[0] = 0.35f;
+    position[1] = 0.87f;
+    position[2] = 0.35f;
+    position[3] = 0.0f;
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    Q7GL_EnableLighting();
+    Q7GL_DisableBlend();
+    Q7GL_SetTextureMode(2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(g_mView.m);
+    Q7GL_SetDepthWrite(true);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-15.0, 15.0, -11.25, 11.25, 30.0, g_fFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+SplitViewBoxes SplitViewLayout(int width, int height) {
+    const int q = width / 4;
+    const int w4 = 4 * q;
+    return SplitViewBoxes{{{-q, 0, w4, height}, {q, 0, w4, height}},
+                          {{0, 0, 2 * q, height + 1}, {2 * q, 0, 2 * q + 1, height}}};
+}

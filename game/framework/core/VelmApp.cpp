@@ -1,0 +1,155 @@
+#include "game/framework/core/VelmApp.h"
+
+#include <cstdio>
+#include <new>
+#include <cstring>
+#include <ctime>
+
+#include "engine/app/Q7Config.h"
+#include "engine/gui/Q7Cursor.h"
+#include "engine/gl/Q7GLExt.h"
+#include "engine/gl/Q7GLState.h"
+#include "engine/app/Q7Log.h"
+#include "engine/app/Q7Globals.h"
+#include "engine/app/Q7MiniDump.h"
+#include "engine/gl/Q7OGL.h"
+#include "engine/sound/Q7SoundSystem.h"
+#include "game/framework/input/DirectInput.h"
+#include "game/framework/core/GameFrame.h"
+#include "game/framework/net/NetSession.h"
+#include "game/framework/VelmGlobals.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/single_instance.h"
+#include "platform/test_mode.h"
+
+char g_aszResoluciones[5][32];
+int32_t g_nResoluciones = 0;
+int32_t g_iResolucion = 0;
+uint8_t g_bCortina = 0;
+
+namespace {
+
+CVelmApp g_VelmApp;
+
+const char* const kResolutions[5] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200"};
+
+int ResolutionIndex(int width) {
+    switch (width) {
+    case 640: return 0;
+    case 800: return 1;
+    case 1024: return 2;
+    case 1280: return 3;
+    default: return 4;
+    }
+}
+
+void FillResolutions() {
+    for (int i = 0; i < 5; ++i)
+        std::snprintf(g_aszResoluciones[i], sizeof g_aszResoluciones[i], "%s", kResolutions[i]);
+    g_nResoluciones = 5;
+    g_iResolucion = ResolutionIndex(g_Config.ScrWd);
+}
+
+// The window starts black.
+void ClearScreenOnce() {
+    if (!g_bOpenGL) return;
+    Q7GL_SetDepthWrite(true);
+    Q7GL_DisableBlend();
+    Q7GL_DisableAlphaTest();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    platform::SwapWindowBuffers(g_hDC);
+}
+
+CDirectInput* NewInput() {
+    CDirectInput* input = new (std::nothrow) CDirectInput;
+    if (input) input->Init();
+    return input;
+}
+
+void StartSound() {
+    const int device = g_Config.SndDevice == 1 ? g_SoundSystem.GetDeviceIndex("DirectSound") : -1;
+    g_SoundSystem.Init(reinterpret_cast<void*>(static_cast<uintptr_t>(g_pApp->m_hMainWnd)),
+                       static_cast<uint32_t>(g_Config.Mem), 128, device);
+    g_SoundSystem.m_b3DVelocity = false;
+    g_SoundSystem.m_bSuspendedContext = false;
+}
+
+void Finalize() {
+    Q7_Log("Velmora: finalize after %d drawn frames\n", static_cast<int>(g_iFramesDrawn));
+    g_pApp->AppFinalize();
+    g_SoundSystem.Shutdown();
+    Q7App_Shutdown();
+}
+
+}  // namespace
+
+bool CVelmApp::AppInitialize() {
+    Q7DefRes_Load();
+    FillResolutions();
+    g_pGuiCursor = &g_Cursor;
+    g_bGuiCursor = 1;
+    g_bCortina = 0;
+    g_iTickMs = 20;
+    g_pInput = NewInput();
+    g_pRed = new (std::nothrow) CNetSession;
+    if (g_pRed) g_pRed->m_fnWaitPump = DoEvents;
+    if (!InitSys()) return false;
+    g_pfnInit = Init_Arranque;
+    return true;
+}
+
+void CVelmApp::AppFinalize() {
+    delete g_pRed;
+    g_pRed = nullptr;
+    if (g_pInput) {
+        g_pInput->Shutdown();
+        delete g_pInput;
+        g_pInput = nullptr;
+    }
+    FinalizeSys();
+    Q7DefRes_Unload();
+    g_SoundSystem.StopAll();
+}
+
+bool CVelmApp::AppFrame() {
+    GameFrame();
+    return !g_bSalir;
+}
+
+void CVelmApp::AppPaint(platform::WindowHandle) {}
+
+void RestoreReturnScreen() { g_pfnInit = g_pfnRetorno; }
+
+void InitGame() {
+    if (!g_pfnInit || !g_pfnInit()) g_bSalir = 1;
+}
+
+void FinalizeGame() {}
+
+int VelmMain(int argc, char** argv) {
+    if (platform::TestModeRequested(argc, argv)) platform::EnableTestMode();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--input-script") == 0) platform::SetInputScriptPath(argv[i + 1]);
+    g_pApp = &g_VelmApp;
+    platform::SeedRand(static_cast<uint32_t>(std::time(nullptr)));
+    if (!platform::AcquireSingleInstance("Velmora")) return 0;
+    GetTimeMs();
+    Q7App_Init();
+    if (!InitializeWindow(0, 0)) {
+        Q7App_Shutdown();
+        return 0;
+    }
+    if (g_pMiniDump) Q7_InstallCrashFilter();
+    ClearScreenOnce();
+    StartSound();
+    g_fEscalaX = static_cast<float>(g_iScrWd) * 0.0015625f;
+    g_fEscalaY = static_cast<float>(g_iScrHg) * 0.0020833334f;
+    if (g_pApp->AppInitialize()) {
+        g_pApp->m_bRunning = 1;
+        if (!g_pfnInit || !g_pfnInit()) g_bSalir = 1;
+        Q7App_Run();
+    }
+    Finalize();
+    return 1;
+}

@@ -1,0 +1,3 @@
+#include "game/framework/core/VelmApp.h"
+
+int main(int argc, char** argv) { return VelmMain(argc, argv); }

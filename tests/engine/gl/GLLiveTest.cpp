@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Q7Config.h"
+#include "engine/gl/Q7GLExt.h"
+#include "engine/gl/Q7GLState.h"
+#include "platform/gl_window.h"
+
+namespace {
+
+class GLLiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = platform::OpenTestGLWindow(64, 48);
+        if (!window) GTEST_SKIP() << "no display";
+    }
+    void TearDown() override { g_bGLReady = 0; }
+    std::unique_ptr<platform::GLWindow> window;
+};
+
+TEST_F(GLLiveTest, ExtensionsOfTheRealDriver) {
+    OGL_ListExtensions();
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    ASSERT_NE(all, nullptr);
+    EXPECT_GE(g_iGLVersion, 104);
+    EXPECT_TRUE(g_bGL);
+    EXPECT_NE(glDrawRangeElements, nullptr);
+    EXPECT_EQ(g_bGL_ARB_multitexture != 0, OGL_HasExtensionName(all, "GL_ARB_multitexture"));
+    EXPECT_EQ(g_bGL_EXT_texture_lod != 0, OGL_HasExtensionName(all, "GL_EXT_texture_lod"));
+    EXPECT_TRUE(g_bWGL_EXT_swap_control);
+    EXPECT_EQ(OGL_IsExtensionSupported("WGL_ARB_multisample", true), true);
+    EXPECT_FALSE(OGL_IsExtensionSupported("GL_ARB_multitexture", false));
+    ASSERT_TRUE(g_bGL_ARB_multitexture);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    GLint unit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE_ARB, &unit);
+    EXPECT_EQ(unit, GL_TEXTURE1_ARB);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+}
+
+TEST_F(GLLiveTest, DefaultsAgreeWithOpenGL) {
+    OGL_ListExtensions();
+    g_Config.SetDefaults();
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    g_GLState.maxTextureUnits = units;
+    g_bGLReady = 1;
+    g_GLState.SetDefaults();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[2], 800);
+
+    Q7GL_SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    Q7GL_SetTextureMode(3);
+    Q7GL_SetTextureMode(0);
+    Q7GL_SetActiveTexture(1);
+    Q7GL_BindTexture(2, 0);
+    Q7GL_SetActiveTexture(0);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    CQ7DisplayList list;
+    list.Create();
+    EXPECT_TRUE(glIsList(static_cast<GLuint>(list.Name())));
+    Q7GL_DumpState();
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/pictures/Q7Image.h"
+#include "engine/scene/Q7LevelMap.h"
+#include "engine/files/Q7Pack.h"
+#include "engine/scene/Q7RenderList.h"
+#include "platform/files.h"
+#include "tests/support/TestSupport.h"
+#include "tools/fixtures/MapWriter.h"
+
+namespace {
+
+using namespace fixtures;
+
+CompiledMap ThreeMaterials() {
+    CompiledMap m;
+    for (int i = 0; i < 3; ++i) {
+        MapVertex v;
+        v.x = static_cast<float>(i);
+        m.vertices.push_back(v);
+    }
+    MapMaterial opaque, glow, none;
+    opaque.texture = "grass.bmp";
+    opaque.indices = {0, 1, 2};
+    opaque.box[3] = 2;
+    opaque.box[4] = 1;
+    opaque.box[5] = 1;
+    glow.texture = "#glow.bmp";
+    glow.indices = {2, 1, 0};
+    none.texture = "..\\secret.bmp";  // leaves the data folder: no texture
+    m.materials = {opaque, glow, none};
+    return m;
+}
+
+TEST(LevelMapTest, LoadsTheCompiledFileBesideTheArchive) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(platform::MakeDirectory("estadio"));
+    ASSERT_TRUE(testsupport::WriteFile("estadio/interior.map.2", WriteCompiledMap(ThreeMaterials())));
+    CQ7Pack pack("estadio.dat");
+    int before = g_RenderList3D.ObjectCount();
+    {
+        CLevelMap map("interior.map", &pack);
+        EXPECT_EQ(g_RenderList3D.ObjectCount(), before + 1);
+        EXPECT_EQ(map.GetType(), 3);
+        EXPECT_EQ(map.GetNumVertices(), 3);
+        ASSERT_EQ(map.GetNumMaterials(), 3);
+        EXPECT_EQ(map.GetIndexBuffer(0)->count, 3);
+        EXPECT_EQ(map.GetIndexBuffer(2)->count, 0);
+        EXPECT_FALSE(map.GetMaterial(0)->m_bAdditive);
+        EXPECT_TRUE(map.GetMaterial(1)->m_bAdditive);
+        EXPECT_EQ(map.GetMaterial(2)->m_pTexture, nullptr);
+        const CQ7BBox* box = map.GetBox(0);
+        EXPECT_FLOAT_EQ(box->corners[6][0], 2.0f);
+        EXPECT_FLOAT_EQ(box->corners[6][2], 1.0f);
+    }
+    EXPECT_EQ(g_RenderList3D.ObjectCount(), before);
+}
+
+TEST(LevelMapTest, MissingOrDamagedFileLeavesAnEmptyMap) {
+    testsupport::ScopedTempDir dir;
+    CQ7Pack pack("estadio.dat");
+    CLevelMap missing("nothing.map", &pack);
+    EXPECT_EQ(missing.GetNumVertices(), 0);
+    EXPECT_EQ(missing.GetNumMaterials(), 0);
+    missing.Render();  // draws nothing, touches no GL
+    ASSERT_TRUE(platform::MakeDirectory("estadio"));
+    std::vector<uint8_t> bytes = WriteCompiledMap(ThreeMaterials());
+    bytes.resize(bytes.size() - 3);
+    ASSERT_TRUE(testsupport::WriteFile("estadio/cut.map.2", bytes));
+    CLevelMap cut;
+    EXPECT_FALSE(cut.LoadCompiled("cut.map", &pack));
+    EXPECT_EQ(cut.GetNumMaterials(), 0);
+}
+
+TEST(LevelMapTest, CompileWritesWhatTheLoaderReads) {
+    testsupport::ScopedTempDir dir;
+    SourceMap src;
+    src.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    SourceMapFace a, b;
+    a.corner[1] = 1; a.corner[2] = 2;
+    b.corner[0] = 1; b.corner[1] = 3; b.corner[2] = 2;
+    b.material = 1;
+    src.faces = {a, b};
+    src.materials = {"floor.bmp", "$shade.bmp"};
+    ASSERT_TRUE(platform::MakeDirectory("pista"));
+    ASSERT_TRUE(testsupport::WriteFile("pista/suelo.map", WriteSourceMap(src)));
+    CQ7Pack pack("pista.dat");
+    CLevelMap compiler;
+    ASSERT_TRUE(compiler.Compile("suelo.map", &pack));
+    EXPECT_EQ(compiler.GetNumVertices(), 4);
+    EXPECT_TRUE(testsupport::FileExists("pista/suelo.map.2"));
+    CLevelMap loaded("suelo.map", &pack);
+    EXPECT_EQ(loaded.GetNumVertices(), 4);
+    ASSERT_EQ(loaded.GetNumMaterials(), 2);
+    EXPECT_EQ(loaded.GetIndexBuffer(1)->count, 3);
+    EXPECT_TRUE(loaded.GetMaterial(1)->m_bMultiply);
+    EXPECT_FLOAT_EQ(loaded.GetBox(1)->corners[0][2], -1.0f);  // min of -z
+    CLevelMap bad;
+    EXPECT_FALSE(bad.Compile("absent.map", &pack));
+}
+
+}  // namespace

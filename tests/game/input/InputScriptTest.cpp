@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "game/framework/input/DirectInput.h"
+#include "game/framework/VelmGlobals.h"
+#include "platform/input_keys.h"
+#include "platform/input_script.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(KeyNames, NamesAndCodesBothWays) {
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {{"ESCAPE", 1}, {"escape", 1}, {"1", 2}, {"0", 11}, {"RETURN", 28},
+                 {"NUMPADENTER", 156}, {"F10", 68}, {"LSHIFT", 42}, {"RCONTROL", 157},
+                 {"RMENU", 184}, {"LEFT", 203}, {"DOWN", 208}, {"INSERT", 210}, {"NUMPAD5", 76},
+                 {"D", 32}, {"V", 47}, {"#28", 28}, {"#255", 255}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::KeyCodeFromName(c.name), c.code) << c.name;
+        if (c.name[0] != '#' && c.name[0] != 'e') {
+            EXPECT_STREQ(platform::KeyCodeName(c.code), c.name);
+        }
+    }
+    for (const char* bad : {"", "#256", "#", "#-1", "NOKEY", "28"})
+        EXPECT_EQ(platform::KeyCodeFromName(bad), -1) << bad;
+    EXPECT_EQ(platform::KeyCodeName(0), nullptr);
+}
+
+TEST(InputScript, MalformedLinesAreReportedWithTheirNumber) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"-\nkeys=LEFT,BOGUS\n", "line 2: unknown key BOGUS"},
+        {"mouse=1\n", "line 1: bad token mouse=1"},
+        {"joy=70000,0\n", "line 1: bad token joy=70000,0"},
+        {"# c\n\nx0\n", "line 3: bad token x0"},
+        {"char=ab\n", "line 1: bad token char=ab"},
+        {"wheel=3\n", "line 1: bad token wheel=3"},
+    };
+    for (const auto& c : cases) {
+        platform::InputScript script;
+        std::string error;
+        EXPECT_FALSE(platform::ParseInputScript(c.text, &script, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, ReplaysTickForTickThroughTheDevices) {
+    testsupport::ScopedTempDir dir;
+    testsupport::WriteFile("run.txt",
+                           "# a short run\n"
+                           "keys=RETURN char=a\n"
+                           "x2 keys=LEFT mouse=4,-2,1\n"
+                           "-\n"
+                           "joy=0,65535,0,1 char=#233\n");
+    std::string error;
+    auto devices = platform::CreateScriptedInput(dir.Path() + "/run.txt", &error);
+    ASSERT_TRUE(devices) << error;
+    CDirectInput input;
+    input.Init(std::move(devices));
+    input.SetMode(3);
+    g_fEscalaX = g_fEscalaY = 1.0f;
+    g_pInput = &input;
+    EXPECT_EQ(input.m_bJoystick, 1);
+
+    struct Tick {
+        int actions, mouseDX, buttons, joyButton0, typed;
+    };
+    const Tick expected[] = {
+        {ACCION_ENTER, 0, 0, 0, 'a'},
+        {ACCION_IZQUIERDA | ACCION_DERECHA | ACCION_ARRIBA | 0x90, 4, 1, 0, -1},
+        {ACCION_IZQUIERDA | ACCION_DERECHA | ACCION_ARRIBA | 0x90, 4, 1, 0, -1},
+        {0, 0, 0, 0, -1},
+        {ACCION_IZQUIERDA | ACCION_ABAJO | 0x90, 0, 0, 1, 233},
+        {0, 0, 0, 0, -1},  // past the end: idle
+        {0, 0, 0, 0, -1},
+    };
+    for (const Tick& t : expected) {
+        input.Update();
+        size_t i = &t - expected;
+        EXPECT_EQ(input.m_iAcciones, t.actions) << "tick " << i;
+        EXPECT_EQ(input.m_iMouseDX, t.mouseDX) << "tick " << i;
+        EXPECT_EQ(input.m_iMouseButtons, t.buttons) << "tick " << i;
+        EXPECT_EQ(input.m_bJoyBoton0, t.joyButton0) << "tick " << i;
+        EXPECT_EQ(GetLastKeyChar(), t.typed) << "tick " << i;
+    }
+    g_pInput = nullptr;
+}
+
+TEST(InputScript, MissingFileIsAnError) {
+    std::string error;
+    EXPECT_FALSE(platform::CreateScriptedInput("/nonexistent/run.txt", &error));
+    EXPECT_EQ(error, "cannot read /nonexistent/run.txt");
+}
+
+}  // namespace
