@@ -69,6 +69,12 @@ extern float g_fEscalaY;
 extern CDirectInput* g_pInput;
 extern uint8_t g_abTeclas[256];     // key state of this tick by key code, non-zero while down
 extern uint8_t g_abTeclasAnt[256];  // the same at the previous Update
+// The players' five keys, key codes into g_abTeclas: [0] and [1] the running
+// keys, [2] and [3] the action keys, [4] the middle action. Player one
+// defaults to D, G, C, B, V; player two to Left, Right, keypad 4, 6, 5.
+constexpr int kTeclasJugador = 5;
+extern int g_aiTeclasOne[kTeclasJugador];
+extern int g_aiTeclasTwo[kTeclasJugador];
 
 // Network session (NetSession.cpp).
 extern CNetSession* g_pRed;
@@ -104,6 +110,33 @@ extern int32_t g_iResolucion;
 extern uint8_t g_bCortina;         // the curtain's texture is ready
 // Base FUERZA, VELOCIDAD, SALTO, RESISTENCIA of countries 0-9 (-1: missing).
 extern int32_t g_aPaisBase[10][4];
+
+// Options of "setup.ini" (SetupIni.cpp): DETALLE 0-2, MUSICA, SONIDO, LOD
+// (0 high .. 2 low), SOMBRAS, SESTADIO, FIGURANTES, MOBILIARION (0/1),
+// VOLUMEN and VMUSICA (0-100), CONEXION (always 1), CONTROL (0 mouse,
+// 1 keyboard), CORTINAS, VISIONADO, SILENCIO, and four kept floats. The
+// Prueba copies are the extras and furniture in force for the running event.
+extern int g_iDetalle;
+extern int g_iMusica;
+extern int g_iSonido;
+extern int g_iLod;
+extern int g_iSombras;
+extern int g_iSEstadio;
+extern int g_iFigurantes;
+extern int g_iFigurantesPrueba;
+extern int g_iMobiliarion;
+extern int g_iMobiliarionPrueba;
+extern int g_iVolumen;
+extern int g_iVMusica;
+extern int g_iConexion;
+extern int g_iControl;
+extern int g_iCortinas;
+extern int g_iVisionado;
+extern int g_iSilencio;
+extern float g_fShadLvl;
+extern float g_fLevel1;
+extern float g_fLevel2;
+extern float g_fLevel3;
 
 // Event sound banks: VLMSound handles, 0 = not loaded (EventSounds.cpp).
 extern int g_iSndJumps[21];

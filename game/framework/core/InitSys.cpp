@@ -6,6 +6,7 @@
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/data/PlayersDb.h"
 #include "game/framework/data/Records.h"
+#include "game/framework/data/SetupIni.h"
 #include "game/framework/core/VelmApp.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/clock.h"
@@ -22,6 +23,7 @@ void DeleteAndClear(T** object) {
 }  // namespace
 
 bool InitSys() {
+    Read_Configuracion();
     platform::SeedRand(platform::MonotonicMs());
     SetTickRate(60);
     if (g_pInput) g_pInput->SetMode(INPUT_MODE_MOUSE | INPUT_MODE_JOYSTICK);

@@ -192,3 +192,5 @@ int GetLastKeyChar() {
 CDirectInput* g_pInput = nullptr;
 uint8_t g_abTeclas[256];
 uint8_t g_abTeclasAnt[256];
+int g_aiTeclasOne[kTeclasJugador] = {32, 34, 46, 48, 47};
+int g_aiTeclasTwo[kTeclasJugador] = {203, 205, 75, 77, 76};
