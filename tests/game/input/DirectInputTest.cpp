@@ -174,6 +174,15 @@ TEST_F(DirectInputTest, WaitMouseReleaseReadsUntilTheButtonsAreUp) {
     EXPECT_GE(reads, 3);
 }
 
+TEST(DirectInput, PlayersDefaultKeysAreLettersAndArrows) {
+    const char* one[kTeclasJugador] = {"D", "G", "C", "B", "V"};
+    const char* two[kTeclasJugador] = {"LEFT", "RIGHT", "NUMPAD4", "NUMPAD6", "NUMPAD5"};
+    for (int i = 0; i < kTeclasJugador; ++i) {
+        EXPECT_EQ(g_aiTeclasOne[i], platform::KeyCodeFromName(one[i])) << one[i];
+        EXPECT_EQ(g_aiTeclasTwo[i], platform::KeyCodeFromName(two[i])) << two[i];
+    }
+}
+
 TEST(DirectInput, WithoutDevicesEverythingReadsIdle) {
     CDirectInput input;
     input.SetMode(3);
