@@ -263,7 +263,6 @@ void ReadCountryTuning(const char* initials, const char* eventKey) {
                                             {"CUB", "cub.ini"}, {"USA", "usa.ini"}, {"FRA", "fra.ini"},
                                             {"GBR", "gbr.ini"}, {"KEN", "ken.ini"}, {"ITA", "ita.ini"},
                                             {"JPN", "jap.ini"}};
-    g_fIncTeclaOk = g_fIncPulsaVerde = g_fDecPulsaRojo = g_fDecTemporal = g_fResistencia = 0.0f;
     const char* file = nullptr;
     for (const auto& f : kFiles) {
         if (initials && std::strcmp(initials, f[0]) == 0) file = f[1];

@@ -25,7 +25,7 @@ int PickUnusedModelSkin(int numModels);
 void ResetModelSkinPicks();
 
 // Fills the five tuning globals from the country's ini in "data.dat" for the
-// event key (section). They are reset to their defaults first, so unknown
-// initials leave the defaults. In competition the difficulty raises the miss
-// penalty.
+// event key (section). Initials without a tuning file ("POR") read nothing
+// and leave the globals as they were; RESISTENCIA is read for the distance
+// races only. In competition the difficulty raises the miss penalty.
 void ReadCountryTuning(const char* initials, const char* eventKey);

@@ -209,7 +209,7 @@ TEST_F(PlayersDbTest, DamagedPlayersDatIsRejected) {
     EXPECT_FALSE(LoadDatFile());
 }
 
-TEST_F(PlayersDbTest, CountryTuningResetsAndScalesTheMissPenalty) {
+TEST_F(PlayersDbTest, CountryTuningKeepsValuesItDoesNotReadAndScalesTheMissPenalty) {
     fixtures::PackWriter data;
     fixtures::IniWriter esp;
     esp.Section("100M").Key("INC_TECLA_OK", 0.1).Key("INC_PULSA_VERDE", 0.2).Key("DEC_PULSA_ROJO", 0.4).Key(
@@ -219,16 +219,22 @@ TEST_F(PlayersDbTest, CountryTuningResetsAndScalesTheMissPenalty) {
     data.AddText("JAP.INI", "[100M]\r\nINC_TECLA_OK=9\r\n");
     OpenData(data);
 
+    g_fResistencia = 0.3f;
     ReadCountryTuning("ESP", "100M");
     EXPECT_FLOAT_EQ(0.1f, g_fIncTeclaOk);
     EXPECT_FLOAT_EQ(0.2f, g_fIncPulsaVerde);
     EXPECT_FLOAT_EQ(0.4f, g_fDecPulsaRojo);
     EXPECT_FLOAT_EQ(0.05f, g_fDecTemporal);
-    EXPECT_FLOAT_EQ(0.0f, g_fResistencia);
+    EXPECT_FLOAT_EQ(0.3f, g_fResistencia) << "a sprint does not read RESISTENCIA";
 
+    // No tuning file for these initials: every global keeps its value, so the
+    // country's athletes still gain speed in the meters.
     ReadCountryTuning("POR", "100M");
-    EXPECT_FLOAT_EQ(0.0f, g_fIncTeclaOk);
-    EXPECT_FLOAT_EQ(0.0f, g_fDecPulsaRojo);
+    EXPECT_FLOAT_EQ(0.1f, g_fIncTeclaOk);
+    EXPECT_FLOAT_EQ(0.2f, g_fIncPulsaVerde);
+    EXPECT_FLOAT_EQ(0.4f, g_fDecPulsaRojo);
+    EXPECT_FLOAT_EQ(0.05f, g_fDecTemporal);
+    EXPECT_FLOAT_EQ(0.3f, g_fResistencia);
 
     ReadCountryTuning("JPN", "100M");
     EXPECT_FLOAT_EQ(9.0f, g_fIncTeclaOk);
