@@ -20,6 +20,17 @@ extern CFileIni* g_pIniIdioma;   // "spanish.ini" of data.dat, values trimmed
 // difficulty of the team screen (0, 1, 2) (GameData.cpp until their screens own them).
 extern int g_iModoJuego;
 extern int g_iHandicap;
+// The running game (GameData.cpp until the launcher, team, main-menu and
+// career screens own them).
+extern int g_iPrueba;            // running event; 32 the women's steeplechase while it runs
+extern int g_iTipoCompeticion;   // 0 practice, 1 competition
+extern int g_iSexo;              // 0 men, 1 women
+extern int g_iPaisJugador;       // player's country, 0-9 in the database's order
+extern int g_iPaisJugador2;      // player two's country in split-screen games
+extern int g_iTurnoSplit;        // turn of a split-screen event: 0 player one, 1 player two
+extern int g_iTrucoAtletas;      // hidden mode: a changed athlete field
+extern float g_fNivelFuerza;     // career athlete's strength level (0-100)
+extern float g_fNivelSalto;      // career athlete's jump level (0-100)
 
 // Athlete database (PlayersDb.cpp). Built tables are ordered by country and
 // athlete: record (country c, athlete k), both 0-based, is at
@@ -75,6 +86,53 @@ extern uint8_t g_abTeclasAnt[256];  // the same at the previous Update
 constexpr int kTeclasJugador = 5;
 extern int g_aiTeclasOne[kTeclasJugador];
 extern int g_aiTeclasTwo[kTeclasJugador];
+
+// Event cameras (services/cameras/CameraDirector.cpp): player one's, player
+// two's in split view, and the venue's four TV camera points.
+class CCamara;
+extern CCamara g_Camara;
+extern CCamara g_Camara2;
+extern float g_vTvCam[4][3];
+// Camera director state, kept between calls: point A (chase position, mode 4
+// orbit offset), point C (second chase camera), point B (mode 6 orbit
+// offset, smoothed position of 20 and 40), the model positions the chases
+// saw last, the mouse orbit and the drift shot's point.
+extern float g_fCamX, g_fCamZ;
+extern float g_fCam2X, g_fCam2Z;
+extern float g_fCamOrbX, g_fCamOrbZ;
+extern float g_fCamPrevX, g_fCamPrevZ;
+extern float g_fCam2PrevX, g_fCam2PrevZ;
+extern float g_fCamOrbAngle;
+extern float g_fCamOrbDist;  // 250 at start; mode 4 keeps it in 200-1200
+extern float g_fCamDriftX, g_fCamDriftY, g_fCamDriftZ;
+// Camera parameters the events set before they select a mode.
+extern float g_fCamAltura;                         // height of the jump and throw views
+extern float g_fCamDollyX, g_fCamDollyZ;           // dolly start (mode 13)
+extern int g_iCamDollyCnt;                         // dolly counter (modes 13, 14)
+extern float g_fCamDriftD;                         // drift x offset (mode 16)
+extern float g_fCamParamA, g_fCamParamB, g_fCamParamC;  // arc angle and height, offsets, or x, z, y (mode 32)
+extern float g_fCamSplineT;                        // fly-by fraction (mode 17)
+extern int g_iCamSplineSeg;                        // fly-by segment; below 0 the camera stays
+extern float g_fCamFocusX, g_fCamFocusY, g_fCamFocusZ, g_fCamFocusBlend;  // throw focus (26, 28, 32)
+extern float g_fCamHighX, g_fCamHighZ;             // high shot base (mode 43)
+extern float g_fCamThrowX, g_fCamThrowZ;           // throw follow point (23, 24)
+extern float g_fCamOffX, g_fCamOffY, g_fCamOffZ;   // mode 24 offsets
+extern float g_fCamZoom, g_fCamZoomStep, g_fCamZoomLimit;  // mode 30
+// The throw events' names for the same parameters (their camera point at the
+// release is g_fCamParamA, g_fCamParamC, g_fCamParamB as x, y, z).
+extern float& g_fSueltaX;
+extern float& g_fSueltaY;
+extern float& g_fSueltaZ;
+extern float& g_fMezclaCamara;
+extern float& g_fZoomPaso;
+extern float& g_fZoomObjetivo;
+extern float& g_fMarcaX;
+extern float& g_fMarcaZ;
+
+// Race clock in ms and its split (services/RaceClock.cpp).
+extern float g_fCrono;
+extern int g_iCronoMin, g_iCronoSeg, g_iCronoCent;
+extern int g_iCronoMil;  // tenths of a millisecond within the hundredth
 
 // Network session (NetSession.cpp).
 extern CNetSession* g_pRed;

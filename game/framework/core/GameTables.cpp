@@ -3,6 +3,7 @@
 #include "engine/files/Q7Pack.h"
 #include "game/framework/data/FileIni.h"
 #include "game/framework/core/VelmApp.h"
+#include "game/framework/services/EventTables.h"
 #include "game/framework/VelmGlobals.h"
 
 int32_t g_aPaisBase[10][4];
@@ -23,6 +24,17 @@ void ReadCountryBase(CQ7Pack* pack) {
     }
 }
 
+// A missing key leaves that name as it was.
+void ReadEventNames(CQ7Pack* pack) {
+    CFileIni ini;
+    ini.LoadFromPack("pruebas.ini", pack);
+    for (int n = 1; n <= EventNames_Count(); ++n) {
+        char key[24];
+        std::snprintf(key, sizeof key, "PRUEBA%d", n);
+        SetEventName(ini.get_value_char("GLOBAL", key), n - 1);
+    }
+}
+
 }  // namespace
 
 void LoadGameTables() {
@@ -30,6 +42,7 @@ void LoadGameTables() {
     g_tablesLoaded = true;
     CQ7Pack base("manager\\base.dat");
     ReadCountryBase(&base);
+    ReadEventNames(&base);
 }
 
 void ResetGameTables() { g_tablesLoaded = false; }

@@ -23,7 +23,8 @@ void RestoreReturnScreen();
 // itself. FinalizeGame has nothing to undo.
 void InitGame();
 void FinalizeGame();
-// Once per run: the countries' base values of "manager\base.dat".
+// Once per run: the countries' base values and the event names of
+// "manager\base.dat".
 void LoadGameTables();
 // Lets the next LoadGameTables read the tables again (tests).
 void ResetGameTables();

@@ -63,3 +63,29 @@ static_assert(offsetof(CountryRecord, szIniciales) == 72, "CountryRecord layout"
 static_assert(offsetof(CountryRecord, p) == 76, "CountryRecord layout");
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "records are stored as little-endian bytes");
+
+// The game block: per-event flags and marks (31 rows by event index) and the
+// ten competing countries; e[0] is the player's country, e[1] player two's
+// in split-screen games.
+struct PartidaData {
+    uint8_t abReservado0[248];
+    int32_t bAbierta[31];  // event unlocked in the competition's events menu
+    int32_t bMinimo[31];   // reference mark reached
+    uint8_t abReservado1[124];
+    float fMinimo[31];     // reference mark, in the event's unit
+    float fMejor[31];      // the player's best; 0 = none
+    int32_t nMedallas[31][3];  // gold, silver, bronze won (1) or not (0)
+    CountryRecord e[10];
+};
+static_assert(sizeof(PartidaData) == 28320, "PartidaData is 28,320 bytes");
+static_assert(offsetof(PartidaData, bAbierta) == 248, "PartidaData layout");
+static_assert(offsetof(PartidaData, bMinimo) == 372, "PartidaData layout");
+static_assert(offsetof(PartidaData, fMinimo) == 620, "PartidaData layout");
+static_assert(offsetof(PartidaData, fMejor) == 744, "PartidaData layout");
+static_assert(offsetof(PartidaData, nMedallas) == 868, "PartidaData layout");
+static_assert(offsetof(PartidaData, e) == 1240, "PartidaData layout");
+
+// The arcade state: handicap, sex and player country (int32 each), then the
+// game block.
+constexpr int kArcadeStateSize = 12 + static_cast<int>(sizeof(PartidaData));
+static_assert(kArcadeStateSize == 28332, "the arcade state is 28,332 bytes");

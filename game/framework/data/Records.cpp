@@ -4,6 +4,7 @@
 
 #include "engine/files/Q7MFile.h"
 #include "game/framework/data/FileIni.h"
+#include "game/framework/services/EventTables.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/files.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 constexpr char kRecordDat[] = "record.dat";
 
-const char* const kEventKeys[kNumPruebas] = {
-    "100M",   "200M",    "400M", "110MV", "400MV", "LONGITUD", "TRIPLE", "ALTURA",       "PERTIGA",  "PESO",
-    "JAVALINA", "DISCO", "MARTILLO", "800M", "1500M", "3000MO", "5000M", "REL100M",  "REL400M",  "50ML",
-    "100ML",  "50ME",    "100ME", "50MB",  "100MB", "50MM",     "100MM",  "HALTEROFILIA", "TIROARCO", "TIROPLATO",
-    "TIROPRECISION"};
-
-bool IsTimed(int event) { return event <= 4 || (event >= 13 && event <= 26); }
-
 float* const kTables[4] = {g_afHWRec, g_afMWRec, g_afHORec, g_afMORec};
 const char* const kIniNames[4] = {"hwreco.ini", "mwreco.ini", "horeco.ini", "moreco.ini"};
 
@@ -32,12 +25,10 @@ const char* const kIniNames[4] = {"hwreco.ini", "mwreco.ini", "horeco.ini", "mor
 static_assert(kRecordDatSize == 496, "record.dat is 496 bytes");
 static_assert(sizeof(g_afHWRec) == 124, "a records table is 31 floats");
 
-bool ReadRecordsIni(const char* name, float* table) {
-    CFileIni ini;
-    ini.LoadFromPack(name, g_pDataDat);
+void ReadEventMarks(const CFileIni& ini, float* table) {
     for (int e = 0; e < kNumPruebas; ++e) {
-        const char* key = kEventKeys[e];
-        if (IsTimed(e)) {
+        const char* key = EventKey(e);
+        if (IsTimeRankedEvent(e)) {
             float min = ini.get_value_float(key, "MIN");
             float seg = ini.get_value_float(key, "SEG");
             float dec = ini.get_value_float(key, "DEC");
@@ -46,6 +37,12 @@ bool ReadRecordsIni(const char* name, float* table) {
             table[e] = ini.get_value_float(key, "DIS");
         }
     }
+}
+
+bool ReadRecordsIni(const char* name, float* table) {
+    CFileIni ini;
+    ini.LoadFromPack(name, g_pDataDat);
+    ReadEventMarks(ini, table);
     return ini.WasRead();
 }
 
