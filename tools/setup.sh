@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dri mesa-utils xvfb xauth
   zlib1g-dev libminizip-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libopenal-dev libopenal1 libenet-dev
+  libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,230 @@
+// Athletes: the ten countries with 14 men and 14 women each, their ability
+// templates, model and skin lists, the records tables, the reference marks
+// and the per-country tuning files the events read.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "tools/datakit/Areas.h"
+#include "tools/datakit/Catalog.h"
+#include "tools/datakit/Kit.h"
+#include "tools/fixtures/IniWriter.h"
+
+namespace datakit {
+namespace {
+
+using fixtures::IniWriter;
+
+// Ability templates of the men (the women's are 2 lower), in the order
+// B_FUERZA ... E_FATIGA. B_FUERZA + B_SALTO + E_FUERZA stays below 95 so
+// the rivals' heights stay below the world record.
+const int kValues[kCountries][13] = {
+    {30, 32, 35, 28, 30, 32, 34, 30, 25, 28, 28, 30, 20},  // ESP
+    {36, 30, 34, 28, 38, 30, 32, 36, 28, 26, 26, 32, 18},  // GER
+    {30, 36, 36, 32, 26, 34, 30, 28, 24, 30, 30, 28, 22},  // BRA
+    {32, 36, 38, 34, 30, 34, 28, 30, 26, 30, 28, 30, 20},  // CUB
+    {36, 40, 40, 34, 34, 38, 30, 34, 24, 32, 32, 32, 18},  // USA
+    {30, 32, 34, 30, 30, 32, 32, 30, 26, 28, 28, 30, 20},  // FRA
+    {32, 34, 34, 30, 32, 32, 34, 32, 26, 28, 28, 32, 20},  // GBR
+    {26, 30, 32, 26, 24, 36, 42, 26, 22, 28, 34, 30, 14},  // KEN
+    {30, 32, 34, 30, 32, 32, 32, 32, 26, 28, 28, 30, 20},  // ITA
+    {30, 30, 38, 28, 30, 32, 34, 30, 26, 26, 28, 36, 18},  // JPN
+};
+const char* const kValueKeys[13] = {"B_FUERZA",      "B_VELOCIDAD", "B_REFLEJOS",    "B_SALTO",
+                                    "B_LANZAMIENTO", "B_CORRER",    "B_RESISTENCIA", "B_FORTALEZA",
+                                    "E_FUERZA",      "E_VELOCIDAD", "E_CORRER",      "E_CONCENTRACION",
+                                    "E_FATIGA"};
+
+struct Names {
+    const char* men[7];
+    const char* women[7];
+    const char* surnames[14];
+};
+const Names kNames[kCountries] = {
+    {{"Carlos", "Javier", "Pablo", "Diego", "Sergio", "Andres", "Raul"},
+     {"Lucia", "Marta", "Elena", "Carmen", "Irene", "Sara", "Nuria"},
+     {"Ruiz", "Moreno", "Navarro", "Ortega", "Serrano", "Molina", "Castro", "Rubio", "Marin", "Iglesias",
+      "Blanco", "Cano", "Prieto", "Vidal"}},
+    {{"Jonas", "Lukas", "Felix", "Stefan", "Tobias", "Jan", "Moritz"},
+     {"Anna", "Lena", "Katrin", "Julia", "Sabine", "Nina", "Greta"},
+     {"Brandt", "Keller", "Vogel", "Hahn", "Krause", "Lorenz", "Seidel", "Winter", "Jung", "Roth",
+      "Frank", "Berger", "Sommer", "Kuhn"}},
+    {{"Thiago", "Rafael", "Bruno", "Caio", "Diogo", "Renato", "Vitor"},
+     {"Camila", "Beatriz", "Larissa", "Fernanda", "Julia", "Renata", "Aline"},
+     {"Silva", "Souza", "Lima", "Rocha", "Alves", "Ribeiro", "Barros", "Teixeira", "Moura", "Cardoso",
+      "Nunes", "Pinto", "Freitas", "Dias"}},
+    {{"Yoel", "Osmel", "Reinier", "Alexis", "Yordan", "Leonel", "Adrian"},
+     {"Maria", "Yanet", "Dayana", "Yenisel", "Lisandra", "Yudith", "Odalys"},
+     {"Perez", "Herrera", "Estrada", "Zamora", "Mesa", "Vega", "Aguilar", "Bravo", "Duarte", "Fonseca",
+      "Guerra", "Leyva", "Pena", "Soto"}},
+    {{"Marcus", "Tyler", "Jordan", "Kevin", "Brandon", "Isaiah", "Caleb"},
+     {"Ashley", "Brianna", "Taylor", "Morgan", "Kayla", "Jasmine", "Megan"},
+     {"Walker", "Brooks", "Hayes", "Carter", "Bennett", "Foster", "Griffin", "Hughes", "Parker", "Reed",
+      "Coleman", "Russell", "Porter", "Hunt"}},
+    {{"Hugo", "Louis", "Theo", "Mathis", "Julien", "Bastien", "Remi"},
+     {"Camille", "Manon", "Chloe", "Lea", "Pauline", "Margaux", "Elise"},
+     {"Lefevre", "Moreau", "Girard", "Bonnet", "Dupont", "Lambert", "Fontaine", "Rousseau", "Vincent",
+      "Muller", "Faure", "Andre", "Mercier", "Blanc"}},
+    {{"Oliver", "Harry", "George", "Jack", "Callum", "Owen", "Rhys"},
+     {"Amelia", "Olivia", "Emily", "Sophie", "Holly", "Megan", "Jessica"},
+     {"Clarke", "Wright", "Turner", "Hill", "Ward", "Morris", "Cooper", "Hall", "Wood", "Baker",
+      "Lewis", "Shaw", "Palmer", "Mason"}},
+    {{"Daniel", "Samuel", "Joseph", "Peter", "Elijah", "Wilson", "Moses"},
+     {"Faith", "Mercy", "Grace", "Esther", "Joyce", "Ruth", "Agnes"},
+     {"Kamau", "Otieno", "Mwangi", "Kiprono", "Njoroge", "Korir", "Mutai", "Biwott", "Kiptoo", "Langat",
+      "Sang", "Tanui", "Bett", "Koech"}},
+    {{"Marco", "Luca", "Andrea", "Matteo", "Davide", "Stefano", "Paolo"},
+     {"Giulia", "Chiara", "Sara", "Federica", "Elisa", "Valentina", "Martina"},
+     {"Rossi", "Bianchi", "Romano", "Colombo", "Ricci", "Marino", "Greco", "Bruno", "Gallo", "Conti",
+      "Costa", "Fontana", "Rinaldi", "Leone"}},
+    {{"Haruto", "Ren", "Sota", "Yuto", "Daiki", "Kenta", "Riku"},
+     {"Yui", "Aoi", "Hina", "Sakura", "Mio", "Rin", "Nanami"},
+     {"Sato", "Suzuki", "Takahashi", "Tanaka", "Watanabe", "Ito", "Yamamoto", "Nakamura", "Kobayashi",
+      "Kato", "Yoshida", "Yamada", "Sasaki", "Inoue"}},
+};
+
+// World records (ms for the timed events, metres, kg or points), men then women.
+const std::array<float, kEvents> kWorld[2] = {
+    {{9580, 19190, 43030, 12800, 45940, 8.95f, 18.29f, 2.45f, 6.21f, 23.56f, 98.48f, 74.35f, 86.74f, 100910,
+      206000, 472110, 755360, 36840, 174290, 20910, 46860, 23550, 51600, 25950, 56880, 22270, 49450, 275, 89,
+      44, 89}},
+    {{10490, 21340, 47600, 12120, 50370, 7.52f, 15.74f, 2.10f, 5.06f, 22.63f, 72.28f, 76.80f, 82.98f, 113280,
+      229110, 524320, 840210, 40820, 195170, 23610, 51710, 26860, 57330, 29160, 64130, 24430, 55180, 165, 89,
+      44, 89}},
+};
+
+// The second table ("OR"), a little easier than the world records.
+float Olympic(int event, float world) {
+    if (IsTimed(event)) return world * 1.012f;
+    if (event >= 27) return world - (event == 27 ? 6.0f : 2.0f);
+    return world * 0.975f;
+}
+
+// The reference (qualifying) marks: a good club level.
+float Reference(int sex, int event, float world) {
+    if (event == 7) return 2.00f;  // the tutorial's high jump uses 200 cm
+    if (IsTimed(event)) return world * 1.14f;
+    if (event == 27) return sex ? 95.0f : 150.0f;
+    if (event >= 28) return event == 29 ? 24.0f : 48.0f;
+    return world * 0.80f;
+}
+
+std::string RecordsIni(const std::array<float, kEvents>& marks) {
+    IniWriter ini;
+    for (int e = 0; e < kEvents; ++e) {
+        ini.Section(kEventKey[e]);
+        if (IsTimed(e)) {
+            const int ms = static_cast<int>(marks[e] + 0.5f);
+            ini.Key("MIN", ms / 60000).Key("SEG", ms % 60000 / 1000).Key("DEC", ms % 1000 / 10);
+        } else {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", static_cast<double>(marks[e]));
+            ini.Key("DIS", std::string(text));
+        }
+    }
+    return ini.Text();
+}
+
+void AddRecords(Kit& kit) {
+    KitPack& data = kit.Pack("data.dat");
+    const char* const kFiles[4] = {"hwreco.ini", "mwreco.ini", "horeco.ini", "moreco.ini"};
+    for (int sex = 0; sex < 2; ++sex) {
+        std::array<float, kEvents> olympic{};
+        for (int e = 0; e < kEvents; ++e) olympic[e] = Olympic(e, kWorld[sex][e]);
+        data.AddText(kFiles[sex], RecordsIni(kWorld[sex]));
+        data.AddText(kFiles[2 + sex], RecordsIni(olympic));
+    }
+}
+
+void AddReferenceMarks(Kit& kit) {
+    KitPack& base = kit.Pack("manager\\base.dat");
+    const char* const kFiles[2] = {"marcatio.ini", "marcatia.ini"};
+    for (int sex = 0; sex < 2; ++sex) {
+        std::array<float, kEvents> marks{};
+        for (int e = 0; e < kEvents; ++e) marks[e] = Reference(sex, e, kWorld[sex][e]);
+        base.AddText(kFiles[sex], RecordsIni(marks));
+    }
+}
+
+void AddCountries(Kit& kit) {
+    KitPack& data = kit.Pack("data.dat");
+    IniWriter models;
+    const char* const kSections[4] = {"HOMBRES", "MUJERES", "HOMBRES_GORDOS", "MUJERES_GORDAS"};
+    for (int kind = 0; kind < 4; ++kind) {
+        models.Section(kSections[kind]).Key("N_MODELS", kBodyCount[kind]);
+        for (int i = 1; i <= kBodyCount[kind]; ++i) models.Key("MODEL" + std::to_string(i), BodyArchive(kind, i));
+    }
+    data.AddText("models.ini", models.Text());
+
+    IniWriter paises;
+    paises.Section("GLOBAL").Key("N_PAISES", kCountries).Key("N_JUGADORES", 14);
+    for (int c = 0; c < kCountries; ++c) {
+        const std::string n = std::to_string(c + 1);
+        paises.Key("PAIS" + n, kCountryTable[c].name).Key("INICIALES" + n, kCountryTable[c].initials);
+    }
+    data.AddText("paises.ini", paises.Text());
+
+    for (int sex = 0; sex < 2; ++sex) {
+        IniWriter values, names, skins;
+        for (int c = 0; c < kCountries; ++c) {
+            const std::string section = std::to_string(c + 1);
+            values.Section(section);
+            for (int v = 0; v < 13; ++v) values.Key(kValueKeys[v], kValues[c][v] - 2 * sex);
+            names.Section(section);
+            for (int k = 0; k < 14; ++k) {
+                const char* first = sex ? kNames[c].women[k % 7] : kNames[c].men[k % 7];
+                names.Key("NOMBRE" + std::to_string(k + 1), std::string(first) + " " + kNames[c].surnames[k]);
+            }
+            skins.Section(section).Key("N_SKINS", kSkinVariants);
+            for (int i = 1; i <= kSkinVariants; ++i) skins.Key("PIEL" + std::to_string(i), SkinName(sex, c, i));
+        }
+        data.AddText(sex ? "mujeres.ini" : "hombres.ini", values.Text());
+        data.AddText(sex ? "mnombres.ini" : "hnombres.ini", names.Text());
+        data.AddText(sex ? "mskins.ini" : "hskins.ini", skins.Text());
+    }
+}
+
+// "manager.ini": each country's base strength, speed, jump and stamina
+// (percentages shown as bars on the team screen).
+void AddCountryBase(Kit& kit) {
+    IniWriter ini;
+    for (int c = 0; c < kCountries; ++c) {
+        const int* v = kValues[c];
+        ini.Section("PAIS" + std::to_string(c))
+            .Key("FUERZA", 2 * v[0])
+            .Key("VELOCIDAD", 2 * v[1])
+            .Key("SALTO", 2 * v[3])
+            .Key("RESISTENCIA", 2 * v[6]);
+    }
+    kit.Pack("manager\\base.dat").AddText("manager.ini", ini.Text());
+}
+
+// Per-country key-mashing tuning, one section per event key.
+void AddCountryTuning(Kit& kit) {
+    KitPack& data = kit.Pack("data.dat");
+    for (int c = 0; c < kCountries; ++c) {
+        const double stamina = kValues[c][6] / 32.0;
+        IniWriter ini;
+        for (int e = 0; e < kEvents; ++e) {
+            ini.Section(kEventKey[e])
+                .Key("INC_TECLA_OK", 0.6)
+                .Key("INC_PULSA_VERDE", 0.8)
+                .Key("DEC_PULSA_ROJO", 0.4)
+                .Key("DEC_TEMPORAL", 0.02);
+            if (e >= 13 && e <= 16) ini.Key("RESISTENCIA", stamina);
+        }
+        data.AddText(kCountryTable[c].tuningIni, ini.Text());
+    }
+}
+
+}  // namespace
+
+void BuildAthletes(Kit& kit) {
+    AddCountries(kit);
+    AddRecords(kit);
+    AddCountryTuning(kit);
+    AddCountryBase(kit);
+    AddReferenceMarks(kit);
+}
+
+}  // namespace datakit
