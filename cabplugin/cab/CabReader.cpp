@@ -153,10 +153,12 @@ uint16_t ResolvedFolder(const CCabContext* c) {
     return c->file.folder >= kCabContinuedTo ? uint16_t(CabFolderCount(c) - 1) : c->file.folder;
 }
 
-// Files of a cabinet's first folder that is continued from the previous
-// cabinet can only be decoded by the run that began there, which follows the
-// folder into this cabinet and extracts them; a run on this cabinet treats
-// them as partial files.
+// A run walks one cabinet's file table. Files continued from an earlier
+// cabinet come as partial files, and so do the others of that continued
+// folder: its data begins in an earlier cabinet and cannot be decoded from
+// here. Once the run has followed a folder into the next cabinet it
+// completes the continued files there and ends before the files that begin
+// in that cabinet.
 bool RunFileTable(CCabContext* c) {
     bool firstFolderContinued = false;
     for (;;) {
@@ -165,23 +167,15 @@ bool RunFileTable(CCabContext* c) {
         if (!Cab_ReadFileEntry(c)) return false;
         c->readSinceSkip = 1;
         FillCopyNotification(c);
-        bool copy = true;
-        if (IsContinuedFrom(c->file.folder)) {
-            if (!c->continuing) {
-                firstFolderContinued = true;
-                copy = false;
-            }
-        } else if (c->continuing) {
-            if (ResolvedFolder(c) != 0) {
-                c->filesRemaining = 0;
-                copy = false;
-            }
-        } else if (firstFolderContinued && ResolvedFolder(c) == 0) {
-            copy = false;
+        bool continued = IsContinuedFrom(c->file.folder);
+        if (continued && !c->continuing) firstFolderContinued = true;
+        if (c->continuing && !continued) {
+            c->filesRemaining = 0; // begins in this cabinet: left to a run on it
+        } else if (!c->continuing && (continued || (firstFolderContinued && ResolvedFolder(c) == 0))) {
+            if (c->notify(kCabNotifyPartialFile, &c->block) == -1) return Cab_Fail(c, kCabErrAborted);
+        } else if (!CopyOneFile(c)) {
+            return false;
         }
-        if (!copy && !c->continuing && c->notify(kCabNotifyPartialFile, &c->block) == -1)
-            return Cab_Fail(c, kCabErrAborted);
-        if (copy && !CopyOneFile(c)) return false;
         if (c->filesRemaining == 0 && !NotifyEnumerate(c)) return false;
     }
 }

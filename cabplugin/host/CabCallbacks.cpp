@@ -1,5 +1,6 @@
 #include "cabplugin/host/CabCallbacks.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -29,10 +30,6 @@ struct Extraction {
     char name[kMaxPath] = "";
     int folder = -1; // the output file's folder, to remove a partial file
     std::string fileName;
-    int drain = -1;  // a file decoded only to reach the next cabinet
-    CabRunMode mode = kCabRunExtract;
-    std::set<std::string> wanted;
-    CabRunRecord record;
 };
 Extraction g_x;
 
@@ -77,17 +74,9 @@ int ScratchFile(const char* request) {
     return fd;
 }
 
-bool ContinuesIntoNext(uint16_t folder) { return folder == 0xFFFE || folder == 0xFFFF; }
-
 int CopyFile(CabNotification* b) {
     CabScriptInstance* s = g_x.instance;
     g_x.output = -1;
-    if (g_x.mode == kCabRunSurvey) return 0;
-    if (g_x.mode == kCabRunComplete && !g_x.wanted.count(b->name)) {
-        if (!ContinuesIntoNext(b->folderIndex)) return 0;
-        g_x.drain = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        return g_x.drain;
-    }
     const char* base = BaseName(b->name);
     if (!s->allFiles && !NameRequested(s, base)) return 0;
     snprintf(g_x.name, sizeof(g_x.name), "%s", base);
@@ -105,18 +94,23 @@ int CopyFile(CabNotification* b) {
     g_x.output = handle;
     g_x.size = b->size;
     g_x.sinceReport = g_x.done = 0;
-    if (g_x.mode == kCabRunComplete) g_x.record.extracted.insert(b->name);
     return handle;
 }
 
-int PartialFile(CabNotification* b) {
-    if (g_x.mode == kCabRunExtract) return 0;
-    bool wanted = g_x.mode == kCabRunComplete
-                      ? g_x.wanted.count(b->name) > 0
-                      : g_x.instance->allFiles || NameRequested(g_x.instance, BaseName(b->name));
-    if (!wanted) return 0;
-    g_x.record.partial.push_back(b->name);
-    if (g_x.record.previous.empty()) g_x.record.previous = b->name2;
+// The next cabinet of a set is looked up in the cabinet's folder without
+// regard to case, as the platform of the format does: the name from the
+// header is replaced by the one on disk (same length) when only that differs.
+int FindNextCabinet(CabNotification* b) {
+    if (!Cab_IsPlainName(b->name)) return 0; // the reader refuses it
+    std::string folder = b->name3;
+    if (access((folder + b->name).c_str(), F_OK) == 0) return 0;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    std::string found;
+    while (const dirent* e = readdir(dir))
+        if (strcasecmp(e->d_name, b->name) == 0 && (found.empty() || found > e->d_name)) found = e->d_name;
+    closedir(dir);
+    if (found.size() == strlen(b->name)) memcpy(b->name, found.data(), found.size());
     return 0;
 }
 
@@ -134,10 +128,6 @@ struct timespec DosTime(uint16_t date, uint16_t time) {
 }
 
 int CloseFile(CabNotification* b) {
-    if (b->handle == g_x.drain) {
-        g_x.drain = -1;
-        return close(b->handle) == 0 ? 1 : 0;
-    }
     struct timespec times[2] = {{0, UTIME_OMIT}, DosTime(b->date, b->time)};
     if (times[1].tv_sec != time_t(-1)) futimens(b->handle, times);
     struct stat st;
@@ -171,7 +161,6 @@ int CabCb_Write(int handle, const void* buffer, uint32_t count) {
 }
 
 int CabCb_Close(int handle) {
-    if (handle != -1 && handle == g_x.drain) g_x.drain = -1;
     if (handle != -1 && handle == g_x.output) {
         // The reader closes the target itself only when the file failed.
         g_x.output = -1;
@@ -188,20 +177,11 @@ int Xtra_OnCabinetNotify(int code, CabNotification* block) {
     switch (code) {
     case kCabNotifyCopyFile: return CopyFile(block);
     case kCabNotifyCloseFile: return CloseFile(block);
-    case kCabNotifyPartialFile: return PartialFile(block);
     // Retrying a next cabinet that failed to open would never end.
-    case kCabNotifyNextCabinet: return block->error != 0 ? -1 : 0;
+    case kCabNotifyNextCabinet: return block->error != 0 ? -1 : FindNextCabinet(block);
     default: return 0;
     }
 }
-
-void CabCb_BeginRun(CabRunMode mode, const std::set<std::string>& wanted) {
-    g_x.mode = mode;
-    g_x.wanted = wanted;
-    g_x.record = CabRunRecord();
-}
-
-const CabRunRecord& CabCb_RunRecord() { return g_x.record; }
 
 void Xtra_ReportProgress(bool final) {
     if (!final) {

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 
 #include <cstring>
-#include <set>
-#include <string>
 
 #include "cabplugin/host/CabCallbacks.h"
 #include "cabplugin/host/XtraObjects.h"
@@ -61,55 +59,6 @@ int32_t ResultOfCopy(CabScriptInstance* s, int copied) {
     return s->error.code + 4;
 }
 
-// Opens `path` and checks that it is cabinet `index` of set `setId`; a
-// script result.
-int32_t CheckPreviousCabinet(CabScriptInstance* s, const std::string& path, uint16_t setId, uint16_t index) {
-    int handle = CabCb_Open(path.c_str(), O_RDONLY, 0);
-    if (handle == -1) return kCabErrOpenCabinet + 4;
-    CabInfo info;
-    s->error = CabErrorRecord{0, 0, 0};
-    int isCabinet = Cab_IsCabinet(s->context, handle, &info);
-    CabCb_Close(handle);
-    if (!isCabinet) return (s->error.code ? s->error.code : int(kCabErrNotCabinet)) + 4;
-    if (info.setId != setId || info.cabinetIndex != index) return kCabErrWrongCabinet + 4;
-    return kScriptOk;
-}
-
-// Files that cabinet `name` continues from earlier cabinets of its set come
-// to its own run as partial files. They are extracted by runs on the
-// cabinets before it, found one by one through the previous-cabinet names
-// (only inside the cabinet's folder, each index one below the last), until
-// the run on the cabinet where they begin writes them.
-int32_t ExtractContinuedFiles(CabScriptInstance* s, const char* folder, const char* name, const CabInfo& info) {
-    CabCb_BeginRun(kCabRunSurvey);
-    if (!Cab_Copy(s->context, name, folder, 0, Xtra_OnCabinetNotify, nullptr, s)) {
-        s->error = CabErrorRecord{0, 0, 0}; // the cabinet's own run reports it
-        return kScriptOk;
-    }
-    std::set<std::string> wanted(CabCb_RunRecord().partial.begin(), CabCb_RunRecord().partial.end());
-    std::string previous = CabCb_RunRecord().previous;
-    uint16_t index = info.cabinetIndex;
-    while (!wanted.empty()) {
-        if (!Cab_IsPlainName(previous.c_str()) || strlen(folder) + previous.size() >= kPathChars)
-            return kCabErrCorrupt + 4;
-        if (index == 0) return kCabErrWrongCabinet + 4;
-        index--;
-        int32_t checked = CheckPreviousCabinet(s, folder + previous, info.setId, index);
-        if (checked != kScriptOk) return checked;
-        CabCb_BeginRun(kCabRunComplete, wanted);
-        if (!Cab_Copy(s->context, previous.c_str(), folder, 0, Xtra_OnCabinetNotify, nullptr, s))
-            return ResultOfCopy(s, 0);
-        const CabRunRecord& run = CabCb_RunRecord();
-        std::set<std::string> still;
-        for (const std::string& n : run.partial) still.insert(n);
-        for (const std::string& n : wanted)
-            if (!still.count(n) && !run.extracted.count(n)) return kCabErrCorrupt + 4;
-        wanted.swap(still);
-        previous = run.previous;
-    }
-    return kScriptOk;
-}
-
 // Steps after the host interfaces are in hand: handler, cabinet, target, copy.
 int32_t RunExtraction(CabScriptInstance* s, const XtraCallRecord* call) {
     char handler[kNameChars];
@@ -140,11 +89,7 @@ int32_t RunExtraction(CabScriptInstance* s, const XtraCallRecord* call) {
     if (!SetTargetFolder(s, target)) return kScriptAborted;
     s->call = const_cast<XtraCallRecord*>(call);
     s->cancel = 0;
-    int32_t result = info.hasPrevious ? ExtractContinuedFiles(s, folder, name, info) : kScriptOk;
-    if (result == kScriptOk) {
-        CabCb_BeginRun(kCabRunExtract);
-        result = ResultOfCopy(s, Cab_Copy(s->context, name, folder, 0, Xtra_OnCabinetNotify, nullptr, s));
-    }
+    int32_t result = ResultOfCopy(s, Cab_Copy(s->context, name, folder, 0, Xtra_OnCabinetNotify, nullptr, s));
     s->call = nullptr;
     return result;
 }

@@ -10,6 +10,7 @@
 #include "cabplugin/cab/QuantumWindow.h"
 #include "tests/cab/MemoryCabIo.h"
 #include "tests/cab/SampleList.h"
+#include "tests/support/TestSupport.h"
 #include "tools/fixtures/CabWriter.h"
 #include "tools/fixtures/LzxWriter.h"
 #include "tools/fixtures/QuantumWriter.h"
@@ -262,6 +263,7 @@ TEST_F(QuantumFixture, WindowBits) {
 
 // The Quantum sample decodes the same with its window in a spill file.
 TEST_F(QuantumFixture, SpillWindowDecodesLikeMemory) {
+    VELMORA_NEED_SAMPLES("cab");
     std::vector<uint8_t> expected;
     for (bool spill : {false, true}) {
         memio::Reset();

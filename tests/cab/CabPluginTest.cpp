@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <new>
@@ -16,6 +18,7 @@
 #include "tests/support/TestSupport.h"
 #include "tools/cabhost/CabHost.h"
 #include "tools/fixtures/CabWriter.h"
+#include "tools/fixtures/LzxWriter.h"
 
 namespace fs = std::filesystem;
 using cabhost::ExtractArgs;
@@ -65,6 +68,24 @@ std::vector<uint8_t> Bytes(size_t size, uint8_t seed) {
     std::vector<uint8_t> v(size);
     for (size_t i = 0; i < size; i++) v[i] = uint8_t(seed + i * 7 + (i >> 8));
     return v;
+}
+
+// Two files, one in a folder, stored or in an LZX folder of a 2 MiB window.
+std::vector<uint8_t> SmallCab(bool lzx = false) {
+    auto readme = Bytes(182, 1), some = Bytes(126, 2);
+    fixtures::CabWriter w;
+    if (lzx) {
+        std::vector<uint8_t> all = readme;
+        all.insert(all.end(), some.begin(), some.end());
+        w.AddRawFolder(0x1503, fixtures::LzxBlocks(all, 21, fixtures::LzxKind::kVerbatim));
+        w.AddEntry({"README.md", {}}, 0, 182);
+        w.AddEntry({"foldername\\somefile.txt", {}}, 182, 126);
+    } else {
+        w.AddFolder(0);
+        w.AddFile({"README.md", readme});
+        w.AddFile({"foldername\\somefile.txt", some});
+    }
+    return w.Build();
 }
 
 TEST_F(CabPlugin, ExportsAndClassTable) {
@@ -143,7 +164,8 @@ TEST_F(CabPlugin, RegistrationText) {
 }
 
 TEST_F(CabPlugin, MethodResults) {
-    std::string cab = SamplePath("cabarc-none.cab");
+    std::string cab = SaveCab("c.cab", SmallCab());
+    testsupport::WriteFile("text.txt", std::string("not a cabinet, only text that is long enough"));
     EXPECT_EQ(0, script->Call(kXtraMethodNew));
     EXPECT_EQ(1, Extract(cab, "o"));
     EXPECT_EQ(0, script->Call(kXtraMethodInitContext));
@@ -152,7 +174,7 @@ TEST_F(CabPlugin, MethodResults) {
     EXPECT_EQ(20, script->Call(kSome, ExtractArgs("cb", "onProgress", cab, "o")));
     EXPECT_EQ(20, script->Call(kAll, {ScriptValue::Str("cb"), ScriptValue::Str("onProgress"), ScriptValue::Str(cab)}));
     EXPECT_EQ(2, Extract("missing.cab", "o"));
-    EXPECT_EQ(3, Extract(SamplePath("README.md"), "o"));
+    EXPECT_EQ(3, Extract("text.txt", "o"));
     EXPECT_EQ(5, script->Call(kAll, ExtractArgs("nobody", "onProgress", cab, "o")));
     host.SetCastLibPresent(false);
     EXPECT_EQ(4, Extract(cab, "o"));
@@ -171,6 +193,7 @@ TEST_F(CabPlugin, MethodResults) {
 }
 
 TEST_F(CabPlugin, ValidSamplesExtractExactly) {
+    VELMORA_NEED_SAMPLES("cab");
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
     auto samples = ValidSamples();
     ASSERT_GE(samples.size(), 20u) << "sample list not read from " << SamplePath("README.md");
@@ -179,7 +202,6 @@ TEST_F(CabPlugin, ValidSamplesExtractExactly) {
         if (cabinet.rfind("search_", 0) == 0) continue;
         const std::string target = "o"; // short: one stored name is 255 characters
         fs::remove_all(target);
-        // Every member of the set of five yields its three files.
         ASSERT_EQ(0, Extract(SamplePath(cabinet), target));
         auto out = Files(target);
         ASSERT_EQ(files.size(), out.size());
@@ -190,7 +212,23 @@ TEST_F(CabPlugin, ValidSamplesExtractExactly) {
     }
 }
 
+// Later members of the sample set: their entries all continue from an
+// earlier cabinet, so a run on them succeeds and writes nothing.
+TEST_F(CabPlugin, LaterSetMembersWriteNothing) {
+    VELMORA_NEED_SAMPLES("cab");
+    ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
+    auto later = LaterSetMembers();
+    ASSERT_EQ(4u, later.size());
+    for (const std::string& cabinet : later) {
+        SCOPED_TRACE(cabinet);
+        EXPECT_EQ(0, Extract(SamplePath(cabinet), "o"));
+    }
+    EXPECT_TRUE(Files("o").empty());
+    EXPECT_TRUE(host.Calls().empty());
+}
+
 TEST_F(CabPlugin, DamagedSamplesFailInsideTheTarget) {
+    VELMORA_NEED_SAMPLES("cab");
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
     auto damaged = DamagedSamples();
     ASSERT_GT(damaged.size(), 30u);
@@ -204,7 +242,7 @@ TEST_F(CabPlugin, DamagedSamplesFailInsideTheTarget) {
 
 TEST_F(CabPlugin, ExtractFileTakesOnlyTheNamedFiles) {
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
-    ASSERT_EQ(0, Extract(SamplePath("cabarc-mszip.cab"), "o", {"SOMEFILE.TXT", "other.txt"}));
+    ASSERT_EQ(0, Extract(SaveCab("c.cab", SmallCab()), "o", {"SOMEFILE.TXT", "other.txt"}));
     auto out = Files("o");
     ASSERT_EQ(1u, out.size());
     EXPECT_TRUE(out.count("foldername/somefile.txt"));
@@ -212,6 +250,7 @@ TEST_F(CabPlugin, ExtractFileTakesOnlyTheNamedFiles) {
 }
 
 TEST_F(CabPlugin, SetOfFiveContinuesAcrossCabinets) {
+    VELMORA_NEED_SAMPLES("cab");
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
     ASSERT_EQ(0, Extract(SamplePath("cabd_multi_basic_pt1.cab"), "o", {"test2.txt"}));
     auto out = Files("o");
@@ -223,71 +262,59 @@ TEST_F(CabPlugin, SetOfFiveContinuesAcrossCabinets) {
     EXPECT_EQ(100, host.Calls()[1].args[2].number);
 }
 
-// s1 holds a.bin, which continues into s2; b.bin lies in s2; c.bin spans s2
-// and s3. The folder begins in s1, so files of s2 and s3 need a run from s1.
-std::vector<std::vector<uint8_t>> ThreeCabinetSet(const std::vector<std::string>& names) {
+// s1 holds a.bin (two whole blocks), which continues into s2; b.bin begins
+// in the continued folder in s2, d.bin lies in a folder of its own there.
+std::vector<std::vector<uint8_t>> TwoCabinetSet(const std::vector<std::string>& names) {
     fixtures::CabWriter w;
     w.AddFolder(1);
-    w.AddFile({"a.bin", Bytes(40000, 1)});
+    w.AddFile({"a.bin", Bytes(0x10000, 1)});
     w.AddFile({"sub\\b.bin", Bytes(30000, 2)});
-    w.AddFile({"c.bin", Bytes(50000, 3)});
-    return w.BuildSet({{1, 300}, {3, 0}}, names);
+    w.AddFolder(1);
+    w.AddFile({"sub\\d.bin", Bytes(5000, 3)});
+    return w.BuildSet({{1, 300}}, names);
 }
 
-TEST_F(CabPlugin, LaterSetMembersYieldTheFilesTheyContinue) {
-    auto set = ThreeCabinetSet({"s1.cab", "s2.cab", "s3.cab"});
-    for (size_t i = 0; i < set.size(); i++) SaveCab("s" + std::to_string(i + 1) + ".cab", set[i]);
-    const std::map<std::string, std::vector<uint8_t>> contents = {
-        {"a.bin", Bytes(40000, 1)}, {"sub/b.bin", Bytes(30000, 2)}, {"c.bin", Bytes(50000, 3)}};
+// Each run covers its own cabinet: the first completes a.bin and ends; the
+// second has a.bin and b.bin only as partial files and extracts d.bin.
+TEST_F(CabPlugin, SetMembersCoverTheirOwnCabinet) {
+    auto set = TwoCabinetSet({"s1.cab", "s2.cab"});
+    SaveCab("s1.cab", set[0]);
+    SaveCab("s2.cab", set[1]);
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
     struct Case {
         const char* cabinet;
         std::vector<std::string> names;
-        std::vector<std::string> expected;
+        std::map<std::string, std::vector<uint8_t>> expected;
     };
     const Case cases[] = {
-        {"s3.cab", {}, {"c.bin"}},
-        {"s2.cab", {}, {"a.bin", "c.bin", "sub/b.bin"}},
-        {"s2.cab", {"B.BIN"}, {"sub/b.bin"}},
+        {"s1.cab", {}, {{"a.bin", Bytes(0x10000, 1)}}},
+        {"s2.cab", {}, {{"sub/d.bin", Bytes(5000, 3)}}},
+        {"s2.cab", {"A.BIN", "b.bin", "D.BIN"}, {{"sub/d.bin", Bytes(5000, 3)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cabinet);
         fs::remove_all("o");
         host.ClearCalls();
         ASSERT_EQ(0, Extract(c.cabinet, "o", c.names));
-        auto out = Files("o");
-        std::vector<std::string> got;
-        for (const auto& f : out) got.push_back(f.first);
-        EXPECT_EQ(c.expected, got);
-        for (const auto& f : out) EXPECT_EQ(contents.at(f.first), f.second) << f.first;
+        EXPECT_EQ(c.expected, Files("o"));
         size_t announced = 0;
         for (const cabhost::HandlerCall& h : host.Calls()) announced += h.args[0].number == 0;
-        EXPECT_EQ(c.expected.size(), announced); // drained files are not reported
+        EXPECT_EQ(1u, announced);
     }
 }
 
-TEST_F(CabPlugin, BrokenChainsBackToTheFirstCabinetFail) {
-    ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
-    auto set = ThreeCabinetSet({"s1.cab", "s2.cab", "s3.cab"});
-    SaveCab("s3.cab", set[2]);
-    EXPECT_EQ(5, Extract("s3.cab", "o")); // s2.cab missing
-    auto wrongIndex = set[1];
-    wrongIndex[34] = 7;
-    SaveCab("s2.cab", wrongIndex);
-    EXPECT_EQ(14, Extract("s3.cab", "o"));
-    SaveCab("s2.cab", set[0]); // the first cabinet under the second's name
-    EXPECT_EQ(14, Extract("s3.cab", "o"));
-    EXPECT_TRUE(Files("o").empty());
-
-    // A previous-cabinet name is looked up only in the cabinet's own folder.
+// The header may name the next cabinet in another letter case than the file.
+TEST_F(CabPlugin, NextCabinetNameIgnoresCase) {
+    auto set = TwoCabinetSet({"split-1.cab", "Split-2.CAB"});
     fs::create_directories("in");
-    auto escaping = ThreeCabinetSet({"../s1.cab", "in/s2.cab", "s3.cab"});
-    SaveCab("s1.cab", escaping[0]);
-    SaveCab("in/s2.cab", escaping[1]);
-    SaveCab("in/s3.cab", escaping[2]);
-    EXPECT_EQ(8, Extract("in/s2.cab", "o"));
-    EXPECT_EQ(8, Extract("in/s3.cab", "o"));
-    EXPECT_TRUE(Files("o").empty());
+    SaveCab("in/split-1.cab", set[0]);
+    SaveCab("in/split-2.cab", set[1]);
+    ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
+    ASSERT_EQ(0, Extract("in/split-1.cab", "o"));
+    EXPECT_EQ(Bytes(0x10000, 1), Files("o")["a.bin"]);
+    fs::remove("in/split-2.cab");
+    SaveCab("split-2.cab", set[1]); // only in the folder of the working directory
+    EXPECT_EQ(5, Extract("in/split-1.cab", "o"));
 }
 
 TEST_F(CabPlugin, ProgressCallsInOrder) {
@@ -365,14 +392,14 @@ TEST_F(CabPlugin, EscapingNamesAreRefused) {
 // Under the leak checker: an instance freed with its context open frees it.
 TEST_F(CabPlugin, FreeingAnInstanceFreesItsContext) {
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
-    ASSERT_EQ(0, Extract(SamplePath("cabarc-lzx-21.cab"), "o"));
+    ASSERT_EQ(0, Extract(SaveCab("c.cab", SmallCab(true)), "o"));
     script.reset();
     EXPECT_EQ(kXtraOk, host.CanUnloadNow());
 }
 
 TEST_F(CabPlugin, UnhandledCopyCancels) {
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
-    EXPECT_EQ(6, script->Call(kAll, ExtractArgs("cb", "noSuchHandler", SamplePath("cabarc-none.cab"), "o")));
+    EXPECT_EQ(6, script->Call(kAll, ExtractArgs("cb", "noSuchHandler", SaveCab("c.cab", SmallCab()), "o")));
     EXPECT_TRUE(Files("o").empty());
 }
 
@@ -386,7 +413,7 @@ TEST_F(CabPlugin, BadTargetsAndBrokenSetsEndTheRun) {
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
     EXPECT_EQ(5, Extract(first, "o"));           // s2.cab missing: asked once more, then given up
     EXPECT_FALSE(fs::exists("o/a.bin"));         // the partial file is removed
-    EXPECT_EQ(15, Extract(SamplePath("cabarc-none.cab"), std::string(300, 'x')));
+    EXPECT_EQ(15, Extract(SaveCab("c.cab", SmallCab()), std::string(300, 'x')));
     SaveCab("s2.cab", set[1]);
     EXPECT_EQ(0, Extract(fs::absolute(first).string(), "o"));
     EXPECT_EQ(Bytes(40000, 2), Files("o")["b.bin"]);
@@ -396,8 +423,8 @@ TEST_F(CabPlugin, TargetFilesAreReplacedWhole) {
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
     fs::create_directories("o/foldername");
     testsupport::WriteFile("o/README.md", std::vector<uint8_t>(5000, 'x'));
-    ASSERT_EQ(0, Extract(SamplePath("cabarc-lzx-21.cab"), "o/"));
-    EXPECT_EQ("2e0a298aa2da71fa28732e8b7da4be64", Md5Hex(Files("o")["README.md"]));
+    ASSERT_EQ(0, Extract(SaveCab("c.cab", SmallCab(true)), "o/"));
+    EXPECT_EQ(Bytes(182, 1), Files("o")["README.md"]);
 }
 
 TEST_F(CabPlugin, FailedWriteRemovesThePartialFile) {
@@ -416,6 +443,38 @@ TEST_F(CabPlugin, FailedWriteRemovesThePartialFile) {
     signal(SIGXFSZ, previous);
     EXPECT_EQ(12, result);
     EXPECT_FALSE(fs::exists("o/big.bin"));
+}
+
+// The command-line host prints the script result and says why a run failed
+// in one line on standard error.
+TEST_F(CabPlugin, CommandLineHostReportsFailures) {
+    auto corrupt = SmallCab();
+    corrupt[corrupt.size() - 3] ^= 1; // data under the block's checksum
+    SaveCab("bad.cab", corrupt);
+    SaveCab("good.cab", SmallCab());
+    struct Case {
+        const char* cabinet;
+        int status;
+        std::string stdoutEnd, stderrText;
+    };
+    const Case cases[] = {
+        {"good.cab", 0, "result 0\n", ""},
+        {"missing.cab", 1, "result 2\n", "cabhost: missing.cab: the cabinet file cannot be opened (result 2)\n"},
+        {"bad.cab", 1, "result 8\n", "cabhost: bad.cab: corrupt cabinet (result 8)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cabinet);
+        std::string command = std::string("KESTRUNE_PLUGIN=") + KESTRUNE_PLUGIN_PATH + " " + CABHOST_PATH + " " +
+                              c.cabinet + " o >out.txt 2>err.txt";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(c.status, WEXITSTATUS(status));
+        auto out = testsupport::ReadFile("out.txt"), err = testsupport::ReadFile("err.txt");
+        std::string outText(out.begin(), out.end());
+        ASSERT_GE(outText.size(), c.stdoutEnd.size());
+        EXPECT_EQ(c.stdoutEnd, outText.substr(outText.size() - c.stdoutEnd.size()));
+        EXPECT_EQ(c.stderrText, std::string(err.begin(), err.end()));
+    }
 }
 
 }  // namespace

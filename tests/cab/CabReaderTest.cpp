@@ -8,6 +8,7 @@
 #include "tests/cab/Md5.h"
 #include "tests/cab/MemoryCabIo.h"
 #include "tests/cab/SampleList.h"
+#include "tests/support/TestSupport.h"
 #include "tools/fixtures/CabWriter.h"
 
 namespace {
@@ -38,12 +39,8 @@ std::map<std::string, std::vector<uint8_t>> OutputMap() {
     return out;
 }
 
-// Walks the sets of the samples from their first cabinet only.
-bool IsLaterSetMember(const std::string& cabinet) {
-    return cabinet.find("_pt") != std::string::npos && cabinet.find("_pt1") == std::string::npos;
-}
-
 TEST(CabReader, ValidSamplesExtractExactly) {
+    VELMORA_NEED_SAMPLES("cab");
     auto samples = ValidSamples();
     ASSERT_GE(samples.size(), 20u) << "sample list not read from " << SamplePath("README.md");
     for (const auto& [cabinet, files] : samples) {
@@ -55,14 +52,6 @@ TEST(CabReader, ValidSamplesExtractExactly) {
         ASSERT_EQ(1, memio::Extract(cabinet, &error, SamplePath(""))) << error.code;
         EXPECT_EQ(0, memio::OpenHandles());
         auto out = OutputMap();
-        if (IsLaterSetMember(cabinet)) {
-            // Files continued from an earlier cabinet come as partial files.
-            EXPECT_TRUE(out.empty());
-            size_t partial = 0;
-            for (const memio::Notice& n : memio::Notices()) partial += n.code == kCabNotifyPartialFile;
-            EXPECT_EQ(files.size(), partial);
-            continue;
-        }
         ASSERT_EQ(files.size(), out.size());
         EXPECT_EQ(files.size(), memio::Outputs().size()); // each offered once
         for (const SampleFile& f : files) {
@@ -74,7 +63,31 @@ TEST(CabReader, ValidSamplesExtractExactly) {
     }
 }
 
+// Later members of a set offer their entries only as partial files.
+TEST(CabReader, LaterSetMembersGivePartialFiles) {
+    VELMORA_NEED_SAMPLES("cab");
+    auto later = LaterSetMembers();
+    ASSERT_EQ(4u, later.size());
+    const size_t entries = ValidSamples()["cabd_multi_basic_pt1.cab"].size();
+    for (const std::string& cabinet : later) {
+        SCOPED_TRACE(cabinet);
+        memio::Reset();
+        memio::AllowDisk(true);
+        CabErrorRecord error;
+        ASSERT_EQ(1, memio::Extract(cabinet, &error, SamplePath(""))) << error.code;
+        EXPECT_TRUE(memio::Outputs().empty());
+        size_t partial = 0, offered = 0;
+        for (const memio::Notice& n : memio::Notices()) {
+            partial += n.code == kCabNotifyPartialFile;
+            offered += n.code == kCabNotifyCopyFile;
+        }
+        EXPECT_EQ(entries, partial);
+        EXPECT_EQ(0u, offered);
+    }
+}
+
 TEST(CabReader, LeadingBytesAreNotSearched) {
+    VELMORA_NEED_SAMPLES("cab");
     for (const char* cabinet : {"search_basic.cab", "search_tricky1.cab"}) {
         memio::Reset();
         memio::AllowDisk(true);
@@ -85,6 +98,7 @@ TEST(CabReader, LeadingBytesAreNotSearched) {
 }
 
 TEST(CabReader, DamagedSamplesFailCleanly) {
+    VELMORA_NEED_SAMPLES("cab");
     auto damaged = DamagedSamples();
     ASSERT_GT(damaged.size(), 30u);
     for (const std::string& cabinet : damaged) {
@@ -245,35 +259,77 @@ std::vector<std::vector<uint8_t>> BuildSet(uint16_t method, std::vector<std::vec
     return w.BuildSet({{1, 300}, {3, 0}}, {"s1.cab", "s2.cab", "s3.cab"});
 }
 
-TEST(CabReader, SetsContinueAcrossCabinets) {
+// Copy-file and partial-file notifications of the last run, by name.
+std::vector<std::string> Noticed(int code) {
+    std::vector<std::string> names;
+    for (const memio::Notice& n : memio::Notices())
+        if (n.code == code) names.push_back(n.name);
+    return names;
+}
+
+int CopySetMember(CCabContext* c, const std::vector<std::vector<uint8_t>>& set, const char* member) {
+    memio::Reset();
+    for (size_t i = 0; i < set.size(); i++) memio::AddFile("s" + std::to_string(i + 1) + ".cab", set[i]);
+    return Cab_Copy(c, member, "", 0, memio::Notify, nullptr, nullptr);
+}
+
+// A run walks one cabinet's file table: it completes the files continued
+// into the next cabinet and ends before the files that begin there; a run on
+// the next cabinet gets the continued files (and the others of that folder,
+// whose data begins in the first cabinet) as partial files.
+TEST(CabReader, SetRunsCoverTheirOwnCabinet) {
     for (uint16_t method : {0, 1}) {
         SCOPED_TRACE(method);
-        std::vector<std::vector<uint8_t>> data;
-        auto set = BuildSet(method, &data);
-        ASSERT_EQ(3u, set.size());
-        memio::Reset();
-        for (size_t i = 0; i < set.size(); i++) memio::AddFile("s" + std::to_string(i + 1) + ".cab", set[i]);
+        fixtures::CabWriter w;
+        w.AddFolder(method);
+        auto a = Pattern(0x10000, 7), b = Pattern(30000, 8), d = Pattern(5000, 9); // b.bin: in block 2
+        w.AddFile({"a.bin", a});
+        w.AddFile({"b.bin", b});
+        w.AddFolder(method);
+        w.AddFile({"d.bin", d});
+        auto set = w.BuildSet({{1, 300}}, {"s1.cab", "s2.cab"});
+        ASSERT_EQ(2u, set.size());
         CabErrorRecord error;
         CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
                                     memio::Close, memio::Seek, 1, &error);
-        ASSERT_EQ(1, Cab_Copy(c, "s1.cab", "", 0, memio::Notify, nullptr, nullptr)) << error.code;
-        auto out = OutputMap();
-        ASSERT_EQ(3u, out.size());
-        for (size_t i = 0; i < 3; i++) EXPECT_EQ(data[i], out[std::string(1, char('a' + i)) + ".bin"]);
+        ASSERT_EQ(1, CopySetMember(c, set, "s1.cab")) << error.code;
+        EXPECT_EQ(std::vector<std::string>{"a.bin"}, Noticed(kCabNotifyCopyFile));
+        EXPECT_TRUE(Noticed(kCabNotifyPartialFile).empty());
+        EXPECT_EQ(a, OutputMap()["a.bin"]);
 
-        // The later cabinets hold only files of the continued folder.
-        for (const char* later : {"s2.cab", "s3.cab"}) {
-            memio::Reset();
-            for (size_t i = 0; i < set.size(); i++) memio::AddFile("s" + std::to_string(i + 1) + ".cab", set[i]);
-            ASSERT_EQ(1, Cab_Copy(c, later, "", 0, memio::Notify, nullptr, nullptr)) << error.code;
-            EXPECT_TRUE(memio::Outputs().empty());
-            size_t partial = 0;
-            for (const memio::Notice& n : memio::Notices()) partial += n.code == kCabNotifyPartialFile;
-            EXPECT_EQ(later[1] == '2' ? 3u : 1u, partial);
-        }
+        ASSERT_EQ(1, CopySetMember(c, set, "s2.cab")) << error.code;
+        EXPECT_EQ((std::vector<std::string>{"a.bin", "b.bin"}), Noticed(kCabNotifyPartialFile));
+        EXPECT_EQ(std::vector<std::string>{"d.bin"}, Noticed(kCabNotifyCopyFile));
+        EXPECT_EQ(1u, memio::Outputs().size());
+        EXPECT_EQ(d, OutputMap()["d.bin"]);
         Cab_Destroy(c);
         EXPECT_EQ(0, memio::OpenHandles());
     }
+}
+
+// One block split over three cabinets holds two files: the run on the first
+// passes over the same continued entries at each change and offers each once.
+TEST(CabReader, BlockSplitOverThreeCabinets) {
+    fixtures::CabWriter w;
+    w.AddFolder(0);
+    auto x = Pattern(1000, 1), y = Pattern(1000, 2);
+    w.AddFile({"x.bin", x});
+    w.AddFile({"y.bin", y});
+    auto set = w.BuildSet({{0, 500}, {0, 1200}}, {"s1.cab", "s2.cab", "s3.cab"});
+    ASSERT_EQ(3u, set.size());
+    CabErrorRecord error;
+    CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
+                                memio::Close, memio::Seek, 1, &error);
+    ASSERT_EQ(1, CopySetMember(c, set, "s1.cab")) << error.code;
+    EXPECT_EQ((std::vector<std::string>{"x.bin", "y.bin"}), Noticed(kCabNotifyCopyFile));
+    EXPECT_EQ(x, OutputMap()["x.bin"]);
+    EXPECT_EQ(y, OutputMap()["y.bin"]);
+    for (const char* later : {"s2.cab", "s3.cab"}) {
+        ASSERT_EQ(1, CopySetMember(c, set, later)) << error.code;
+        EXPECT_EQ((std::vector<std::string>{"x.bin", "y.bin"}), Noticed(kCabNotifyPartialFile));
+        EXPECT_TRUE(memio::Outputs().empty());
+    }
+    Cab_Destroy(c);
 }
 
 // The error codes the next-cabinet requests carried, in order.
@@ -312,9 +368,14 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
 
     // In the continued folder a file cannot begin before the block in hand:
     // the folder's start lies in the previous cabinet.
+    fixtures::CabWriter two;
+    two.AddFolder(0);
+    two.AddFile({"a.bin", data[0]});
+    two.AddFile({"b.bin", data[1]});
+    auto pair = two.BuildSet({{1, 300}}, {"s1.cab", "s2.cab"});
     memio::Reset();
-    memio::AddFile("s1.cab", set[0]);
-    auto early = set[1];
+    memio::AddFile("s1.cab", pair[0]);
+    auto early = pair[1];
     auto name = std::search(early.begin(), early.end(), std::begin("b.bin"), std::end("b.bin") - 1);
     ASSERT_NE(name, early.end());
     std::fill(name - 12, name - 8, 0); // its offset in the folder: 0

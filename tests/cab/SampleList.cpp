@@ -1,5 +1,6 @@
 #include "tests/cab/SampleList.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,13 +30,37 @@ std::map<std::string, std::vector<SampleFile>> ValidSamples() {
     return samples;
 }
 
+namespace {
+
+std::vector<std::string> CabinetsInFolder() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(SamplePath("")))
+        if (entry.path().extension() == ".cab") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsLaterSetMember(const std::string& name, const std::map<std::string, std::vector<SampleFile>>& valid) {
+    size_t pt = name.rfind("_pt");
+    return pt != std::string::npos && name.compare(pt, std::string::npos, "_pt1.cab") != 0 &&
+           valid.count(name.substr(0, pt) + "_pt1.cab");
+}
+
+}  // namespace
+
+std::vector<std::string> LaterSetMembers() {
+    auto valid = ValidSamples();
+    std::vector<std::string> later;
+    for (const std::string& name : CabinetsInFolder())
+        if (IsLaterSetMember(name, valid)) later.push_back(name);
+    return later;
+}
+
 std::vector<std::string> DamagedSamples() {
     auto valid = ValidSamples();
     std::vector<std::string> damaged;
-    for (const auto& entry : std::filesystem::directory_iterator(SamplePath(""))) {
-        std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".cab" || valid.count(name) || name.rfind("search_", 0) == 0) continue;
-        damaged.push_back(name);
-    }
+    for (const std::string& name : CabinetsInFolder())
+        if (!valid.count(name) && !IsLaterSetMember(name, valid) && name.rfind("search_", 0) != 0)
+            damaged.push_back(name);
     return damaged;
 }

@@ -13,6 +13,9 @@ struct SampleFile {
 
 // Cabinet name -> expected files, in README order.
 std::map<std::string, std::vector<SampleFile>> ValidSamples();
+// Members 2, 3, ... of a listed set "<name>_pt1.cab": every entry of theirs
+// continues from an earlier cabinet.
+std::vector<std::string> LaterSetMembers();
 // Every other .cab of the folder except the two that need a search for the header.
 std::vector<std::string> DamagedSamples();
 std::string SamplePath(const std::string& cabinet);

@@ -53,4 +53,15 @@ std::string TestDataPath(const std::string& relative) {
     return std::string(VELMORA_TESTDATA_DIR) + "/" + relative;
 }
 
+std::string MissingSamples(const std::string& relative) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(TestDataPath(relative), ec)) return std::string();
+    return "needs the sample files in ../shared/testdata/" + relative + " beside the repository (not found)";
+}
+
+bool SamplesRequired() {
+    const char* v = std::getenv("VELMORA_REQUIRE_SAMPLES");
+    return v && *v && std::string(v) != "0";
+}
+
 }  // namespace testsupport

@@ -29,5 +29,20 @@ bool FileExists(const std::string& path);
 
 // The public sample files beside the repository (read in place, never copied).
 std::string TestDataPath(const std::string& relative);
+// Empty when the sample folder `relative` is there, else a one-line reason.
+std::string MissingSamples(const std::string& relative);
+// VELMORA_REQUIRE_SAMPLES set (CI): missing samples fail instead of skipping.
+bool SamplesRequired();
 
 }  // namespace testsupport
+
+// In a test body: skips the test with one line when the sample folder is
+// missing (a plain clone), fails instead when the samples are required.
+#define VELMORA_NEED_SAMPLES(relative)                                         \
+    do {                                                                       \
+        const std::string missing_ = testsupport::MissingSamples(relative);    \
+        if (!missing_.empty()) {                                               \
+            if (testsupport::SamplesRequired()) FAIL() << missing_;            \
+            GTEST_SKIP() << missing_;                                          \
+        }                                                                      \
+    } while (0)

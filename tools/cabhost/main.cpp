@@ -1,7 +1,8 @@
 // cabhost: extracts a cabinet through the Kestrune plug-in as a script would.
 //   cabhost <cabinet> <target folder> [file name...]
 // With file names it calls ExtractFile for them, else ExtractAllFiles; it
-// prints every progress call and the script result (exit status 0 on 0).
+// prints every progress call and the script result (exit status 0 on 0); a
+// failed run also says why in one line on standard error.
 // KESTRUNE_PLUGIN names the library (default: libKestrune.so beside cabhost).
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,30 @@
 #include "tools/cabhost/CabHost.h"
 
 namespace {
+
+// What a script result means here: this host always has the callback member
+// and always handles its calls, so 5 and 6 can only be the reader's errors.
+const char* ResultText(int32_t result) {
+    switch (result) {
+    case 1: return "no cabinet context";
+    case 2: return "the cabinet file cannot be opened";
+    case 3: return "not a cabinet";
+    case 4: return "no cast library \"Internal\"";
+    case 5: return "a cabinet of the set cannot be opened";
+    case 6: return "a cabinet of the set is not a cabinet";
+    case 7: return "unknown cabinet version";
+    case 8: return "corrupt cabinet";
+    case 9: return "out of memory";
+    case 10: return "unknown compression type";
+    case 11: return "decompression failed";
+    case 12: return "writing or closing a target file failed";
+    case 13: return "reserve sizes differ between the cabinets of the set";
+    case 14: return "wrong next cabinet of the set";
+    case 15: return "aborted: a target path is too long or a target file cannot be created";
+    case 20: return "too few arguments";
+    default: return "the host refused a call";
+    }
+}
 
 std::string PluginPath(const char* argv0) {
     if (const char* env = getenv("KESTRUNE_PLUGIN")) return env;
@@ -42,5 +67,6 @@ int main(int argc, char** argv) {
     int32_t result = script->Call(method, cabhost::ExtractArgs("progress", "onProgress", argv[1], argv[2], names));
     script->Call(kXtraMethodEndContext);
     printf("result %d\n", result);
+    if (result != 0) fprintf(stderr, "cabhost: %s: %s (result %d)\n", argv[1], ResultText(result), result);
     return result == 0 ? 0 : 1;
 }
