@@ -87,6 +87,35 @@ constexpr int kTeclasJugador = 5;
 extern int g_aiTeclasOne[kTeclasJugador];
 extern int g_aiTeclasTwo[kTeclasJugador];
 
+// The game block: per-event flags and marks and the ten countries of the
+// running game (services/venue/GameBlock.cpp).
+extern PartidaData MiVPartida;
+// Venue and competitors of the running event (services/venue/Venue.cpp):
+// slot i's athlete record (inside MiVPartida), the competitor count (1-8),
+// player one's and player two's slots, the loaded venue (0-14), its dome
+// (drawn first by the 3D pass, kept out of the 3D list), its maps, the
+// scoreboard archive "marcador.dat" open while the venue is, and the
+// per-lane assistants flag.
+class CComplex2;
+class CLevelMap;
+extern AthleteRecord* g_pJugadores[8];
+extern int g_iNumJugadores;
+extern int g_iJugadorActual;
+extern int g_iJugador2;
+extern int g_estadio;
+extern CComplex2* g_pCupula;
+extern CLevelMap* g_pMapaInterior;
+extern CLevelMap* g_pMapaSombras;
+extern CQ7Pack* g_pMarcadorDat;
+extern int g_bAyudantes;
+// Stadium of a competition's track and field events: 0 random 1-9, 1 stadium
+// 1, 2 stadium 8, 3 stadium 9, else 3; the main menu's hidden pig mode and the
+// network lobby set it under its other name.
+extern int g_iModoEstadio;
+extern int& g_iTrucoCerdos;
+// Competitors of a competition, 4-8 (options popup; GameData.cpp until it exists).
+extern int g_iParticipantes;
+
 // Event cameras (services/cameras/CameraDirector.cpp): player one's, player
 // two's in split view, and the venue's four TV camera points.
 class CCamara;

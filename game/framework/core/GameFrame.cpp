@@ -7,7 +7,10 @@
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
 #include "engine/gl/Q7OGL.h"
+#include "engine/scene/Q7Complex2.h"
 #include "engine/scene/Q7RenderList.h"
+#include "game/framework/services/cameras/Camara.h"
+#include "game/framework/services/venue/Venue.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/net/NetSession.h"
 #include "game/framework/VelmGlobals.h"
@@ -55,6 +58,7 @@ void UpdateRenderLists() {
 void OneView() {
     Q7GL_SetScissor(0, 0, static_cast<int>(g_iScrWd) + 1, static_cast<int>(g_iScrHg) + 1);
     Q7GL_EnableScissor(false);
+    g_Camara.Apply();
     glViewport(0, 0, static_cast<GLsizei>(g_iScrWd), static_cast<GLsizei>(g_iScrHg));
     SetupLightsAndProjection();
     g_RenderList3D.Render();
@@ -69,11 +73,25 @@ void SplitView() {
         const int* s = boxes.scissor[half];
         glViewport(v[0], v[1], v[2], v[3]);
         Q7GL_SetScissor(s[0], s[1], s[2], s[3]);
+        (half == 0 ? g_Camara : g_Camara2).Apply();
         SetupLightsAndProjection();
         g_RenderList3D.Render();
     }
     glViewport(0, 0, static_cast<GLsizei>(g_iScrWd), static_cast<GLsizei>(g_iScrHg));
     Q7GL_EnableScissor(false);
+}
+
+// The dome, unlit and without depth writes, under a frustum reaching past
+// the scene's far plane.
+void DrawSky(CComplex2* dome) {
+    Q7GL_DisableLighting();
+    Q7GL_SetDepthWrite(false);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.5, 0.5, -0.375, 0.375, 1.0, 150000.0);
+    glMatrixMode(GL_MODELVIEW);
+    dome->m_bLit = 0;
+    dome->Render();
 }
 
 void DrawFrame() {
@@ -182,6 +200,7 @@ bool End3DEngine() {
     FreeMenuFonts();
     if (g_b3DEngine) {
         g_b3DEngine = 0;
+        Estadio_Free();  // a venue its screen left loaded goes before its maps would
         EmptyRenderLists();
     }
     return true;
@@ -199,6 +218,7 @@ void SetupLightsAndProjection() {
     Q7GL_SetTextureMode(2);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(g_mView.m);
+    if (g_pCupula) DrawSky(g_pCupula);
     Q7GL_SetDepthWrite(true);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
