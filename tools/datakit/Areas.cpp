@@ -12,6 +12,13 @@ const std::vector<Area>& Areas() {
         {"athletes", "countries, athletes, skins lists, records and reference marks", BuildAthletes},
         {"sounds", "button and curtain effects, event sound folders, anthems", BuildSounds},
         {"music", "menu, free-play, credits and manager music (Ogg Vorbis)", BuildMusic},
+        {"menu-dialogs", "abort/exit dialogs, help and message boxes, options screen and popup, save dialog",
+         BuildMenuDialogs},
+        {"menu-screens", "main menu, credits, free play, team, events, medals, set-up, replays, tutorial",
+         BuildMenuScreens},
+        {"results", "results screens and combined-events standings", BuildResults},
+        {"loading", "33 loading pictures, intro captions, bib numbers, tutorial caption box", BuildLoading},
+        {"hud", "scoreboard archive, event gauges and replay bar, jump and throw tuning", BuildHud},
     };
     return kAreas;
 }

@@ -28,5 +28,10 @@ void BuildTexts(Kit& kit);
 void BuildAthletes(Kit& kit);
 void BuildSounds(Kit& kit);
 void BuildMusic(Kit& kit);
+void BuildMenuDialogs(Kit& kit);
+void BuildMenuScreens(Kit& kit);
+void BuildResults(Kit& kit);
+void BuildLoading(Kit& kit);
+void BuildHud(Kit& kit);
 
 }  // namespace datakit

@@ -75,12 +75,22 @@ void Canvas::Ring(float cx, float cy, float r, float width, Rgb c) {
 }
 
 void Canvas::Line(float x0, float y0, float x1, float y1, float width, Rgb c) {
-    const float len = std::hypot(x1 - x0, y1 - y0);
-    const int steps = std::max(1, static_cast<int>(len * 2));
-    for (int i = 0; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / steps;
-        Disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width / 2, c);
-    }
+    // One pass over the capsule's box, coverage from the distance to the segment.
+    const float r = width / 2;
+    const int minX = static_cast<int>(std::floor(std::min(x0, x1) - r - 1));
+    const int maxX = static_cast<int>(std::ceil(std::max(x0, x1) + r + 1));
+    const int minY = static_cast<int>(std::floor(std::min(y0, y1) - r - 1));
+    const int maxY = static_cast<int>(std::ceil(std::max(y0, y1) + r + 1));
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float len2 = std::max(1e-6f, dx * dx + dy * dy);
+    for (int y = std::max(0, minY); y <= std::min(m_h - 1, maxY); ++y)
+        for (int x = std::max(0, minX); x <= std::min(m_w - 1, maxX); ++x) {
+            const float px = x + 0.5f - x0, py = y + 0.5f - y0;
+            const float t = std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f);
+            const float d = std::hypot(px - t * dx, py - t * dy);
+            const float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+            if (cover > 0) Set(x, y, c, cover);
+        }
 }
 
 void Canvas::Triangle(float x0, float y0, float x1, float y1, float x2, float y2, Rgb c) {

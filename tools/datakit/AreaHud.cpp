@@ -1,0 +1,92 @@
+// HUD: the event scoreboard archive "marcador.dat" (loading bar, attempt
+// lamps, flags, the attempts window backdrop) and the pictures and tuning
+// the event archives share (gauge frame and bar, replay control bar,
+// "basicos.ini" of the jumps and throws).
+#include <string>
+
+#include "tools/datakit/Areas.h"
+#include "tools/datakit/Catalog.h"
+#include "tools/datakit/KitMenus.h"
+#include "tools/fixtures/IniWriter.h"
+
+namespace datakit {
+namespace {
+
+void AddScoreboard(Kit& kit) {
+    KitPack& p = kit.Pack("marcador.dat");
+    Canvas bar(200, 16);
+    bar.GradientH(0, 0, 200, 16, Rgb::Hex(0x1F6FD0), Rgb::Hex(0x7FE0FF));
+    bar.Frame(0, 0, 200, 16, Rgb::Hex(0xE0F0FF), 1);
+    p.Add("barload.bmp", bar.Bmp());
+    struct Lamp {
+        const char* name;
+        uint32_t colour;
+    };
+    for (const Lamp& l : {Lamp{"Valido.bmp", 0x2ECC40}, Lamp{"Invalido.bmp", 0xE0302A}, Lamp{"Vacio.bmp", 0x606870}}) {
+        Canvas c(20, 20, Rgb{0, 0, 0});
+        c.Disc(10, 10, 9, Rgb::Hex(l.colour));
+        c.Disc(7, 7, 3, Rgb::Hex(l.colour).Scaled(1.5f));
+        p.Add(l.name, c.Bmp());
+    }
+    for (int c = 0; c < kCountries; ++c) {
+        Canvas f(48, 32);
+        for (int i = 0; i < 3; ++i) f.Fill(0, 32 * i / 3, 48, 11, Rgb::Hex(kCountryTable[c].colours[i]));
+        f.Frame(0, 0, 48, 32, Rgb{220, 220, 220}, 1);
+        p.Add("f" + std::to_string(c + 1) + ".bmp", f.Bmp());
+    }
+    Canvas window(256, 128);
+    window.Panel(0, 0, 256, 128, Rgb::Hex(0x304868), Rgb::Hex(0x101822), Rgb::Hex(0x7FB0E0));
+    Face f(FontStyle::kSansBold, 13);
+    window.TextCentred(f, 0, 4, 256, 18, "Attempts", Rgb{255, 255, 255});
+    p.Add("rinter.bmp", window.Bmp());
+}
+
+// Gauge, replay bar and tuning of one field event's archive.
+void AddEventArchive(Kit& kit, const char* archive, double strengthMen, double strengthWomen, double angle,
+                     double maxDistance) {
+    KitPack& p = kit.Pack(archive);
+    Canvas frame(40, 220, Rgb{0, 0, 0});
+    frame.Panel(0, 0, 40, 220, Rgb::Hex(0x404850), Rgb::Hex(0x181C20), Rgb::Hex(0xA0B0C0));
+    frame.Fill(10, 36, 20, 154, Rgb{0, 0, 0});
+    p.Add("angulo1.bmp", frame.Bmp());
+    Canvas gauge(16, 150);
+    gauge.GradientV(0, 0, 16, 150, Rgb::Hex(0xF03020), Rgb::Hex(0x30D040));
+    p.Add("barrita.bmp", gauge.Bmp());
+    Canvas bar(360, 50);
+    bar.Panel(0, 0, 360, 50, Rgb::Hex(0x383838), Rgb::Hex(0x101010), Rgb::Hex(0x909090));
+    const Icon kButtons[8] = {Icon::kBack, Icon::kBack, Icon::kOptions, Icon::kDown,
+                              Icon::kNext, Icon::kNext, Icon::kUp,      Icon::kNext};
+    for (int i = 0; i < 8; ++i) bar.Blit(IconPicture(kButtons[i], ThemeOf(7), false), 16 + 46 * i, 20);
+    p.Add("moviola.bmp", bar.Bmp());
+    Canvas pause(40, 24);
+    pause.Fill(12, 4, 5, 16, Rgb{255, 220, 60});
+    pause.Fill(23, 4, 5, 16, Rgb{255, 220, 60});
+    p.Add("pause.bmp", pause.Bmp());
+    Canvas cursor(16, 16, Rgb{0, 0, 0});
+    cursor.Triangle(0, 0, 0, 14, 10, 10, Rgb{255, 255, 255});
+    p.Add("cursor.bmp", cursor.Bmp());
+    Canvas r(40, 30, Rgb{0, 0, 0});
+    r.Disc(12, 15, 8, Rgb::Hex(0xE0302A));
+    Face f(FontStyle::kSansBold, 16);
+    r.Text(f, 22, 5, "R", Rgb{255, 255, 255});
+    p.Add("r.bmp", r.Bmp());
+    fixtures::IniWriter ini;
+    ini.Section("BASE").Key("MAX_FUERZA_TIOS", strengthMen).Key("MAX_FUERZA_TIAS", strengthWomen);
+    ini.Key("CPU_ANGULO", angle);
+    if (maxDistance > 0) ini.Key("CPU_MAXDIS", maxDistance);
+    p.AddText("basicos.ini", ini.Text());
+}
+
+}  // namespace
+
+void BuildHud(Kit& kit) {
+    AddScoreboard(kit);
+    AddEventArchive(kit, "longjump.dat", 2.0, 1.8, 1.6, 100);
+    AddEventArchive(kit, "trilong.dat", 2.0, 1.8, 1.6, 100);
+    AddEventArchive(kit, "lanzpeso.dat", 100, 90, 3, 0);
+    AddEventArchive(kit, "jabalina.dat", 200, 180, 3, 0);
+    AddEventArchive(kit, "disco.dat", 150, 135, 3, 0);
+    AddEventArchive(kit, "martillo.dat", 180, 160, 3, 0);
+}
+
+}  // namespace datakit

@@ -1,0 +1,73 @@
+// Loading pictures and captions: the 33 event loading pictures of
+// "language.dat", the intro captions pres1-4 and the bib numbers of
+// "data.dat", the tutorial caption box of "tutorial.dat".
+#include <string>
+
+#include "tools/datakit/Areas.h"
+#include "tools/datakit/Catalog.h"
+#include "tools/datakit/KitEventArt.h"
+#include "tools/datakit/KitMenus.h"
+
+namespace datakit {
+namespace {
+
+void AddLoadingPictures(Kit& kit) {
+    // By event index; 31 and 32 are the women's pictures of events 3 and 15.
+    static const char* const kFiles[33] = {
+        "pant100.bmp",  "pant200m.bmp", "pant400.bmp",  "pant110v.bmp", "pant400v.bmp", "pantlong.bmp",
+        "panttrip.bmp", "pantalt.bmp",  "pantpert.bmp", "pantpeso.bmp", "pantjava.bmp", "pantdisc.bmp",
+        "pantmart.bmp", "pant800.bmp",  "pant1500.bmp", "pant30-O.bmp", "pant5000.bmp", "pantrev1.bmp",
+        "pantrev2.bmp", "pant50nl.bmp", "pant10nl.bmp", "pant50ne.bmp", "pant10ne.bmp", "pant50nb.bmp",
+        "pant10nb.bmp", "pant50nm.bmp", "pant10nm.bmp", "panthalt.bmp", "pantarco.bmp", "pantplat.bmp",
+        "pantprec.bmp", "pant100v.bmp", "pant3000.bmp"};
+    KitPack& p = kit.Pack("language.dat");
+    for (int n = 0; n < 33; ++n) {
+        Canvas c = EventPicture(n, 640, 480);
+        Face f(FontStyle::kSansBold, 18);
+        c.TextCentred(f, 0, 20, 640, 30, "Loading...", Rgb{255, 255, 255});
+        p.Add(kFiles[n], c.Bmp());
+    }
+}
+
+void AddIntroCaptions(Kit& kit) {
+    KitPack& data = kit.Pack("data.dat");
+    const char* const kCaptions[4][2] = {{"VELMORA", "Thirty-one events"},
+                                         {"Ten nations", "One stadium full of noise"},
+                                         {"Run, jump, throw", "Swim, lift and shoot"},
+                                         {"Press Enter", "to start"}};
+    for (int i = 0; i < 4; ++i) {
+        const Theme t = ThemeOf(i);
+        Canvas c = Box(420, 110, "", {}, t);
+        Face big(FontStyle::kSerifBold, 36), small(FontStyle::kSansBold, 18);
+        c.TextCentred(big, 0, 12, 420, 50, kCaptions[i][0], Rgb::Hex(0xFFF2C0));
+        c.TextCentred(small, 0, 62, 420, 30, kCaptions[i][1], Rgb{235, 240, 255});
+        data.Add("pres" + std::to_string(i + 1) + ".bmp", c.Bmp());
+    }
+}
+
+// Bib numbers 1-3 for the podium's medallists ("d0" ... "d2").
+void AddBibs(Kit& kit) {
+    KitPack& data = kit.Pack("data.dat");
+    for (int i = 0; i < 3; ++i) {
+        Canvas c(64, 64, Rgb{250, 250, 245});
+        c.Frame(0, 0, 64, 64, Rgb{200, 40, 40}, 3);
+        Face f(FontStyle::kSansBold, 36);
+        c.TextCentred(f, 0, 0, 64, 64, std::to_string(i + 1), Rgb{20, 20, 30}, false);
+        data.Add("d" + std::to_string(i) + ".bmp", c.Bmp());
+    }
+}
+
+void AddTutorialBox(Kit& kit) {
+    kit.Pack("tutorial.dat").Add("ayudatu.bmp", Box(460, 120, "Tutorial", {}, ThemeOf(5)).Bmp());
+}
+
+}  // namespace
+
+void BuildLoading(Kit& kit) {
+    AddLoadingPictures(kit);
+    AddIntroCaptions(kit);
+    AddBibs(kit);
+    AddTutorialBox(kit);
+}
+
+}  // namespace datakit

@@ -1,0 +1,15 @@
+#pragma once
+// Pictures of the 31 events: a pictogram of the discipline on its group's
+// colours with the event's name, at any size (menu tiles, loading screens).
+#include <string>
+
+#include "tools/datakit/KitPicture.h"
+
+namespace datakit {
+
+// `name` 0-32 as kEventName (31, 32: the women's rows of events 3 and 15).
+Canvas EventPicture(int name, int w, int h, const std::string& caption = "");
+// The menu group colour of an event (0-30).
+Rgb EventColour(int event);
+
+}  // namespace datakit
