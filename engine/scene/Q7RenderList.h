@@ -40,6 +40,9 @@ public:
     void DeleteBMP(CBitmap2D** p);
     // Deletes every image of the list and empties it.
     void FreeImages();
+    // When *p is one of this list's images: taken out and deleted. *p := null
+    // either way; an image of another list is left alone.
+    void FreeImage(CQ7Image** p);
 
     // A new CText2D at a 640 x 480 layout position showing the caller's buffer
     // (not copied; it must outlive the object) in g_Fonts[font]. flags unused.

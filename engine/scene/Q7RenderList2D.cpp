@@ -42,6 +42,18 @@ void CRenderList::FreeImages() {
     m_Images.clear();
 }
 
+void CRenderList::FreeImage(CQ7Image** p) {
+    if (!p || !*p) return;
+    CQ7Image* image = *p;
+    *p = nullptr;
+    for (auto it = m_Images.begin(); it != m_Images.end(); ++it) {
+        if (*it != image) continue;
+        m_Images.erase(it);
+        delete image;
+        return;
+    }
+}
+
 CText2D* CRenderList::AddText(int x, int y, const char* text, int font, int /*flags*/) {
     CText2D* t = new (std::nothrow) CText2D;
     if (!t) return nullptr;

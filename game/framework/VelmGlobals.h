@@ -158,6 +158,28 @@ extern float& g_fZoomObjetivo;
 extern float& g_fMarcaX;
 extern float& g_fMarcaZ;
 
+// HUD (services/hud): the loading bar in the loading-screen list, and the
+// two shared HUD panels the events fill (cleared by Start3DEngine).
+class CBitmap2D;
+class Marcador;
+extern CBitmap2D* g_pLoadBar;
+extern Marcador g_MarcadorHud;
+extern Marcador g_MarcadorResultados;
+
+// Key-mashing meters (services/gauges/MashMeter.cpp): each slot's speed, the
+// top speed of the running race, the computer-play flag (the tutorial's
+// demonstration), the alternate-keys scheme, which alternate key is due for
+// players one and two, and the players' first-press locks (speed held at
+// 0.001 until the action is released with a speed above 0).
+extern float g_afVelocidad[8];
+extern float g_fMaxVelocidad;
+extern int g_bUseCpu;
+extern int g_bControl;
+extern int g_bTeclaAlterna;
+extern int g_bTeclaAlterna2;
+extern int g_bPrimeraPulsacion1;
+extern int g_bPrimeraPulsacion2;
+
 // Race clock in ms and its split (services/RaceClock.cpp).
 extern float g_fCrono;
 extern int g_iCronoMin, g_iCronoSeg, g_iCronoCent;

@@ -7,6 +7,7 @@
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
 #include "engine/gl/Q7OGL.h"
+#include "engine/draw2d/Marcador.h"
 #include "engine/scene/Q7Complex2.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/framework/services/cameras/Camara.h"
@@ -98,10 +99,7 @@ void DrawFrame() {
     Q7App_BeginFrame();
     ReceiveNetwork();
     UpdateRenderLists();
-    if (g_bSplit && g_bSplitScreen)
-        SplitView();
-    else
-        OneView();
+    Draw3DPass();
     Q7App_LoadViewMatrix();
     OGL_Begin2D();
     g_RenderList2D.Render();
@@ -191,6 +189,8 @@ bool Start3DEngine() {
     if (g_b3DEngine) return true;
     g_b3DEngine = 1;
     EmptyRenderLists();
+    g_MarcadorHud.Clear();
+    g_MarcadorResultados.Clear();
     LoadMenuFonts();
     PumpMessages();
     return true;
@@ -204,6 +204,13 @@ bool End3DEngine() {
         EmptyRenderLists();
     }
     return true;
+}
+
+void Draw3DPass() {
+    if (g_bSplit && g_bSplitScreen)
+        SplitView();
+    else
+        OneView();
 }
 
 void SetupLightsAndProjection() {

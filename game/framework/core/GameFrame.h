@@ -27,6 +27,10 @@ void FreeMenuFonts();
 // The character orders of the strips: 0 the 100-character order, 1 the
 // 88-character one.
 const char* MenuFontOrder(int which);
+// The 3D list through g_Camara over the screen, or in split view (g_bSplit
+// with the event's two views on) g_Camara on the left half and g_Camara2
+// on the right.
+void Draw3DPass();
 // Light 0, the sky dome when one exists, and the 3D projection of one view.
 void SetupLightsAndProjection();
 // Waits until the clock reaches `tick` (yielding; on the test clock it moves

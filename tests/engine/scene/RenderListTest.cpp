@@ -130,6 +130,21 @@ TEST_F(RenderListTest, DeletingTheNextObjectDuringUpdateIsSafe) {
     EXPECT_EQ(list.Objects().size(), 2u);  // the hole is dropped after the walk
 }
 
+TEST_F(RenderListTest, FreeImageDeletesOnlyItsOwnListsPicture) {
+    CRenderList other;
+    CQ7Image* mine = list.LoadImage("a.bmp", nullptr, 0xFF000000u);
+    CQ7Image* theirs = other.LoadImage("b.bmp", nullptr, 0xFF000000u);
+    CQ7Image* p = theirs;
+    list.FreeImage(&p);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(other.ImageCount(), 1);
+    list.FreeImage(&mine);
+    EXPECT_EQ(mine, nullptr);
+    EXPECT_EQ(list.ImageCount(), 0);
+    list.FreeImage(&mine);
+    other.FreeImages();
+}
+
 TEST(RenderSplitScreen, StoresBothValues) {
     Q7Render_SetSplitScreen(1, 1);
     EXPECT_EQ(g_bSplitScreen, 1);
