@@ -19,6 +19,10 @@ const std::vector<Area>& Areas() {
         {"results", "results screens and combined-events standings", BuildResults},
         {"loading", "33 loading pictures, intro captions, bib numbers, tutorial caption box", BuildLoading},
         {"hud", "scoreboard archive, event gauges and replay bar, jump and throw tuning", BuildHud},
+        {"models", "athlete bodies (four levels of detail), skins, swimmers, animals, radar, 400 m runners",
+         BuildModels},
+        {"venues", "15 venue archives with domes, cameras and maps; the intro's exterior and paths", BuildVenues},
+        {"ceremonies", "podiums and medallists' moves, finals photographers, win/lose moves", BuildCeremonies},
     };
     return kAreas;
 }

@@ -33,5 +33,8 @@ void BuildMenuScreens(Kit& kit);
 void BuildResults(Kit& kit);
 void BuildLoading(Kit& kit);
 void BuildHud(Kit& kit);
+void BuildModels(Kit& kit);
+void BuildVenues(Kit& kit);
+void BuildCeremonies(Kit& kit);
 
 }  // namespace datakit

@@ -103,6 +103,7 @@ bool KitPack::Has(const std::string& name) const {
 
 Bytes KitPack::Build() const {
     fixtures::PackWriter w;
+    w.SetLevel(6);
     for (const Entry& e : m_entries) w.Add(e.name, e.content, e.packed);
     return w.Build();
 }
