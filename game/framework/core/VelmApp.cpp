@@ -31,6 +31,7 @@ uint8_t g_bCortina = 0;
 namespace {
 
 CVelmApp g_VelmApp;
+PFNINIT g_pfnFirstScreen = nullptr;  // a test program's first screen
 
 const char* const kResolutions[5] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200"};
 
@@ -96,6 +97,7 @@ bool CVelmApp::AppInitialize() {
     if (g_pRed) g_pRed->m_fnWaitPump = DoEvents;
     if (!InitSys()) return false;
     g_pfnInit = Init_Arranque;
+    if (g_pfnFirstScreen) g_pfnInit = g_pfnFirstScreen;
     return true;
 }
 
@@ -118,6 +120,8 @@ bool CVelmApp::AppFrame() {
 }
 
 void CVelmApp::AppPaint(platform::WindowHandle) {}
+
+void VelmApp_SetFirstScreen(PFNINIT init) { g_pfnFirstScreen = init; }
 
 void RestoreReturnScreen() { g_pfnInit = g_pfnRetorno; }
 

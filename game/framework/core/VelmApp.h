@@ -1,6 +1,7 @@
 #pragma once
 // The game's application object and program run.
 #include "engine/app/Q7App.h"
+#include "game/framework/VelmGlobals.h"
 
 class CVelmApp : public CQ7App {
 public:
@@ -13,6 +14,10 @@ public:
 // The whole run, start-up to shutdown in order: 0 when another copy runs or
 // the window with its OpenGL context cannot be made, else 1.
 int VelmMain(int argc, char** argv);
+
+// The Init a test program runs in place of the game's first screen (null:
+// the game's own); set it before VelmMain.
+void VelmApp_SetFirstScreen(PFNINIT init);
 
 // Game data start-up (always true) and its counterpart.
 bool InitSys();

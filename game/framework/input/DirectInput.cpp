@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "engine/app/Q7Globals.h"
+#include "engine/app/Q7Key.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/input_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
@@ -105,6 +107,10 @@ int CDirectInput::ReadKeyboard() {
     platform::InputDevices& d = *m_pDevices;
     int result = ReadWithRetries(d, [&d] { return d.ReadKeyboard(g_abTeclas); }, ClearKeys);
     m_iAcciones = result == INPUT_OK ? KeyboardActions() : 0;
+    // Scripted keys reach no window: the engine's own table (screenshots
+    // while Insert is held) takes Insert from the script instead.
+    int c = 0;
+    if (d.LastChar(&c)) Q7Key_SetState(g_abTeclas[platform::kKeyInsert] != 0, platform::vk::kInsert);
     return result;
 }
 

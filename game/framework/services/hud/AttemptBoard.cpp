@@ -7,14 +7,16 @@
 #include "engine/gl/Q7GLState.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/data/TextField.h"
 
 namespace {
 
 constexpr unsigned kNoKey = 0xFF000000u;
 
+// A null text changes nothing.
 template <size_t N>
-void CopyText(char (&dest)[N], const char* text) {
-    if (text) std::snprintf(dest, N, "%s", text);
+void SetIfGiven(char (&buffer)[N], const char* text) {
+    if (text) CopyText(buffer, text);
 }
 
 }  // namespace
@@ -89,14 +91,15 @@ void CAttemptBoard::CreateTexts(bool flag) {
     for (int i = 0; i < 3; ++i) list.AddText(25, 50 + 20 * i, m_aszNames[i], 0, 0);
 }
 
-void CAttemptBoard::SetTitle(const char* text) { CopyText(m_szTitle, text); }
-void CAttemptBoard::SetAthleteName(const char* text) { CopyText(m_szAthlete, text); }
-void CAttemptBoard::SetClock(const char* text) { CopyText(m_szClock, text); }
-void CAttemptBoard::SetWorldRecord(const char* text) { CopyText(m_szWorldRecord, text); }
-void CAttemptBoard::SetOlympicRecord(const char* text) { CopyText(m_szOlympicRecord, text); }
+
+void CAttemptBoard::SetTitle(const char* text) { SetIfGiven(m_szTitle, text); }
+void CAttemptBoard::SetAthleteName(const char* text) { SetIfGiven(m_szAthlete, text); }
+void CAttemptBoard::SetClock(const char* text) { SetIfGiven(m_szClock, text); }
+void CAttemptBoard::SetWorldRecord(const char* text) { SetIfGiven(m_szWorldRecord, text); }
+void CAttemptBoard::SetOlympicRecord(const char* text) { SetIfGiven(m_szOlympicRecord, text); }
 
 void CAttemptBoard::SetName(int i, const char* text) {
-    if (i >= 0 && i < 3) CopyText(m_aszNames[i], text);
+    if (i >= 0 && i < 3) SetIfGiven(m_aszNames[i], text);
 }
 
 void CAttemptBoard::SetLamp(int i, CQ7Image* picture) {

@@ -7,6 +7,7 @@
 #include "engine/scene/Q7AnimLib.h"
 #include "engine/scene/Q7Complex2.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/data/TextField.h"
 #include "game/framework/services/Path.h"
 #include "platform/random.h"
 
@@ -22,8 +23,8 @@ struct Runners {
 } g_runners;
 
 CComplex2* Body(const AthleteRecord& athlete) {
-    char archiveName[sizeof athlete.szModelo + 1] = {};
-    for (size_t i = 0; i < sizeof athlete.szModelo && athlete.szModelo[i]; ++i) archiveName[i] = athlete.szModelo[i];
+    char archiveName[sizeof athlete.szModelo + 1];
+    CopyText(archiveName, athlete.szModelo);
     CQ7Pack archive(archiveName);
     return new (std::nothrow) CComplex2("rebaja.o3d", &archive, 138);
 }

@@ -5,6 +5,7 @@
 #include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7Complex2.h"
 #include "game/framework/data/AthleteRecord.h"
+#include "game/framework/data/TextField.h"
 
 namespace {
 
@@ -27,15 +28,15 @@ void CModelHolder::LoadBody(const AthleteRecord* athlete, int level) {
     m_pModel = nullptr;
     if (!athlete || level < 0 || level > 2) return;
     static const char* const kLevels[3] = {"alta.o3d", "media.o3d", "baja.o3d"};
-    char archiveName[sizeof athlete->szModelo + 1] = {};
-    for (size_t i = 0; i < sizeof athlete->szModelo && athlete->szModelo[i]; ++i) archiveName[i] = athlete->szModelo[i];
+    char archiveName[sizeof athlete->szModelo + 1];
+    CopyText(archiveName, athlete->szModelo);
     {
         CQ7Pack archive(archiveName);
         m_pModel = new (std::nothrow) CComplex2(kLevels[level], &archive, 14);
     }
     if (!m_pModel) return;
-    char skin[sizeof athlete->szPiel + 1] = {};
-    for (size_t i = 0; i < sizeof athlete->szPiel && athlete->szPiel[i]; ++i) skin[i] = athlete->szPiel[i];
+    char skin[sizeof athlete->szPiel + 1];
+    CopyText(skin, athlete->szPiel);
     CQ7Pack skins("MODELS\\SKINS.DAT");
     m_pModel->ReplaceTexture(skin, &skins, 0, "skin1.bmp");
 }

@@ -7,6 +7,7 @@
 
 #include "engine/files/Q7Pack.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/data/TextField.h"
 #include "game/framework/data/FileIni.h"
 #include "game/framework/data/Records.h"
 #include "game/framework/services/EventTables.h"
@@ -19,11 +20,6 @@ namespace {
 const char* const kValueKeys[kNumAthleteValues] = {
     "B_FUERZA", "B_VELOCIDAD", "B_REFLEJOS", "B_SALTO",  "B_LANZAMIENTO",   "B_CORRER", "B_RESISTENCIA",
     "B_FORTALEZA", "E_FUERZA", "E_VELOCIDAD", "E_CORRER", "E_CONCENTRACION", "E_FATIGA"};
-
-template <size_t N>
-void CopyText(char (&dest)[N], const char* src) {
-    std::snprintf(dest, N, "%s", src ? src : "");
-}
 
 template <size_t N>
 void Terminate(char (&text)[N]) {
