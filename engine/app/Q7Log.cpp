@@ -4,12 +4,28 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+Q7LogSink g_logSink = nullptr;
+}
+
+void Q7_SetLogSink(Q7LogSink sink) { g_logSink = sink; }
+
 void Q7_Log(const char* format, ...) {
     static const bool enabled = std::getenv("VELMORA_LOG") != nullptr;
-    if (!enabled) return;
+    if (!enabled && !g_logSink) return;
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    if (g_logSink) {
+        char line[1024];
+        va_list copy;
+        va_copy(copy, args);
+        std::vsnprintf(line, sizeof line, format, copy);
+        va_end(copy);
+        g_logSink(line);
+    }
+    if (enabled) {
+        std::vfprintf(stderr, format, args);
+        std::fputc('\n', stderr);
+    }
     va_end(args);
-    std::fputc('\n', stderr);
 }

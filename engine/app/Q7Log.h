@@ -10,3 +10,9 @@
 #endif
 
 void Q7_Log(const char* format, ...) Q7_PRINTF_FORMAT(1, 2);
+
+// A developer sink: when set, every line also goes to it (whether or not
+// VELMORA_LOG is set); null removes it. Tests use it to watch for "#!" and
+// "#¡" lines.
+using Q7LogSink = void (*)(const char* line);
+void Q7_SetLogSink(Q7LogSink sink);

@@ -13,7 +13,6 @@ void Table(Screen& s, const std::vector<std::pair<int, std::string>>& columns) {
     for (int r = 0; r < 8; ++r) s.Well(36, 100 + 36 * r, 580, 30);
 }
 
-const std::string kResultsOrder = kOrderB;
 
 void AddResults(Kit& kit) {
     KitPack& p = kit.Pack("manager\\resultad.dat");
@@ -38,7 +37,7 @@ void AddResults(Kit& kit) {
     Canvas bar(100, 12);
     bar.GradientH(0, 0, 100, 12, Rgb::Hex(0xD03A2E), Rgb::Hex(0x38D05A));
     p.Add("barratr.bmp", bar.Bmp());
-    p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kResultsOrder));
+    p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB));
     MenuTexts texts;
     texts.global = {{"OPC_POSICION", "Place"},          {"OPC_CALLE", "Lane"},
                     {"OPC_NOMBRE", "Athlete"},          {"OPC_PAIS", "Team"},
@@ -58,7 +57,7 @@ void AddStandings(Kit& kit) {
     s.Stamp(IconPicture(Icon::kNext, s.Th(), false), 581, 427);
     p.Add("base.bmp", s.Bmp());
     p.Add("ico5.bmp", IconPicture(Icon::kNext, s.Th()).Bmp());
-    p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kResultsOrder));
+    p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB));
     MenuTexts texts;
     texts.global = {{"OPC_POSICION", "Place"}, {"OPC_NOMBRE", "Athlete"}, {"OPC_PAIS", "Team"},
                     {"OPC_TIEMPO", "Points"}, {"OPC_PSIGUIENTE", "Continue"}};

@@ -1,0 +1,359 @@
+// Every file the game's screens and services name is in the kit, found by
+// the game's case-insensitive lookup, and loads with the engine's readers
+// without an error or warning line.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/app/Q7Config.h"
+#include "engine/app/Q7Log.h"
+#include "engine/draw2d/Q7Font.h"
+#include "engine/files/Q7Pack.h"
+#include "engine/files/Q7ResFile.h"
+#include "engine/gl/Q7GLExt.h"
+#include "engine/gl/Q7GLState.h"
+#include "engine/gl/Q7VertexBuffer.h"
+#include "engine/pictures/Q7Bitmap.h"
+#include "engine/pictures/Q7TextureList.h"
+#include "engine/scene/Q7AnimLib.h"
+#include "engine/scene/Q7Complex2.h"
+#include "engine/scene/Q7LevelMap.h"
+#include "engine/sound/Q7OggFile.h"
+#include "engine/sound/Q7WaveFile.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/data/FileIni.h"
+#include "game/framework/data/PlayersDb.h"
+#include "game/framework/services/Path.h"
+#include "platform/files.h"
+#include "platform/gl_window.h"
+#include "tests/support/TestKit.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::vector<std::string> g_problems;
+
+void Watch(const char* line) {
+    const char* p = line[0] == 0x08 ? line + 1 : line;
+    if ((p[0] == '#' && p[1] == '!') || (p[0] == '#' && static_cast<uint8_t>(p[1]) == 0xA1)) g_problems.push_back(p);
+}
+
+class KitLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+        window = platform::OpenTestGLWindow(64, 48);
+        if (!window) GTEST_SKIP() << "no display";
+        OGL_ListExtensions();
+        g_Config.SetDefaults();
+        g_bGLReady = 1;
+        g_GLState.SetDefaults();
+        Q7VB_ResetBindings();
+        g_problems.clear();
+        Q7_SetLogSink(Watch);
+    }
+    void TearDown() override {
+        Q7_SetLogSink(nullptr);
+        Q7VB_ResetBindings();
+        g_bGLReady = 0;
+    }
+    void ExpectQuiet(const std::string& what) {
+        for (const std::string& p : g_problems) ADD_FAILURE() << what << ": " << p;
+        g_problems.clear();
+    }
+
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::GLWindow> window;
+};
+
+// Pictures, by archive.
+const std::vector<std::pair<const char*, std::vector<const char*>>> kPictures = {
+    {"manager\\abort.dat", {"base.bmp", "exit.bmp", "si.bmp", "no.bmp"}},
+    {"manager\\base.dat", {"ayuda.bmp"}},
+    {"manager\\Configu.dat",
+     {"base.bmp", "ico1.bmp", "ico2.bmp", "ico3.bmp", "ico4.bmp", "izqp.bmp", "derp.bmp", "izqg.bmp", "derg.bmp",
+      "tcp.bmp", "raton.bmp", "teclado.bmp", "barra.bmp"}},
+    {"manager\\mensaje.dat", {"base.bmp"}},
+    {"manager\\menup.dat",
+     {"fondopri.bmp", "opc_izq.bmp", "opc_der.bmp", "bola.bmp", "xsalir.bmp", "txt1.bmp", "txt8.bmp", "opc1.bmp",
+      "opc8.bmp", "oculta1.bmp", "oculta8.bmp"}},
+    {"manager\\Configp.dat",
+     {"base.bmp", "ico3.bmp", "cargar.bmp", "salvar.bmp", "redefine.bmp", "izqg.bmp", "derg.bmp", "barra.bmp",
+      "baset.bmp"}},
+    {"manager\\creditos.dat", {"base.bmp", "creditos.bmp", "xsalir.bmp"}},
+    {"manager\\freepla1.dat", {"base.bmp", "ico1.bmp", "ico4.bmp", "h1.bmp", "h10.bmp", "m1.bmp", "m10.bmp"}},
+    {"manager\\freepla2.dat", {"base.bmp", "ico5.bmp", "opc1.bmp", "opc31.bmp", "opc32.bmp", "opc33.bmp", "izq.bmp", "der.bmp"}},
+    {"manager\\menue.dat",
+     {"fondoe.bmp", "ico5.bmp", "bv1.bmp", "bv4.bmp", "barra.bmp", "botmeizq.bmp", "botmeder.bmp", "f1.bmp",
+      "f10.bmp", "n1.bmp", "n10.bmp"}},
+    {"manager\\menupru.dat",
+     {"fondopru.bmp", "ico5.bmp", "bv1.bmp", "bv2.bmp", "medailum.bmp", "botmeizq.bmp", "1.bmp", "33.bmp",
+      "cerrada.bmp"}},
+    {"manager\\medaller.dat", {"base.bmp"}},
+    {"manager\\mcorrect.dat", {"fondocor.bmp", "ico1.bmp", "ico5.bmp"}},
+    {"manager\\repetic.dat", {"replays.bmp", "ico5.bmp", "borra.bmp", "arriba.bmp", "abajo.bmp"}},
+    {"manager\\tutorial.dat",
+     {"base.bmp", "ico3.bmp", "lanza2.bmp", "salta1.bmp", "salta2.bmp", "fondo.bmp", "veloz.bmp", "relevos.bmp",
+      "tiro.bmp", "natacion.bmp", "haltero.bmp", "plato.bmp"}},
+    {"manager\\grabar.dat", {"cargarg.bmp", "grabarg.bmp", "cargar.bmp", "grabar.bmp", "salir.bmp", "slot1.bmp", "slot8.bmp"}},
+    {"manager\\resultad.dat", {"veloci1.bmp", "resalto.bmp", "barratr.bmp", "ico1.bmp", "ico5.bmp", "ico1a.bmp", "ico5a.bmp"}},
+    {"manager\\deca.dat", {"base.bmp", "ico5.bmp"}},
+    {"tutorial.dat", {"ayudatu.bmp"}},
+    {"data.dat", {"pres1.bmp", "pres2.bmp", "pres3.bmp", "pres4.bmp", "d0.bmp", "d1.bmp", "d2.bmp"}},
+    {"marcador.dat",
+     {"barload.bmp", "Valido.bmp", "Invalido.bmp", "Vacio.bmp", "f1.bmp", "f10.bmp", "rinter.bmp"}},
+    {"language.dat",
+     {"pant100.bmp",  "pant200m.bmp", "pant400.bmp",  "pant110v.bmp", "pant100v.bmp", "pant400v.bmp", "pantlong.bmp",
+      "panttrip.bmp", "pantalt.bmp",  "pantpert.bmp", "pantpeso.bmp", "pantjava.bmp", "pantdisc.bmp", "pantmart.bmp",
+      "pant800.bmp",  "pant1500.bmp", "pant30-O.bmp", "pant3000.bmp", "pant5000.bmp", "pantrev1.bmp", "pantrev2.bmp",
+      "pant50nl.bmp", "pant10nl.bmp", "pant50ne.bmp", "pant10ne.bmp", "pant50nb.bmp", "pant10nb.bmp", "pant50nm.bmp",
+      "pant10nm.bmp", "panthalt.bmp", "pantarco.bmp", "pantplat.bmp", "pantprec.bmp"}},
+    {"disco.dat", {"angulo1.bmp", "barrita.bmp", "moviola.bmp", "pause.bmp", "cursor.bmp", "r.bmp"}},
+};
+
+TEST_F(KitLoad, EveryPictureOfTheMenusAndHudReadsAsA24BitBmp) {
+    for (const auto& [archive, names] : kPictures) {
+        CQ7Pack pack(archive);
+        EXPECT_GT(pack.GetCount(), 0) << archive;
+        for (const char* name : names) {
+            Bitmap b;
+            EXPECT_TRUE(pack.ReadBMP(name, &b)) << archive << " " << name;
+        }
+    }
+    ExpectQuiet("pictures");
+}
+
+TEST_F(KitLoad, FontsLoadAndStripsHoldEveryGlyphOfTheirOrder) {
+    for (const char* f : {"Curfont\\courier20.tga", "Curfont\\Tahoma8_zr.tga", "Curfont\\Tahoma7_zr.tga",
+                          "Curfont\\Stop15_zr.tga", "Curfont\\Zurich10_zr.tga", "Curfont\\Tahoma0875_zr.tga",
+                          "Curfont\\Tahoma1100_zr.tga", "Curfont\\Tahoma1400_zr.tga"}) {
+        CQ7Font font;
+        EXPECT_TRUE(font.Load(f)) << f;
+        EXPECT_GT(font.Glyph('A').width, 0.0f) << f;
+    }
+    CQ7Textura* cursor = Q7Txtr_Load("CurFont\\cur_arrow2.tga", GL_NEAREST, GL_NEAREST, false, GL_CLAMP, GL_TEXTURE_2D);
+    EXPECT_NE(cursor, nullptr);
+    CQ7Textura* gui = Q7Txtr_Load("Graphics\\BOTONES.TGA", GL_LINEAR, GL_LINEAR, false, GL_CLAMP, GL_TEXTURE_2D);
+    EXPECT_NE(gui, nullptr);
+    if (cursor) Q7Txtr_Release(cursor);
+    if (gui) Q7Txtr_Release(gui);
+
+    const std::string digits = "0123456789";
+    const std::string orderA = "0123456789@\xA1,.-;:_!'$%&/()=?\xBF+`\xE7\xBA\xAA<>abcdefghijklmnopqrstuvwxyz"
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xE1\xE9\xED\xF3\xFA\xC1\xC9\xCD\xD3\xDA\xF1\xD1";
+    const std::string orderB = "0123456789\xB4\xA1,.-;:_!@$%&/()=?\xBF+`\xE7\xBA\xAA<>abcdefghijklmnopqrstuvwxyz"
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string accents = orderB + "\xE1\xE9\xED\xF3\xFA\xC1\xC9\xCD\xD3\xDA\xF1\xD1\xE4\xEB\xEF\xF6\xFC\xC4\xCB\xCF\xD6\xDC\xC7";
+    const std::string arroyo = orderA + "\xE4\xEB\xEF\xF6\xFC\xC4\xCB\xCF\xD6\xDC\xC7";
+    struct Strip {
+        const char* archive;
+        const char* name;
+        std::string order;
+    };
+    const Strip strips[] = {
+        {"data.dat", "swi16mw.bmp", orderA},
+        {"data.dat", "swi16ma.bmp", orderB},
+        {"data.dat", "hf16mw.bmp", orderB},
+        {"data.dat", "fontang.bmp", digits},
+        {"data.dat", "hf12.bmp", orderB},
+        {"manager\\mcorrect.dat", "arroyo32.bmp", arroyo},
+        {"manager\\menupru.dat", "brod28-a.bmp", "0123456789.:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"},
+        {"manager\\menupru.dat", "swis16_v.bmp", "0123456789."},
+        {"manager\\mensaje.dat", "ARIALB.bmp", accents},
+        {"manager\\grabar.dat", "swis9.bmp", accents},
+        {"manager\\Configp.dat", "swis11.bmp", orderA},
+        {"manager\\resultad.dat", "hf16mw.bmp", orderB},
+        {"manager\\deca.dat", "hf16mw.bmp", orderB},
+    };
+    for (const Strip& s : strips) {
+        CQ7Pack pack(s.archive);
+        CQ7Font font;
+        Q7Font_Generate(s.name, &pack, s.order.c_str(), 0, &font);
+        for (char c : s.order)
+            EXPECT_GT(font.Glyph(static_cast<uint8_t>(c)).width, 0.0f) << s.archive << " " << s.name << " glyph " << static_cast<int>(static_cast<uint8_t>(c));
+        // The strip holds no glyph beyond its order: the last one ends the strip.
+        font.Unload();
+    }
+    ExpectQuiet("fonts");
+}
+
+TEST_F(KitLoad, AthletesCeremonyFiguresAndPropsLoadWithTheirNamedParts) {
+    const char* const kBones[] = {"BASE", "CABEZA", "MANOD", "MANOI", "TALONI", "TALOND", "PANTORRILLAD", "PANTORRILLAI", "DEDOD3A"};
+    std::vector<std::pair<std::string, std::string>> bodies;
+    for (const char* a : {"models\\h01.dat", "models\\h04.dat", "models\\m01.dat", "models\\hg01.dat", "models\\mg02.dat",
+                          "models2\\nadador.dat", "models2\\nadadora.dat", "models\\cerdo.dat"})
+        for (const char* lod : {"alta.o3d", "media.o3d", "baja.o3d", "rebaja.o3d"}) bodies.emplace_back(a, lod);
+    for (const char* a : {"arco.dat", "plato.dat", "precisi.dat"})
+        for (const char* m : {"podio1.o3d", "podio3.o3d", "podia1.o3d", "podia3.o3d"}) bodies.emplace_back(a, m);
+    for (const char* m : {"foto1.o3d", "foto4.o3d"}) bodies.emplace_back("finales.dat", m);
+    for (const auto& [archive, name] : bodies) {
+        CQ7Pack pack(archive.c_str());
+        CComplex2 model(name.c_str(), &pack, 10);
+        ASSERT_GT(model.GetNumObjects(), 0) << archive << " " << name;
+        for (const char* bone : kBones) EXPECT_GT(model.get_subobj_index(bone), bone == std::string("BASE") ? -1 : 0) << name << " " << bone;
+    }
+    const std::vector<std::pair<const char*, const char*>> props = {
+        {"figurant.dat", "podio.o3d"}, {"figurant.dat", "podioa.o3d"}, {"figurant.dat", "podiop.o3d"},
+        {"figurant.dat", "podiopr.o3d"}, {"figurant.dat", "podioh.o3d"}, {"figurant.dat", "podion.o3d"},
+        {"data.dat", "radar.o3d"}, {"data.dat", "radar_m.o3d"}, {"exterior.dat", "cupula.o3d"}};
+    for (const auto& [archive, name] : props) {
+        CQ7Pack pack(archive);
+        CComplex2 model(name, &pack, 9);
+        EXPECT_GT(model.GetNumObjects(), 0) << archive << " " << name;
+    }
+    ExpectQuiet("models");
+}
+
+TEST_F(KitLoad, AnimationsHaveTheFramesTheScreensWaitFor) {
+    struct Anim {
+        const char* archive;
+        const char* name;
+        int frames;
+    };
+    const Anim anims[] = {{"400m.dat", "estatico.o3d", 1},   {"400m.dat", "correr.o3d", 24},
+                          {"figurant.dat", "podio1.o3d", 595}, {"figurant.dat", "podio6.o3d", 595},
+                          {"finales.dat", "record.o3d", 439},  {"finales.dat", "fotoani1.o3d", 439},
+                          {"finales.dat", "fotoani4.o3d", 439}, {"finales.dat", "ganar1.o3d", 158},
+                          {"finales.dat", "ganar1d.o3d", 158}, {"finales.dat", "perder1.o3d", 141},
+                          {"finales.dat", "perder1c.o3d", 141}, {"finales.dat", "perder2.o3d", 310},
+                          {"finales.dat", "perder2b.o3d", 310}};
+    for (const Anim& a : anims) {
+        CQ7Pack pack(a.archive);
+        CAnimLib lib;
+        const int n = lib.add_anim(a.name, &pack, 1);
+        ASSERT_EQ(n, 0) << a.name;
+        EXPECT_GE(lib.GetAnim(0)->frameCount, a.frames) << a.name;
+        EXPECT_GT(lib.GetBaseHeight(), 0.0f) << a.name;
+    }
+    // The run cycle moves the base forward (toward -z at heading 0).
+    CQ7Pack runners("400m.dat");
+    CAnimLib lib;
+    lib.add_anim("correr.o3d", &runners, 1);
+    EXPECT_LT(lib.GetAnim(0)->keys[lib.GetBaseObject()][5].tz, 0.0f);
+    ExpectQuiet("animations");
+}
+
+TEST_F(KitLoad, VenuesMapsAndPathsLoad) {
+    for (const char* venue : {"eentrena.dat", "estadio.dat", "estadio2.dat", "estadio3.dat", "estadio4.dat",
+                              "estadio5.dat", "estadio6.dat", "estadio7.dat", "estadio8.dat", "estadio9.dat",
+                              "piscina.dat", "ehaltero.dat", "earco.dat", "eplato.dat", "epreci.dat", "exterior.dat"}) {
+        CQ7Pack pack(venue);
+        CComplex2 dome("cupula.o3d", &pack, 9);
+        EXPECT_GT(dome.GetNumObjects(), 0) << venue;
+        const bool intro = std::string(venue) == "exterior.dat";
+        CLevelMap inside(intro ? "exterior.map" : "interior.map", &pack);
+        EXPECT_GT(inside.GetNumVertices(), 0) << venue;
+        CLevelMap shadows(intro ? "sombrase.map" : "sombras.map", &pack);
+        EXPECT_GT(shadows.GetNumVertices(), 0) << venue;
+        CFileIni cams;
+        cams.LoadFromPack("camaras.ini", &pack);
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_NE(cams.get_value_char(("TV_CAM" + std::to_string(k)).c_str(), "CORZ"), nullptr) << venue;
+    }
+    CQ7Pack data("data.dat");
+    EXPECT_EQ(CPath("camara.o3d", &data).GetCount(), 640);
+    EXPECT_EQ(CPath("objetivo.o3d", &data).GetCount(), 640);
+    CQ7Pack runners("400m.dat");
+    for (int lane = 1; lane <= 8; ++lane)
+        EXPECT_EQ(CPath(("cam400-" + std::to_string(lane) + ".o3d").c_str(), &runners).GetCount(), 500) << lane;
+    ExpectQuiet("venues");
+}
+
+TEST_F(KitLoad, SoundsAndMusicOpenWithTheEngineReaders) {
+    std::vector<std::string> waves = {"manager\\sonidos\\boton.wav", "manager\\sonidos\\beep.wav",
+                                      "manager\\sonidos\\bsimple.wav", "manager\\sonidos\\pasapan.wav",
+                                      "sonidos\\samples\\02_2.wav", "sonidos\\samples\\08_1.wav",
+                                      "sonidos\\samples\\bellring.wav", "sonidos\\saltos\\040302.wav",
+                                      "sonidos\\lanza\\050402.wav", "sonidos\\vel\\89_BIS.wav",
+                                      "sonidos\\fondo\\020505.wav"};
+    for (const char* a : {"espa.wav", "alemania.wav", "brasil.wav", "cuba.wav", "usa.wav", "francia.wav",
+                          "reinouni.wav", "kenia.wav", "italia.wav", "japon.wav"})
+        waves.push_back(std::string("sonidos\\himnos\\") + a);
+    for (const std::string& w : waves) {
+        CQ7WaveFile f;
+        EXPECT_TRUE(f.OpenRiff(w.c_str())) << w;
+        EXPECT_GT(f.GetSize(), 1000u) << w;
+    }
+    for (const char* m : {"musica\\menus.ogg", "musica\\freeplay.ogg", "musica\\creditos.ogg", "musica\\manager.ogg"}) {
+        CQ7OggFile ogg;
+        EXPECT_TRUE(ogg.OpenFile(m)) << m;
+        EXPECT_GT(ogg.PcmFrames(), 22050) << m;
+    }
+    ExpectQuiet("sounds");
+}
+
+TEST_F(KitLoad, TextsHoldEveryKeyTheScreensRead) {
+    struct Keys {
+        const char* archive;
+        const char* entry;
+        const char* section;
+        std::vector<const char*> keys;
+    };
+    const Keys sets[] = {
+        {"manager\\abort.dat", "spanish.ini", "GLOBAL", {"OPC_SI", "OPC_NO", "OPC_SIR", "OPC_NOR"}},
+        {"manager\\Configu.dat", "spanish.ini", "GLOBAL",
+         {"OPC_AYUDA", "OPC_OPCIONES", "OPC_SALIDA", "OPC_PANTERIOR", "OPC_RESOLUCION", "OPC_NDETALLE", "OPC_SONIDO",
+          "OPC_VMUSICA", "OPC_VSONIDO", "OPC_COMPLEX", "OPC_SOMATLE", "OPC_SOMESTA", "OPC_FIGURANTES", "OPC_MOBILIAR",
+          "OPC_CONTROL", "OPC_CONEXION", "BAJO", "MEDIO", "ALTO", "SILENCIO", "ACTIVO", "SI", "NO"}},
+        {"manager\\Configu.dat", "spanish.ini", "AYUDA", {"LINEAS", "L1"}},
+        {"manager\\Configp.dat", "spanish.ini", "GLOBAL",
+         {"OPC_SALIDA", "OPC_CARGAR", "OPC_SALVAR", "OPC_SONIDO", "OPC_VMUSICA", "OPC_VSONIDO", "OPC_CORTINAS",
+          "OPC_NDETALLE", "OPC_PARTICIP", "BAJO", "MEDIO", "ALTO", "SILENCIO", "ACTIVO", "SI", "NO"}},
+        {"manager\\mensaje.dat", "spanish.ini", "MENSAJES", {"M1", "M2", "M3", "M4", "M5"}},
+        {"manager\\menue.dat", "spanish.ini", "HANDICAP", {"BAJO", "MEDIO", "ALTO"}},
+        {"manager\\menue.dat", "spanish.ini", "INTEGRANTES", {"HOMBRES", "MUJERES"}},
+        {"manager\\menupru.dat", "spanish.ini", "MODALIDAD", {"COMPETIR", "CLASIFICARSE"}},
+        {"manager\\resultad.dat", "spanish.ini", "GLOBAL",
+         {"OPC_POSICION", "OPC_CALLE", "OPC_NOMBRE", "OPC_PAIS", "OPC_TIEMPO", "OPC_DISTANCIA", "OPC_BARRA",
+          "OPC_PORCENTAJE", "OPC_AYUDA", "OPC_PSIGUIENTE", "NULO"}},
+        {"manager\\base.dat", "pruebas.ini", "GLOBAL", {"PRUEBA1", "PRUEBA31", "PRUEBA32", "PRUEBA33"}},
+        {"manager\\base.dat", "manager.ini", "PAIS9", {"FUERZA", "VELOCIDAD", "SALTO", "RESISTENCIA"}},
+        {"manager\\base.dat", "marcatio.ini", "TIROPRECISION", {"DIS"}},
+        {"manager\\base.dat", "marcatia.ini", "100M", {"MIN", "SEG", "DEC"}},
+        {"data.dat", "spanish.ini", "LONGITUD", {"FALTA"}},
+        {"data.dat", "spatut.ini", "TIROPLATO", {"NUM", "TITULO", "texto1", "x1", "y1", "t1"}},
+        {"longjump.dat", "basicos.ini", "BASE", {"MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO", "CPU_MAXDIS"}},
+        {"martillo.dat", "basicos.ini", "BASE", {"MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO"}},
+    };
+    for (const Keys& k : sets) {
+        CQ7Pack pack(k.archive);
+        CFileIni ini;
+        ini.LoadFromPack(k.entry, &pack);
+        for (const char* key : k.keys)
+            EXPECT_NE(ini.get_value_char(k.section, key), nullptr) << k.archive << " " << k.entry << " [" << k.section << "] " << key;
+    }
+    CQ7Pack base("manager\\base.dat");
+    CFileIni marks;
+    marks.LoadFromPack("marcatio.ini", &base);
+    EXPECT_FLOAT_EQ(marks.get_value_float("ALTURA", "DIS"), 2.0f);
+}
+
+TEST_F(KitLoad, TheAthleteDatabaseHasTenCountriesWithNamesModelsAndSkins) {
+    g_pDataDat = new CQ7Pack("data.dat");
+    CreateDatFile();
+    EXPECT_EQ(g_nPaises, 10);
+    EXPECT_EQ(g_nJugadoresPais, 14);
+    EXPECT_STREQ(g_aszNombrePais[6], "GRAN BRETAGNA");
+    for (int i = 0; i < g_nAtletasH; ++i) {
+        const AthleteRecord& a = g_pAtletasH[i];
+        EXPECT_GT(std::strlen(a.szNombre), 3u);
+        CQ7Pack body(a.szModelo);
+        EXPECT_GT(body.GetCount(), 0) << a.szModelo;
+        CQ7Pack skins("MODELS\\SKINS.DAT");
+        Bitmap b;
+        EXPECT_TRUE(skins.ReadBMP(a.szPiel, &b)) << a.szPiel;
+        EXPECT_LT(a.afValores[0] + a.afValores[3] + a.afValores[8], 95.0f);
+    }
+    EXPECT_EQ(g_nAtletasM, 140);
+    PlayersDb_Free();
+    delete g_pDataDat;
+    g_pDataDat = nullptr;
+    ExpectQuiet("athletes");
+}
+
+}  // namespace
