@@ -126,6 +126,24 @@ TEST_F(Director, ChaseSmoothsHarderOnlyWhenTheModelMovedOneUnitInZ) {
     EXPECT_NEAR(camera.z, tz / (10 + w), 1e-3);
 }
 
+TEST_F(Director, DiagonalShotsEaseATenthOfTheWay) {
+    const float q = 0.5f - 3.14159265f / 4.0f;
+    g_fCamOrbX = 0;
+    g_fCamOrbZ = 0;
+    CameraDirector_Update(&camera, 20, &model);
+    const float bx = (100 + 800 * std::sin(q)) / 10, bz = (200 - 800 * std::cos(q)) / 10;
+    ExpectAt(bx, 300, bz + 400);
+    ExpectAimsAt(0, 160, 200);
+    CameraDirector_Update(&camera, 40, &model);  // the same point B eased further
+    EXPECT_NEAR(g_fCamOrbX, (9 * bx + 100 + 600 * std::sin(q)) / 10, 1e-3);
+    ExpectAt(g_fCamOrbX, 300, g_fCamOrbZ);
+    ExpectAimsAt(100, 110, 200);
+    g_fCamX = 0;
+    g_fCamZ = 0;
+    CameraDirector_Update(&camera, 0, &model);
+    ExpectAt(bx, 500, bz);
+}
+
 TEST_F(Director, TvShotTakesTheLowerOfTwoEqualCamerasAndEndsEightHundredAway) {
     const float tv[4][3] = {{5000, 0, 0}, {1600, 10, 200}, {-1400, 10, 200}, {0, 0, 5000}};
     std::memcpy(g_vTvCam, tv, sizeof tv);

@@ -245,14 +245,24 @@ bool TableShot(CCamara* c, int mode, const Target& m) {
     return false;
 }
 
+// A point eased toward `radius` off the model's front-left diagonal, at a
+// fixed height (and shifted in z); looking at the model, moved and raised.
+struct Diagonal {
+    float radius, height, zShift, lookDx, lookLift;
+};
+
+void DiagonalShot(CCamara* c, const Target& m, float* px, float* pz, const Diagonal& d) {
+    const float q = m.h - kPi / 4.0f;
+    Ease(px, pz, m.x + d.radius * std::sin(q), m.z - d.radius * std::cos(q));
+    c->SetPosition(*px, d.height, *pz + d.zShift);
+    Look(c, m.x + d.lookDx, m.y + d.lookLift, m.z);
+}
+
 // Shots that follow the model with a remembered point.
 bool FollowShot(CCamara* c, int mode, const Target& m) {
-    const float q = m.h - kPi / 4.0f;
     switch (mode) {
     case 0:
-        Ease(&g_fCamX, &g_fCamZ, m.x + 800.0f * std::sin(q), m.z - 800.0f * std::cos(q));
-        c->SetPosition(g_fCamX, 500.0f, g_fCamZ);
-        Look(c, m.x, m.y + 150.0f, m.z);
+        DiagonalShot(c, m, &g_fCamX, &g_fCamZ, {800.0f, 500.0f, 0.0f, 0.0f, 150.0f});
         return true;
     case 1:
         ChaseShot(c, m, &g_fCamX, &g_fCamZ, &g_fCamPrevX, &g_fCamPrevZ);
@@ -270,14 +280,10 @@ bool FollowShot(CCamara* c, int mode, const Target& m) {
         return true;
     }
     case 20:
-        Ease(&g_fCamOrbX, &g_fCamOrbZ, m.x + 800.0f * std::sin(q), m.z - 800.0f * std::cos(q));
-        c->SetPosition(g_fCamOrbX, 300.0f, g_fCamOrbZ + 400.0f);
-        Look(c, m.x - 100.0f, m.y + 150.0f, m.z);
+        DiagonalShot(c, m, &g_fCamOrbX, &g_fCamOrbZ, {800.0f, 300.0f, 400.0f, -100.0f, 150.0f});
         return true;
     case 40:
-        Ease(&g_fCamOrbX, &g_fCamOrbZ, m.x + 600.0f * std::sin(q), m.z - 600.0f * std::cos(q));
-        c->SetPosition(g_fCamOrbX, 300.0f, g_fCamOrbZ);
-        Look(c, m.x, m.y + 100.0f, m.z);
+        DiagonalShot(c, m, &g_fCamOrbX, &g_fCamOrbZ, {600.0f, 300.0f, 0.0f, 0.0f, 100.0f});
         return true;
     case 23:
     case 24:
