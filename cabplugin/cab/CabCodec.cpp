@@ -127,10 +127,12 @@ bool Cab_CodecDecompress(CCabContext* c, uint32_t* produced) {
     if (c->compressionType == kCabNoCodec) return Cab_Fail(c, kCabErrCompression);
     uint32_t count = c->blockUncompressed;
     int result = kCodecOk;
+    c->blockData = c->output;
     switch (MethodOf(c->compressionType)) {
     case kStored:
+        // Stored bytes are written from where they were read.
         if (c->blockCompressed > c->outBlockSize) return Cab_Fail(c, kCabErrDecompress);
-        memcpy(c->output, c->compressed, c->blockCompressed);
+        c->blockData = c->compressed;
         count = c->blockCompressed;
         break;
     case kMszip:

@@ -15,6 +15,16 @@ constexpr int kCabPathSize = 2 * kCabNameSize;
 // Bytes after a block's data that the decoders may touch; kept zero.
 constexpr uint32_t kCabInputPad = 4;
 
+// Blocks of a folder's output kept for files that begin before the block in
+// hand (64 MiB at most), so that the folder is not decoded again.
+constexpr uint32_t kCabCacheBlocks = 2048;
+
+struct CabCachedBlock {
+    uint8_t* data;
+    uint64_t start;
+    uint32_t size;
+};
+
 struct CabFileEntry {
     uint32_t size;
     uint32_t offset;
@@ -60,9 +70,18 @@ struct CCabContext {
     uint16_t lastSkipped;
     int readSinceSkip;
     uint16_t compressionType;
-    // The block in hand: its sizes as read (compressed counts both split parts).
+    // The block in hand: its sizes as read (compressed counts both split parts)
+    // and its output (the output buffer, or for stored data the input).
     uint32_t blockCompressed;
     uint32_t blockUncompressed;
+    const uint8_t* blockData;
+    // A ring of the current folder's latest decoded blocks, the block in
+    // hand last; entries are allocated on first use.
+    CabCachedBlock* cache;
+    uint32_t cacheLimit;    // ring entries (kCabCacheBlocks; tests make it smaller)
+    uint32_t cacheCapacity; // entries of the ring allocated
+    uint32_t cacheFirst;
+    uint32_t cacheCount;
     char fileName[kCabNameSize];
     char prevCabinet[kCabNameSize];
     char prevDisk[kCabNameSize];
@@ -91,6 +110,8 @@ bool Cab_WriteFileData(CCabContext* c);
 bool Cab_OpenFolder(CCabContext* c, uint16_t folder);
 bool Cab_NextBlock(CCabContext* c);
 void Cab_CloseCabinets(CCabContext* c);
+// Forgets the cached blocks; `release` also frees their memory.
+void Cab_ClearCache(CCabContext* c, bool release);
 
 // Codec layer, by compression type.
 bool Cab_SetCompression(CCabContext* c, uint16_t type);

@@ -3,6 +3,7 @@
 
 #include "cabplugin/cab/CabChecksum.h"
 #include "cabplugin/cab/CabContext.h"
+#include "cabplugin/cab/CodecResult.h"
 
 namespace {
 
@@ -42,11 +43,60 @@ bool ReadDataBlock(CCabContext* c, uint32_t offset) {
     return NotifyFolder(c, kCabFolderBlock);
 }
 
+uint16_t ResolvedFolder(const CCabContext* c, uint16_t folder) {
+    return folder >= kCabContinuedTo ? uint16_t(CabFolderCount(c) - 1) : folder;
+}
+
+// Blocks are cached for compressed folders when no folder callback watches
+// the blocks being read.
+bool Caching(const CCabContext* c) { return !c->folderCallback && (c->compressionType & 0x0F) != 0; }
+
+CabCachedBlock& CacheEntry(CCabContext* c, uint32_t i) { return c->cache[(c->cacheFirst + i) % c->cacheCapacity]; }
+
+// Appends the block in hand to the cache, dropping the oldest when full.
+void CacheBlockInHand(CCabContext* c) {
+    if (!Caching(c) || c->cacheLimit == 0) return;
+    if (!c->cache) {
+        c->cache = static_cast<CabCachedBlock*>(c->io.alloc(uint32_t(sizeof(CabCachedBlock)) * c->cacheLimit));
+        if (!c->cache) return;
+        memset(c->cache, 0, sizeof(CabCachedBlock) * c->cacheLimit);
+        c->cacheCapacity = c->cacheLimit;
+    }
+    if (c->cacheCount == c->cacheCapacity) {
+        c->cacheFirst = (c->cacheFirst + 1) % c->cacheCapacity;
+        c->cacheCount--;
+    }
+    CabCachedBlock& e = CacheEntry(c, c->cacheCount);
+    if (!e.data) e.data = static_cast<uint8_t*>(c->io.alloc(kCodecMaxBlock));
+    if (!e.data || c->blockUncompressed > kCodecMaxBlock) {
+        c->cacheCount = 0; // the cached blocks must run on without a gap
+        return;
+    }
+    memcpy(e.data, c->blockData, c->blockUncompressed);
+    e.start = c->blockStart;
+    e.size = c->blockUncompressed;
+    c->cacheCount++;
+}
+
+// The cached block holding folder offset `position`, or -1.
+int64_t CachedBlockAt(CCabContext* c, uint64_t position) {
+    if (c->cacheCount == 0 || position < CacheEntry(c, 0).start) return -1;
+    uint32_t low = 0, high = c->cacheCount - 1;
+    while (low < high) {
+        uint32_t mid = (low + high + 1) / 2;
+        if (CacheEntry(c, mid).start <= position) low = mid;
+        else high = mid - 1;
+    }
+    const CabCachedBlock& e = CacheEntry(c, low);
+    return position < e.start + e.size ? int64_t(low) : -1;
+}
+
 // Makes `folder` the current one, read from its first block.
 bool SeekFolder(CCabContext* c, uint16_t folder) {
     if (c->continuing) return true;
-    if (folder >= kCabContinuedTo) folder = uint16_t(CabFolderCount(c) - 1);
+    folder = ResolvedFolder(c, folder);
     if (folder == c->currentFolder) return true;
+    Cab_ClearCache(c, false);
     if (!Cab_CodecReset(c) || !Cab_OpenFolder(c, folder)) return false;
     c->blockStart = 0;
     c->blockUncompressed = 0;
@@ -58,25 +108,55 @@ bool WriteFromBlock(CCabContext* c, uint64_t* done) {
     uint64_t position = uint64_t(c->file.offset) + *done;
     uint64_t inBlock = position - c->blockStart;
     uint64_t n = std::min<uint64_t>(c->blockUncompressed - inBlock, c->file.size - *done);
-    if (c->io.write(c->outputHandle, c->output + inBlock, uint32_t(n)) != int(n))
+    if (c->io.write(c->outputHandle, c->blockData + inBlock, uint32_t(n)) != int(n))
         return Cab_Fail(c, kCabErrTarget);
     *done += n;
     return true;
 }
 
-bool WriteData(CCabContext* c) {
-    if (c->file.offset < c->blockStart) c->currentFolder = kCabNoFolder;
-    if (!SeekFolder(c, c->file.folder)) return false;
-    // A continued folder cannot be read again from its start.
-    if (c->file.offset < c->blockStart) return Cab_Fail(c, kCabErrCorrupt);
-    while (c->blockStart + c->blockUncompressed <= c->file.offset)
-        if (!Cab_NextBlock(c)) return false;
-    uint64_t done = 0;
-    for (;;) {
-        if (!WriteFromBlock(c, &done)) return false;
-        if (done >= c->file.size) return true;
-        if (!Cab_NextBlock(c)) return false;
+// Writes the file's bytes held in cached blocks before the block in hand,
+// block by block as decoding them again would. 1: done, the rest of the
+// file (if any) begins at the block in hand; 0: they are not all cached,
+// nothing was written; -1: a write failed.
+int WriteFromCache(CCabContext* c, uint64_t* done) {
+    if (c->continuing || ResolvedFolder(c, c->file.folder) != c->currentFolder || c->cacheCount == 0 ||
+        CacheEntry(c, c->cacheCount - 1).start != c->blockStart)
+        return 0;
+    int64_t at = CachedBlockAt(c, c->file.offset);
+    if (at < 0) return 0;
+    for (uint32_t i = uint32_t(at); *done < c->file.size && i + 1 < c->cacheCount; i++) {
+        const CabCachedBlock& e = CacheEntry(c, i);
+        uint64_t inBlock = c->file.offset + *done - e.start;
+        uint64_t n = std::min<uint64_t>(e.size - inBlock, c->file.size - *done);
+        if (c->io.write(c->outputHandle, e.data + inBlock, uint32_t(n)) != int(n)) {
+            Cab_Fail(c, kCabErrTarget);
+            return -1;
+        }
+        *done += n;
     }
+    return 1;
+}
+
+bool WriteData(CCabContext* c) {
+    uint64_t done = 0;
+    int cached = 0;
+    if (c->file.offset < c->blockStart) {
+        cached = WriteFromCache(c, &done);
+        if (cached < 0) return false;
+        if (cached == 0) c->currentFolder = kCabNoFolder;
+    }
+    if (!cached) {
+        if (!SeekFolder(c, c->file.folder)) return false;
+        // A continued folder cannot be read again from its start.
+        if (c->file.offset < c->blockStart) return Cab_Fail(c, kCabErrCorrupt);
+        while (c->blockStart + c->blockUncompressed <= c->file.offset)
+            if (!Cab_NextBlock(c)) return false;
+    }
+    while (done < c->file.size) {
+        if (!WriteFromBlock(c, &done)) return false;
+        if (done < c->file.size && !Cab_NextBlock(c)) return false;
+    }
+    return true;
 }
 
 bool CloseFile(CCabContext* c) {
@@ -136,7 +216,18 @@ bool Cab_NextBlock(CCabContext* c) {
     uint32_t produced = 0;
     if (!Cab_CodecDecompress(c, &produced)) return false;
     if (produced != c->blockUncompressed) return Cab_Fail(c, kCabErrDecompress);
+    CacheBlockInHand(c);
     return true;
+}
+
+void Cab_ClearCache(CCabContext* c, bool release) {
+    if (release && c->cache) {
+        for (uint32_t i = 0; i < c->cacheCapacity; i++)
+            if (c->cache[i].data) c->io.free(c->cache[i].data);
+        c->io.free(c->cache);
+        c->cache = nullptr;
+    }
+    c->cacheFirst = c->cacheCount = 0;
 }
 
 bool Cab_WriteFileData(CCabContext* c) {

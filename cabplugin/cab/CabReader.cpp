@@ -222,6 +222,7 @@ CCabContext* Cab_Create(CabAllocFn alloc, CabFreeFn free, CabOpenFn open, CabRea
     c->headerReserveSize = c->folderEntrySize = c->blockHeaderSize = kCabUnset;
     c->dataHandle = c->headerHandle = c->outputHandle = -1;
     c->currentFolder = kCabNoFolder;
+    c->cacheLimit = kCabCacheBlocks;
     return c;
 }
 
@@ -229,6 +230,7 @@ int Cab_Destroy(CCabContext* c) {
     Cab_CodecDestroy(c);
     ForgetReserves(c);
     Cab_CloseCabinets(c);
+    Cab_ClearCache(c, true);
     c->io.free(c);
     return 1;
 }
@@ -370,5 +372,6 @@ int Cab_Copy(CCabContext* c, const char* name, const char* folder, int /*flags*/
         ok = NotifyEnumerate(c) && RunFileTable(c);
     }
     Cab_CloseCabinets(c);
+    Cab_ClearCache(c, true); // a context between runs holds no folder output
     return ok ? 1 : 0;
 }

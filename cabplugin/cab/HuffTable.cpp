@@ -1,9 +1,11 @@
 #include "cabplugin/cab/HuffTable.h"
 
-bool Huff_Build(const uint8_t* lengths, unsigned count, unsigned bits, int16_t* table,
-                int16_t* children) {
+#include <cstring>
+
+bool Huff_BuildPacked(const uint8_t* lengths, unsigned count, unsigned bits, uint16_t* table,
+                      int16_t* children) {
     unsigned size = 1u << bits;
-    for (unsigned i = 0; i < size; i++) table[i] = kHuffInvalid;
+    memset(table, 0, size * sizeof(uint16_t));
     uint32_t counts[17] = {0};
     for (unsigned i = 0; i < count; i++) {
         if (lengths[i] > 16) return false;
@@ -26,11 +28,18 @@ bool Huff_Build(const uint8_t* lengths, unsigned count, unsigned bits, int16_t* 
         uint32_t c = next[len]++;
         if (len <= bits) {
             unsigned start = c << (bits - len);
-            for (unsigned i = 0; i < (1u << (bits - len)); i++) table[start + i] = int16_t(symbol);
+            uint16_t entry = uint16_t(symbol | (len << kHuffLengthShift));
+            for (unsigned i = 0; i < (1u << (bits - len)); i++) table[start + i] = entry;
             continue;
         }
-        int16_t* slot = &table[c >> (len - bits)];
-        for (int b = int(len - bits) - 1; b >= 0; b--) {
+        uint16_t* first = &table[c >> (len - bits)];
+        if (*first == 0) {
+            children[2 * nodes] = children[2 * nodes + 1] = kHuffInvalid;
+            *first = uint16_t(kHuffOverflow | nodes);
+            nodes++;
+        }
+        int16_t* slot = &children[2 * (*first & ~kHuffOverflow) + ((c >> (len - bits - 1)) & 1)];
+        for (int b = int(len - bits) - 2; b >= 0; b--) {
             if (*slot == kHuffInvalid) {
                 children[2 * nodes] = children[2 * nodes + 1] = kHuffInvalid;
                 *slot = int16_t(~nodes);

@@ -1,12 +1,18 @@
 #pragma once
-// MSB-first prefix-code tables: a direct lookup of `bits` bits, with longer
-// codes continued in a binary tree of overflow nodes (internal).
+// MSB-first prefix-code tables: a direct lookup of `bits` bits whose entries
+// give the symbol and its code length, with longer codes continued in a
+// binary tree of overflow nodes (internal).
 #include <cstdint>
 
 constexpr int16_t kHuffInvalid = INT16_MIN;
+constexpr uint16_t kHuffOverflow = 0x8000;
+constexpr unsigned kHuffLengthShift = 10;
+constexpr uint16_t kHuffSymbolMask = 0x3FF;
 
-// Fills `table` (1 << bits entries; symbols, or ~node for overflow nodes) and
-// `children` (2 per node, room for 2 * count). Lengths of at most 16 bits must
-// form a complete code or be all zero (an empty table of kHuffInvalid).
-bool Huff_Build(const uint8_t* lengths, unsigned count, unsigned bits, int16_t* table,
-                int16_t* children);
+// Fills `table` (1 << bits entries: symbol in the low 10 bits, code length in
+// bits 10-14; 0 for no code; kHuffOverflow | node for a longer code) and
+// `children` (2 per node, room for 2 * count: symbols, ~node or
+// kHuffInvalid). Lengths of at most 16 bits must form a complete code or be
+// all zero (an empty table). At most 1024 symbols.
+bool Huff_BuildPacked(const uint8_t* lengths, unsigned count, unsigned bits, uint16_t* table,
+                      int16_t* children);

@@ -12,19 +12,21 @@ constexpr unsigned kMirror = 257;
 constexpr unsigned kMaxSlots = 50;
 constexpr unsigned kMainMax = 256 + 8 * kMaxSlots;
 constexpr unsigned kLengthCount = 249;
-constexpr unsigned kMainBits = 10, kLengthBits = 8, kPreBits = 8, kAlignedBits = 7;
+constexpr unsigned kMainBits = 12, kLengthBits = 10, kPreBits = 8, kAlignedBits = 7;
 constexpr uint32_t kMaxFrames = 32768;
 // Bytes the bit reader may read past a block's data, as zeros.
 constexpr uint32_t kReadPad = 4;
+// Bytes after the window's mirror that a match copy may touch.
+constexpr uint32_t kCopySlack = 16;
 
 enum BlockType { kNone = 0, kVerbatim = 1, kAligned = 2, kUncompressed = 3 };
 
 struct Tables {
-    int16_t mainTable[1 << kMainBits];
+    uint16_t mainTable[1 << kMainBits];
     int16_t mainChildren[2 * kMainMax];
-    int16_t lengthTable[1 << kLengthBits];
+    uint16_t lengthTable[1 << kLengthBits];
     int16_t lengthChildren[2 * kLengthCount];
-    int16_t alignedTable[1 << kAlignedBits];
+    uint16_t alignedTable[1 << kAlignedBits];
     int16_t alignedChildren[16];
 };
 
@@ -41,11 +43,16 @@ struct LzxState {
     Tables t;
     uint32_t r0, r1, r2;
     uint32_t position;
-    // Bit input: MSB-first 16-bit little-endian words.
+    // Set once the window has been filled since the reset: before that,
+    // bytes before the folder's start read as zeros.
+    bool filled;
+    // Bit input: MSB-first 16-bit little-endian words, taken into a 64-bit
+    // buffer from its top. Words past the data (and its zero pad) read as
+    // zeros; consuming their bits is an overrun.
     const uint8_t* input;
     uint32_t inputLength;
     uint32_t cursor;
-    uint32_t bits;
+    uint64_t bits;
     unsigned count;
     int blockType;
     uint32_t blockSize;
@@ -55,7 +62,6 @@ struct LzxState {
     int32_t translationSize;
     uint32_t e8Position;
     uint32_t frames;
-    bool overrun;
 };
 
 uint8_t FooterBits(unsigned slot) {
@@ -91,62 +97,77 @@ unsigned SlotCount(uint32_t windowSize) {
 
 uint8_t InputByte(const LzxState* s, uint32_t i) { return i < s->inputLength ? s->input[i] : 0; }
 
-void NeedBits(LzxState* s, unsigned n) {
-    while (s->count < n) {
-        uint32_t word = 0;
-        if (s->cursor + 2 <= s->inputLength + kReadPad) {
+// Tops the bit buffer up to at least 49 bits.
+inline void Refill(LzxState* s) {
+    while (s->count <= 48) {
+        uint32_t word;
+        if (s->cursor + 2 <= s->inputLength)
+            word = s->input[s->cursor] | (uint32_t(s->input[s->cursor + 1]) << 8);
+        else
             word = InputByte(s, s->cursor) | (uint32_t(InputByte(s, s->cursor + 1)) << 8);
-            s->cursor += 2;
-        } else {
-            s->overrun = true;
-        }
-        s->bits |= word << (16 - s->count);
+        s->cursor += 2;
+        s->bits |= uint64_t(word) << (48 - s->count);
         s->count += 16;
     }
 }
 
-uint32_t PeekBits(LzxState* s, unsigned n) { return n ? s->bits >> (32 - n) : 0; }
+// Whether bits past the data and its pad were consumed.
+bool Overrun(const LzxState* s) {
+    uint64_t consumed = uint64_t(s->cursor) * 8 - s->count;
+    return consumed > uint64_t((s->inputLength + kReadPad) & ~1u) * 8;
+}
 
-void DropBits(LzxState* s, unsigned n) {
-    s->bits = n < 32 ? s->bits << n : 0;
+inline uint32_t PeekBits(const LzxState* s, unsigned n) { return n ? uint32_t(s->bits >> (64 - n)) : 0; }
+
+inline void DropBits(LzxState* s, unsigned n) {
+    s->bits = n < 64 ? s->bits << n : 0;
     s->count -= n;
 }
 
+// At most 32 bits.
 uint32_t ReadBits(LzxState* s, unsigned n) {
-    if (n > 16) {
-        uint32_t high = ReadBits(s, n - 16);
+    Refill(s);
+    if (n > 17) {
+        uint32_t high = PeekBits(s, n - 16);
+        DropBits(s, n - 16);
         return (high << 16) | ReadBits(s, 16);
     }
-    NeedBits(s, n);
     uint32_t v = PeekBits(s, n);
     DropBits(s, n);
     return v;
 }
 
-// A symbol, or -1 for an empty table or a code that leads nowhere.
-int DecodeSymbol(LzxState* s, const int16_t* table, const int16_t* children, unsigned bits,
-                 const uint8_t* lengths) {
-    NeedBits(s, 16);
-    int16_t e = table[PeekBits(s, bits)];
-    unsigned used = bits;
-    while (e < 0 && e != kHuffInvalid) {
-        e = children[2 * ~e + ((s->bits >> (31 - used)) & 1)];
-        used++;
+// A symbol, or -1 for an empty table or a code that leads nowhere. The
+// buffer must hold at least 16 bits.
+inline int DecodeSymbol(LzxState* s, const uint16_t* table, const int16_t* children, unsigned bits) {
+    unsigned e = table[PeekBits(s, bits)];
+    if (e & kHuffOverflow) {
+        unsigned used = bits;
+        int16_t c = int16_t(~(e & ~kHuffOverflow));
+        do {
+            c = children[2 * ~c + ((s->bits >> (63 - used)) & 1)];
+            used++;
+        } while (c < 0 && c != kHuffInvalid);
+        if (c == kHuffInvalid) return -1;
+        DropBits(s, used);
+        return c;
     }
-    if (e == kHuffInvalid) return -1;
-    DropBits(s, lengths[e]);
-    return e;
+    if (e == 0) return -1;
+    DropBits(s, e >> kHuffLengthShift);
+    return int(e & kHuffSymbolMask);
 }
 
 // Reads `n` code lengths coded against `previous` with a fresh pretree.
 bool ReadLengths(LzxState* s, uint8_t* lengths, const uint8_t* previous, unsigned n) {
     uint8_t pre[20];
-    int16_t preTable[1 << kPreBits], preChildren[40];
+    uint16_t preTable[1 << kPreBits];
+    int16_t preChildren[40];
     for (unsigned i = 0; i < 20; i++) pre[i] = uint8_t(ReadBits(s, 4));
-    if (!Huff_Build(pre, 20, kPreBits, preTable, preChildren)) return false;
+    if (!Huff_BuildPacked(pre, 20, kPreBits, preTable, preChildren)) return false;
     for (unsigned i = 0; i < n;) {
-        int symbol = DecodeSymbol(s, preTable, preChildren, kPreBits, pre);
-        if (symbol < 0 || s->overrun) return false;
+        Refill(s);
+        int symbol = DecodeSymbol(s, preTable, preChildren, kPreBits);
+        if (symbol < 0 || Overrun(s)) return false;
         if (symbol <= 16) {
             lengths[i] = uint8_t((previous[i] + 17 - symbol) % 17);
             i++;
@@ -160,7 +181,8 @@ bool ReadLengths(LzxState* s, uint8_t* lengths, const uint8_t* previous, unsigne
             run = 20 + ReadBits(s, 5);
         } else {
             run = 4 + ReadBits(s, 1);
-            int next = DecodeSymbol(s, preTable, preChildren, kPreBits, pre);
+            Refill(s);
+            int next = DecodeSymbol(s, preTable, preChildren, kPreBits);
             if (next < 0 || next > 16) return false;
             value = uint8_t((previous[i] + 17 - next) % 17);
         }
@@ -168,7 +190,7 @@ bool ReadLengths(LzxState* s, uint8_t* lengths, const uint8_t* previous, unsigne
         memset(lengths + i, value, run);
         i += run;
     }
-    return !s->overrun;
+    return !Overrun(s);
 }
 
 bool ReadTrees(LzxState* s) {
@@ -177,9 +199,9 @@ bool ReadTrees(LzxState* s) {
     memcpy(s->lengthPrevious, s->lengthLengths, sizeof(s->lengthLengths));
     if (!ReadLengths(s, s->mainLengths, s->mainPrevious, 256) ||
         !ReadLengths(s, s->mainLengths + 256, s->mainPrevious + 256, mainCount - 256) ||
-        !Huff_Build(s->mainLengths, mainCount, kMainBits, s->t.mainTable, s->t.mainChildren) ||
+        !Huff_BuildPacked(s->mainLengths, mainCount, kMainBits, s->t.mainTable, s->t.mainChildren) ||
         !ReadLengths(s, s->lengthLengths, s->lengthPrevious, kLengthCount) ||
-        !Huff_Build(s->lengthLengths, kLengthCount, kLengthBits, s->t.lengthTable, s->t.lengthChildren))
+        !Huff_BuildPacked(s->lengthLengths, kLengthCount, kLengthBits, s->t.lengthTable, s->t.lengthChildren))
         return false;
     return true;
 }
@@ -189,7 +211,7 @@ bool ReadTrees(LzxState* s) {
 void AlignToBytes(LzxState* s) {
     unsigned partial = s->count % 16;
     if (partial == 0) {
-        NeedBits(s, 16);
+        Refill(s);
         partial = 16;
     }
     DropBits(s, partial);
@@ -208,10 +230,7 @@ uint32_t ReadU32(LzxState* s) {
 bool ReadBlockHeader(LzxState* s) {
     if (s->firstFrame) {
         s->firstFrame = false;
-        if (ReadBits(s, 1)) {
-            uint32_t high = ReadBits(s, 16);
-            s->translationSize = int32_t((high << 16) | ReadBits(s, 16));
-        }
+        if (ReadBits(s, 1)) s->translationSize = int32_t(ReadBits(s, 32));
     }
     if (s->blockType == kUncompressed && (s->blockSize & 1)) {
         if (s->cursor < s->inputLength) s->cursor++;
@@ -219,16 +238,14 @@ bool ReadBlockHeader(LzxState* s) {
         s->count = 0;
     }
     s->blockType = int(ReadBits(s, 3));
-    uint32_t size = ReadBits(s, 8) << 16;
-    size |= ReadBits(s, 8) << 8;
-    s->blockSize = s->blockLeft = size | ReadBits(s, 8);
+    s->blockSize = s->blockLeft = ReadBits(s, 24);
     if (s->blockType == kAligned) {
         for (unsigned i = 0; i < 8; i++) s->alignedLengths[i] = uint8_t(ReadBits(s, 3));
-        if (!Huff_Build(s->alignedLengths, 8, kAlignedBits, s->t.alignedTable, s->t.alignedChildren))
+        if (!Huff_BuildPacked(s->alignedLengths, 8, kAlignedBits, s->t.alignedTable, s->t.alignedChildren))
             return false;
     }
-    if (s->blockType == kVerbatim || s->blockType == kAligned) return ReadTrees(s) && !s->overrun;
-    if (s->blockType != kUncompressed || s->overrun) return false;
+    if (s->blockType == kVerbatim || s->blockType == kAligned) return ReadTrees(s) && !Overrun(s);
+    if (s->blockType != kUncompressed || Overrun(s)) return false;
     AlignToBytes(s);
     if (s->inputLength < s->cursor || s->inputLength - s->cursor < 12) return false;
     s->r0 = ReadU32(s);
@@ -243,73 +260,99 @@ void PutByte(LzxState* s, uint8_t byte) {
     s->position++;
 }
 
-uint32_t MatchOffset(LzxState* s, unsigned slot) {
-    if (slot == 0) return s->r0;
-    if (slot == 1) {
-        uint32_t o = s->r1;
-        s->r1 = s->r0;
-        s->r0 = o;
-        return o;
-    }
-    if (slot == 2) {
-        uint32_t o = s->r2;
-        s->r2 = s->r0;
-        s->r0 = o;
-        return o;
-    }
+// The offset of a match of position slot `slot` (3 and up), its footer read.
+// The buffer must hold at least 17 bits.
+inline uint32_t FooterOffset(LzxState* s, unsigned slot, bool aligned) {
     unsigned footer = kSlots.footer[slot];
     uint32_t offset = kSlots.base[slot] - 2;
-    if (s->blockType == kAligned && footer >= 3) {
-        offset += ReadBits(s, footer - 3) << 3;
-        int aligned = DecodeSymbol(s, s->t.alignedTable, s->t.alignedChildren, kAlignedBits,
-                                   s->alignedLengths);
-        if (aligned < 0) {
-            s->overrun = true;
-            return 0;
-        }
-        offset += uint32_t(aligned);
-    } else {
-        offset += ReadBits(s, footer);
+    if (aligned && footer >= 3) {
+        offset += PeekBits(s, footer - 3) << 3;
+        DropBits(s, footer - 3);
+        Refill(s);
+        int low = DecodeSymbol(s, s->t.alignedTable, s->t.alignedChildren, kAlignedBits);
+        if (low < 0) return 0; // no offset 0: the caller refuses it
+        return offset + uint32_t(low);
     }
-    s->r2 = s->r1;
-    s->r1 = s->r0;
-    s->r0 = offset;
+    offset += PeekBits(s, footer);
+    DropBits(s, footer);
     return offset;
+}
+
+// Copies a match whose source and destination lie in the window (the
+// source may run into the mirror of the window's start).
+inline void CopyMatch(LzxState* s, uint32_t src, uint32_t length, uint32_t offset) {
+    uint8_t* dst = s->window + s->position;
+    const uint8_t* from = s->window + src;
+    if (offset >= 8 && s->position + length + 8 <= s->windowSize) {
+        // Eight bytes at a time; each chunk reads bytes written at least
+        // eight before it, and the last one stays inside the window.
+        for (uint32_t i = 0; i < length; i += 8) {
+            uint64_t chunk;
+            memcpy(&chunk, from + i, 8);
+            memcpy(dst + i, &chunk, 8);
+        }
+    } else if (offset == 1) {
+        memset(dst, from[0], length);
+    } else {
+        for (uint32_t i = 0; i < length; i++) dst[i] = from[i];
+    }
+    s->position += length;
 }
 
 // Decodes literals and matches until `end` (a window position).
 bool DecodeCompressed(LzxState* s, uint32_t end) {
+    const bool aligned = s->blockType == kAligned;
+    const uint16_t* mainTable = s->t.mainTable;
     while (s->position < end) {
-        int symbol = DecodeSymbol(s, s->t.mainTable, s->t.mainChildren, kMainBits, s->mainLengths);
+        Refill(s);
+        int symbol = DecodeSymbol(s, mainTable, s->t.mainChildren, kMainBits);
         if (symbol < 0) return false;
         if (symbol < 256) {
-            PutByte(s, uint8_t(symbol));
+            if (s->position < kMirror)
+                PutByte(s, uint8_t(symbol));
+            else
+                s->window[s->position++] = uint8_t(symbol);
             continue;
         }
         unsigned m = unsigned(symbol) - 256;
         uint32_t length = m & 7;
         if (length == 7) {
-            int extra = DecodeSymbol(s, s->t.lengthTable, s->t.lengthChildren, kLengthBits,
-                                     s->lengthLengths);
+            int extra = DecodeSymbol(s, s->t.lengthTable, s->t.lengthChildren, kLengthBits);
             if (extra < 0) return false;
             length += uint32_t(extra);
         }
         length += 2;
         unsigned slot = m >> 3;
-        if (slot >= s->slots) return false;
-        uint32_t offset = MatchOffset(s, slot);
-        if (s->overrun || length > end - s->position) return false;
+        uint32_t offset;
+        if (slot == 0) {
+            offset = s->r0;
+        } else if (slot <= 2) {
+            uint32_t& r = slot == 1 ? s->r1 : s->r2;
+            offset = r;
+            r = s->r0;
+            s->r0 = offset;
+        } else {
+            if (slot >= s->slots) return false;
+            Refill(s);
+            offset = FooterOffset(s, slot, aligned);
+            if (offset == 0) return false;
+            s->r2 = s->r1;
+            s->r1 = s->r0;
+            s->r0 = offset;
+        }
+        if (length > end - s->position || Overrun(s)) return false;
         uint32_t src = (s->position - offset) & s->windowMask;
-        if (s->position < kMirror) {
+        if (!s->filled && offset > s->position) {
+            // Reaches before the folder's start, which reads as zeros.
+            for (uint32_t i = 0; i < length; i++)
+                PutByte(s, offset > s->position ? 0 : s->window[s->position - offset]);
+        } else if (s->position < kMirror) {
             for (uint32_t i = 0; i < length; i++) PutByte(s, s->window[src + i]);
         } else {
-            uint8_t* dst = s->window + s->position;
-            const uint8_t* from = s->window + src;
-            for (uint32_t i = 0; i < length; i++) dst[i] = from[i];
-            s->position += length;
+            CopyMatch(s, src, length, offset);
         }
     }
-    return !s->overrun;
+    return !Overrun(s);
 }
 
 bool CopyUncompressed(LzxState* s, uint32_t n) {
@@ -322,26 +365,26 @@ bool CopyUncompressed(LzxState* s, uint32_t n) {
 void TranslateE8(LzxState* s, uint8_t* data, uint32_t length) {
     if (length < 6) return;
     uint8_t saved[6];
-    memcpy(saved, data + length - 6, 6);
-    memset(data + length - 6, 0xE8, 6);
+    uint8_t* last = data + length - 6;
+    memcpy(saved, last, 6);
+    memset(last, 0xE8, 6); // sentinels: the scan always finds one
     uint32_t size = uint32_t(s->translationSize);
-    for (uint32_t i = 0;;) {
-        while (data[i] != 0xE8) i++;
-        if (i >= length - 6) break;
-        uint32_t e = s->e8Position + i;
-        uint32_t v = uint32_t(data[i + 1]) | (uint32_t(data[i + 2]) << 8) |
-                     (uint32_t(data[i + 3]) << 16) | (uint32_t(data[i + 4]) << 24);
+    for (uint8_t* p = data;;) {
+        p = static_cast<uint8_t*>(memchr(p, 0xE8, size_t(data + length - p)));
+        if (p >= last) break;
+        uint32_t e = s->e8Position + uint32_t(p - data);
+        uint32_t v = uint32_t(p[1]) | (uint32_t(p[2]) << 8) | (uint32_t(p[3]) << 16) | (uint32_t(p[4]) << 24);
         if (int32_t(v) >= 0 && v < size)
             v -= e;
         else if (int32_t(v) < 0 && 0u - v <= e)
             v += size;
-        data[i + 1] = uint8_t(v);
-        data[i + 2] = uint8_t(v >> 8);
-        data[i + 3] = uint8_t(v >> 16);
-        data[i + 4] = uint8_t(v >> 24);
-        i += 5;
+        p[1] = uint8_t(v);
+        p[2] = uint8_t(v >> 8);
+        p[3] = uint8_t(v >> 16);
+        p[4] = uint8_t(v >> 24);
+        p += 5;
     }
-    memcpy(data + length - 6, saved, 6);
+    memcpy(last, saved, 6);
 }
 
 bool DecodeFrame(LzxState* s, uint32_t wanted) {
@@ -368,16 +411,14 @@ void ResetState(LzxState* s) {
     memset(s->lengthLengths, 0, sizeof(s->lengthLengths));
     memset(s->lengthPrevious, 0, sizeof(s->lengthPrevious));
     memset(s->alignedLengths, 0, sizeof(s->alignedLengths));
-    // Matches reaching before the folder's start read zeros.
-    memset(s->window, 0, s->windowSize + kMirror);
     s->r0 = s->r1 = s->r2 = 1;
     s->position = 0;
+    s->filled = false;
     s->blockType = kNone;
     s->blockSize = s->blockLeft = 0;
     s->headerDue = true;
     s->firstFrame = true;
     s->translationSize = 0;
-    s->overrun = false;
     s->frames = 0;
     s->e8Position = 0;
 }
@@ -416,11 +457,12 @@ int Lzx_Create(uint32_t* blockSize, const LzxParams* params, CabAllocFn alloc, C
     s->windowSize = params->windowSize;
     s->windowMask = s->windowSize - 1;
     s->slots = SlotCount(s->windowSize);
-    s->window = static_cast<uint8_t*>(alloc(s->windowSize + kMirror + kReadPad));
+    s->window = static_cast<uint8_t*>(alloc(s->windowSize + kMirror + kCopySlack));
     if (!s->window) {
         free(h);
         return kCodecNoMemory;
     }
+    memset(s->window + s->windowSize + kMirror, 0, kCopySlack);
     h->signature = kSignature;
     h->io = CabIo{alloc, free, open, read, write, close, seek};
     h->blockSize = *blockSize;
@@ -437,14 +479,16 @@ int Lzx_Decompress(LzxHandle* h, const uint8_t* input, uint32_t inputLength, uin
     LzxState* s = &h->state;
     uint32_t wanted = *count;
     *count = 0;
-    if (s->position >= s->windowSize) s->position = 0;
+    if (s->position >= s->windowSize) {
+        s->position = 0;
+        s->filled = true;
+    }
     if (wanted > s->windowSize - s->position) return kCodecDataError;
     s->input = input;
     s->inputLength = inputLength;
     s->cursor = 0;
     s->bits = 0;
     s->count = 0;
-    s->overrun = false;
     uint32_t start = s->position;
     if (!DecodeFrame(s, wanted)) return kCodecDataError;
     memcpy(output, s->window + start, wanted);

@@ -1,5 +1,9 @@
 // Extraction speed: a 64 MiB MSZIP cabinet through the reader against zlib's
-// own inflate of the same blocks, and the LZX and Quantum decoders.
+// own inflate of the same blocks, the LZX and Quantum decoders, and a 30 MB
+// runtime package (LZX:21 and stored) whose file table steps backwards.
+//   cab_bench [benchmark flags] [--save=<folder>]
+// --save writes the package cabinets (stepping and in-order file tables) and
+// the folder's bytes, for timing whole extractions against other tools.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +17,7 @@
 #include "cabplugin/cab/CabReader.h"
 #include "cabplugin/cab/Lzx.h"
 #include "cabplugin/cab/Quantum.h"
+#include "perf/cab/RuntimePackage.h"
 #include "tools/fixtures/CabWriter.h"
 #include "tools/fixtures/FixtureFiles.h"
 #include "tools/fixtures/LzxWriter.h"
@@ -167,6 +172,87 @@ void BM_QuantumDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_QuantumDecode)->Unit(benchmark::kMillisecond);
 
+struct Package {
+    std::vector<cabbench::PackageFile> files;
+    size_t bytes = 0;
+    std::string lzxPath, storedPath;
+    std::vector<fixtures::CabBlock> lzxFrames, storedBlocks;
+};
+
+std::string TempPath(const std::string& name) {
+    const char* tmp = getenv("TMPDIR");
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name;
+}
+
+bool g_packageBuilt = false;
+
+const Package& RuntimePackage() {
+    static const Package p = [] {
+        g_packageBuilt = true;
+        Package k;
+        k.files = cabbench::RuntimePackageFiles();
+        k.bytes = cabbench::Concatenated(k.files).size();
+        k.lzxFrames = cabbench::PackageBlocks(k.files, 0x1503);
+        k.storedBlocks = cabbench::PackageBlocks(k.files, 0);
+        auto order = cabbench::SteppingTableOrder(k.files.size());
+        k.lzxPath = TempPath("kestrune_package_lzx.cab");
+        k.storedPath = TempPath("kestrune_package_stored.cab");
+        fixtures::SaveBytes(k.lzxPath, cabbench::PackageCabinet(k.files, 0x1503, k.lzxFrames, order));
+        fixtures::SaveBytes(k.storedPath, cabbench::PackageCabinet(k.files, 0, k.storedBlocks, order));
+        return k;
+    }();
+    return p;
+}
+
+bool ExtractTo(const std::string& cabinet, int (*write)(int, const void*, uint32_t)) {
+    CabErrorRecord error{};
+    CCabContext* c = Cab_Create(Alloc, Free, Open, Read, write, Close, Seek, 1, &error);
+    int ok = Cab_Copy(c, cabinet.c_str(), "", 0, Notify, nullptr, nullptr);
+    Cab_Destroy(c);
+    return ok == 1;
+}
+
+// One decoding pass over the package's LZX frames.
+void BM_LzxPackageDecodePass(benchmark::State& state) {
+    uint32_t size = 0, allowance = 0;
+    LzxParams p{1u << 21, 0};
+    LzxHandle* h = nullptr;
+    Lzx_Create(&size, &p, Alloc, Free, &allowance, &h, nullptr, nullptr, nullptr, nullptr, nullptr);
+    DecodeFrames(state, RuntimePackage().lzxFrames, RuntimePackage().bytes, h, Lzx_Reset, Lzx_Decompress);
+    Lzx_Destroy(h);
+}
+BENCHMARK(BM_LzxPackageDecodePass)->Unit(benchmark::kMillisecond);
+
+// The whole package through the reader, its file table stepping backwards.
+void BM_LzxPackageExtract(benchmark::State& state) {
+    for (auto _ : state)
+        if (!ExtractTo(RuntimePackage().lzxPath, Sink)) state.SkipWithError("extraction failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(RuntimePackage().bytes));
+}
+BENCHMARK(BM_LzxPackageExtract)->Unit(benchmark::kMillisecond);
+
+void BM_StoredPackageExtract(benchmark::State& state) {
+    for (auto _ : state)
+        if (!ExtractTo(RuntimePackage().storedPath, Sink)) state.SkipWithError("extraction failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(RuntimePackage().bytes));
+}
+BENCHMARK(BM_StoredPackageExtract)->Unit(benchmark::kMillisecond);
+
+bool SavePackage(const std::string& folder) {
+    const Package& p = RuntimePackage();
+    std::vector<size_t> inOrder(p.files.size());
+    for (size_t i = 0; i < inOrder.size(); i++) inOrder[i] = i;
+    auto stepping = cabbench::SteppingTableOrder(p.files.size());
+    auto cabinet = [&](uint16_t type, const std::vector<size_t>& order) {
+        return cabbench::PackageCabinet(p.files, type, type ? p.lzxFrames : p.storedBlocks, order);
+    };
+    return fixtures::SaveBytes(folder + "/package_lzx21.cab", cabinet(0x1503, stepping)) &&
+           fixtures::SaveBytes(folder + "/package_lzx21_inorder.cab", cabinet(0x1503, inOrder)) &&
+           fixtures::SaveBytes(folder + "/package_stored.cab", cabinet(0, stepping)) &&
+           fixtures::SaveBytes(folder + "/package_stored_inorder.cab", cabinet(0, inOrder)) &&
+           fixtures::SaveBytes(folder + "/package.bin", cabbench::Concatenated(p.files));
+}
+
 double BestSeconds(bool (*run)()) {
     double best = 1e9;
     for (int i = 0; i < 5; i++) {
@@ -181,12 +267,22 @@ double BestSeconds(bool (*run)()) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; i++)
+        if (strncmp(argv[i], "--save=", 7) == 0) {
+            bool saved = SavePackage(argv[i] + 7);
+            printf("%s the package cabinets to %s\n", saved ? "saved" : "could not save", argv[i] + 7);
+            return saved ? 0 : 1;
+        }
     benchmark::RunSpecifiedBenchmarks();
     double mb = double(kMszipBytes) / 1e6;
     double ours = mb / BestSeconds(ExtractMszip), zlib = mb / BestSeconds(InflateWithZlib);
     printf("MSZIP cabinet extraction %.0f MB/s, zlib inflate of the same blocks %.0f MB/s: %.0f%%\n", ours, zlib,
            100.0 * ours / zlib);
     unlink(Mszip().path.c_str());
+    if (g_packageBuilt) {
+        unlink(RuntimePackage().lzxPath.c_str());
+        unlink(RuntimePackage().storedPath.c_str());
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -178,6 +178,24 @@ TEST_F(LzxFixture, MatchPastTheFrameFails) {
     EXPECT_TRUE(out.empty());
 }
 
+// A match reaching before the folder's start reads zeros there, also after
+// a reset of a window that held other bytes.
+TEST_F(LzxFixture, MatchBeforeTheStartReadsZeros) {
+    Create(15);
+    const std::vector<fixtures::LzxItem> items = {{'a', 0, 0}, {0, 5, 3}};
+    const std::vector<uint8_t> expected = {'a', 0, 0, 'a', 0, 0};
+    std::vector<uint8_t> out;
+    ASSERT_EQ(kCodecOk, Run(fixtures::LzxVerbatimFrame(items, 6, 15), &out, 6));
+    EXPECT_EQ(expected, out);
+    std::vector<uint8_t> xs(0x8000, 'x');
+    ASSERT_EQ(kCodecOk, Lzx_Reset(handle));
+    ASSERT_EQ(kCodecOk, Run(fixtures::LzxBlocks(xs, 15, fixtures::LzxKind::kVerbatim)[0].data, &out, 0x8000));
+    ASSERT_EQ(xs, out);
+    ASSERT_EQ(kCodecOk, Lzx_Reset(handle));
+    ASSERT_EQ(kCodecOk, Run(fixtures::LzxVerbatimFrame(items, 6, 15), &out, 6));
+    EXPECT_EQ(expected, out);
+}
+
 TEST_F(LzxFixture, E8Translation) {
     Create(15);
     std::vector<uint8_t> data(200, 0);

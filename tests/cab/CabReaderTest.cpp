@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <set>
 
+#include "cabplugin/cab/CabContext.h"
 #include "cabplugin/cab/CabReader.h"
 #include "tests/cab/Md5.h"
 #include "tests/cab/MemoryCabIo.h"
 #include "tests/cab/SampleList.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fixtures/CabWriter.h"
+#include "tools/fixtures/LzxWriter.h"
 
 namespace {
 
@@ -154,6 +156,62 @@ TEST(CabReader, FileBeforeTheBlockInHandRestartsTheFolder) {
     auto out = OutputMap();
     EXPECT_EQ(std::vector<uint8_t>(data.begin() + 66000, data.begin() + 66100), out["late.bin"]);
     EXPECT_EQ(std::vector<uint8_t>(data.begin() + 10, data.begin() + 40010), out["early.bin"]);
+}
+
+int NoteFolder(CabFolderBlock*) { return 0; }
+
+// A file table that steps backwards in a compressed folder: the files come
+// out exactly as when the folder is decoded again from its start (same
+// notifications, same write calls), but from the cached output, unless the
+// bytes wanted have left the cache.
+TEST(CabReader, SteppingBackUsesTheFolderCache) {
+    auto data = Pattern(5 * 30000, 11);
+    for (uint16_t type : {uint16_t(1), uint16_t(0x1003)}) {
+        SCOPED_TRACE(type);
+        fixtures::CabWriter w;
+        if (type == 1) {
+            w.AddRawFolder(1, fixtures::MszipBlocks(data));
+        } else {
+            w.AddRawFolder(type, fixtures::LzxBlocks(data, 16, fixtures::LzxKind::kVerbatim));
+        }
+        for (uint32_t i : {4u, 0u, 3u, 1u, 2u})
+            w.AddEntry({std::string(1, char('a' + i)) + ".bin", {}}, i * 30000, 30000);
+        auto cab = w.Build();
+        struct Run {
+            std::vector<memio::Notice> notices;
+            std::vector<memio::Extracted> outputs;
+            uint64_t read;
+        };
+        auto run = [&](bool folderCallback, uint32_t cacheLimit) {
+            memio::Reset();
+            memio::AddFile("t.cab", cab);
+            CabErrorRecord error{};
+            CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
+                                        memio::Close, memio::Seek, 1, &error);
+            c->cacheLimit = cacheLimit;
+            EXPECT_EQ(1, Cab_Copy(c, "t.cab", "", 0, memio::Notify, folderCallback ? NoteFolder : nullptr, nullptr));
+            Cab_Destroy(c);
+            return Run{memio::Notices(), memio::Outputs(), memio::BytesRead()};
+        };
+        Run decodedAgain = run(true, kCabCacheBlocks), cached = run(false, kCabCacheBlocks),
+            evicted = run(false, 4);
+        for (const Run* r : {&decodedAgain, &cached, &evicted}) {
+            ASSERT_EQ(5u, r->outputs.size());
+            for (const memio::Extracted& e : r->outputs) {
+                uint32_t i = uint32_t(e.name[0] - 'a');
+                EXPECT_EQ(std::vector<uint8_t>(data.begin() + i * 30000, data.begin() + (i + 1) * 30000), e.bytes);
+                EXPECT_EQ(decodedAgain.outputs[&e - r->outputs.data()].writes, e.writes);
+            }
+            ASSERT_EQ(decodedAgain.notices.size(), r->notices.size());
+            for (size_t i = 0; i < r->notices.size(); i++) EXPECT_EQ(decodedAgain.notices[i].code, r->notices[i].code);
+        }
+        // Decoding again starts over for a.bin and b.bin; four cached blocks
+        // (of five) hold b.bin and c.bin but not a.bin's.
+        EXPECT_LT(cached.read, uint64_t(cab.size()) * 11 / 10); // every block read once
+        EXPECT_GT(decodedAgain.read, uint64_t(cab.size()) * 3 / 2);
+        EXPECT_GT(evicted.read, cached.read);
+        EXPECT_LT(evicted.read, decodedAgain.read);
+    }
 }
 
 TEST(CabReader, ReservesAndChecksums) {

@@ -34,6 +34,7 @@ struct State {
     uint32_t budget = 0;
     bool allowDisk = false;
     bool skipAll = false;
+    uint64_t bytesRead = 0;
 };
 State g;
 
@@ -98,6 +99,7 @@ int Read(int handle, void* buffer, uint32_t count) {
     long n = h.position >= size ? 0 : std::min<long>(count, size - h.position);
     if (n > 0) memcpy(buffer, h.file->data() + h.position, size_t(n));
     h.position += n;
+    if (!h.scratch) g.bytesRead += uint64_t(n);
     return int(n);
 }
 
@@ -111,7 +113,9 @@ int Write(int handle, const void* buffer, uint32_t count) {
     }
     if (handle < kOutputBase || size_t(handle - kOutputBase) >= g.outputs.size()) return -1;
     auto* p = static_cast<const uint8_t*>(buffer);
-    g.outputs[handle - kOutputBase].bytes.insert(g.outputs[handle - kOutputBase].bytes.end(), p, p + count);
+    Extracted& out = g.outputs[size_t(handle - kOutputBase)];
+    out.bytes.insert(out.bytes.end(), p, p + count);
+    out.writes.push_back(count);
     return int(count);
 }
 
@@ -136,7 +140,7 @@ int Notify(int code, CabNotification* block) {
     switch (code) {
     case kCabNotifyCopyFile:
         if (g.skipAll) return 0;
-        g.outputs.push_back(Extracted{block->name, {}, false});
+        g.outputs.push_back(Extracted{block->name, {}, false, {}});
         return int(kOutputBase + g.outputs.size() - 1);
     case kCabNotifyCloseFile:
         g.outputs.at(size_t(block->handle - kOutputBase)).closed = true;
@@ -150,6 +154,7 @@ const std::vector<Extracted>& Outputs() { return g.outputs; }
 const std::vector<Notice>& Notices() { return g.notices; }
 
 size_t ScratchFiles() { return g.scratch.size(); }
+uint64_t BytesRead() { return g.bytesRead; }
 
 int OpenHandles() {
     int n = 0;

@@ -14,6 +14,7 @@ struct Extracted {
     std::string name;
     std::vector<uint8_t> bytes;
     bool closed = false;
+    std::vector<uint32_t> writes; // the count of each write call
 };
 
 struct Notice {
@@ -48,6 +49,8 @@ void SetSkipAll(bool skip);
 const std::vector<Extracted>& Outputs();
 const std::vector<Notice>& Notices();
 int OpenHandles();
+// Bytes read from the registered files since the reset.
+uint64_t BytesRead();
 // Scratch files served to "*" requests.
 size_t ScratchFiles();
 
