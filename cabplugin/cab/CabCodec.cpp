@@ -83,10 +83,10 @@ bool DestroyCodec(CCabContext* c) {
 }
 
 bool AllocateBuffers(CCabContext* c) {
-    c->compressed = static_cast<uint8_t*>(c->io.alloc(c->allowance + kCabInputPad));
+    c->compressed = static_cast<uint8_t*>(c->io.alloc(c->allowance + kCabInputPad + kCabHeaderRoom));
     c->output = static_cast<uint8_t*>(c->io.alloc(c->outBlockSize));
     if (!c->compressed || !c->output) return false;
-    memset(c->compressed, 0, c->allowance + kCabInputPad);
+    memset(c->compressed, 0, c->allowance + kCabInputPad + kCabHeaderRoom);
     memset(c->output, 0, c->outBlockSize);
     return true;
 }
@@ -132,7 +132,7 @@ bool Cab_CodecDecompress(CCabContext* c, uint32_t* produced) {
     case kStored:
         // Stored bytes are written from where they were read.
         if (c->blockCompressed > c->outBlockSize) return Cab_Fail(c, kCabErrDecompress);
-        c->blockData = c->compressed;
+        c->blockData = c->blockInput;
         count = c->blockCompressed;
         break;
     case kMszip:

@@ -14,6 +14,12 @@ constexpr int kCabNameSize = 257;
 constexpr int kCabPathSize = 2 * kCabNameSize;
 // Bytes after a block's data that the decoders may touch; kept zero.
 constexpr uint32_t kCabInputPad = 4;
+// Room after a block's data for the next block's header (8 bytes and a
+// data reserve of at most 255), read with the data in one call.
+constexpr uint32_t kCabHeaderRoom = 8 + 255;
+// Stored data of one file is read block after block into a run buffer of
+// this size and written in large pieces.
+constexpr uint32_t kCabStoredRun = 1u << 20;
 
 // Blocks of a folder's output kept for files that begin before the block in
 // hand (64 MiB at most), so that the folder is not decoded again.
@@ -47,7 +53,8 @@ struct CCabContext {
     uint8_t* compressed;
     uint8_t* output;
     uint8_t* folderEntry;
-    uint8_t* blockHeader;
+    uint8_t* blockHeader; // the block's header, then room for the next one's
+    uint32_t nextHeaderBytes; // bytes of the next block's header already read
     uint8_t* headerReserve;
     uint8_t header[kCabHeaderSize];
     CabFileEntry file;
@@ -74,7 +81,9 @@ struct CCabContext {
     // and its output (the output buffer, or for stored data the input).
     uint32_t blockCompressed;
     uint32_t blockUncompressed;
+    uint8_t* blockInput; // where its bytes were read (the compressed buffer or the run buffer)
     const uint8_t* blockData;
+    uint8_t* storedRun;  // the run buffer: kCabStoredRun + kCodecMaxBlock + room, on first use
     // A ring of the current folder's latest decoded blocks, the block in
     // hand last; entries are allocated on first use.
     CabCachedBlock* cache;
@@ -108,9 +117,12 @@ bool Cab_NextCabinet(CCabContext* c);
 bool Cab_ReadFileEntry(CCabContext* c);
 bool Cab_WriteFileData(CCabContext* c);
 bool Cab_OpenFolder(CCabContext* c, uint16_t folder);
-bool Cab_NextBlock(CCabContext* c);
+// Reads and decodes the next block of the current folder; stored data may be
+// read `into` another buffer (with room for kCabHeaderRoom after it).
+bool Cab_NextBlock(CCabContext* c, uint8_t* into = nullptr);
 void Cab_CloseCabinets(CCabContext* c);
-// Forgets the cached blocks; `release` also frees their memory.
+// Forgets the cached blocks; `release` also frees their memory and the
+// stored-run buffer.
 void Cab_ClearCache(CCabContext* c, bool release);
 
 // Codec layer, by compression type.

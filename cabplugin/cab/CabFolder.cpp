@@ -17,14 +17,25 @@ bool NotifyFolder(CCabContext* c, int code) {
 
 // Reads a data block's header and compressed bytes to `offset` in the
 // compressed buffer, checking the allowance and the checksum.
+// The next block of the folder in this cabinet has its header read with this
+// block's data, so each block takes one read.
 bool ReadDataBlock(CCabContext* c, uint32_t offset) {
-    if (c->io.read(c->dataHandle, c->blockHeader, c->blockHeaderSize) != c->blockHeaderSize)
+    const uint32_t headerSize = c->blockHeaderSize;
+    uint8_t* next = c->blockHeader + headerSize;
+    uint32_t missing = headerSize - std::min(c->nextHeaderBytes, headerSize);
+    if (missing > 0 && c->io.read(c->dataHandle, next + headerSize - missing, missing) != int(missing))
         return Cab_Fail(c, kCabErrCorrupt);
+    memcpy(c->blockHeader, next, headerSize);
+    c->nextHeaderBytes = 0;
     uint32_t checksum = CabGetU32(c->blockHeader);
     uint32_t size = CabGetU16(c->blockHeader + 4);
     if (offset + size > c->allowance) return Cab_Fail(c, kCabErrCorrupt);
-    uint8_t* data = c->compressed + offset;
-    if (c->io.read(c->dataHandle, data, size) != int(size)) return Cab_Fail(c, kCabErrCorrupt);
+    uint8_t* data = c->blockInput + offset;
+    bool headerFollows = c->blocksRemaining > 0 && CabGetU16(c->blockHeader + 6) != 0;
+    int got = c->io.read(c->dataHandle, data, size + (headerFollows ? headerSize : 0));
+    if (got < int(size)) return Cab_Fail(c, kCabErrCorrupt);
+    c->nextHeaderBytes = uint32_t(got) - size;
+    memcpy(next, data + size, c->nextHeaderBytes);
     if (checksum != 0) {
         uint32_t sum = Cab_Checksum(data, size, 0);
         sum = Cab_Checksum(c->blockHeader + 4, c->blockHeaderSize - 4u, sum);
@@ -32,7 +43,7 @@ bool ReadDataBlock(CCabContext* c, uint32_t offset) {
     }
     c->blockCompressed = offset + size;
     c->blockUncompressed = CabGetU16(c->blockHeader + 6);
-    memset(c->compressed + c->blockCompressed, 0, kCabInputPad);
+    memset(c->blockInput + c->blockCompressed, 0, kCabInputPad);
     CabFolderBlock& b = c->folderBlock;
     b.reserve = c->blockHeaderSize > 8 ? c->blockHeader + 8 : nullptr;
     b.reserveSize = uint16_t(c->blockHeaderSize - 8);
@@ -137,6 +148,29 @@ int WriteFromCache(CCabContext* c, uint64_t* done) {
     return 1;
 }
 
+// Reads the file's following stored blocks one after another into the run
+// buffer and writes them in one piece; the last becomes the block in hand.
+// 1: written; 0: no run buffer (nothing done); -1: failed.
+int WriteStoredRun(CCabContext* c, uint64_t* done) {
+    if (!c->storedRun) {
+        c->storedRun = static_cast<uint8_t*>(c->io.alloc(kCabStoredRun + kCodecMaxBlock + kCabInputPad + kCabHeaderRoom));
+        if (!c->storedRun) return 0;
+    }
+    const uint64_t end = uint64_t(c->file.offset) + c->file.size;
+    uint32_t used = 0;
+    do {
+        if (!Cab_NextBlock(c, c->storedRun + used)) return -1;
+        used += c->blockUncompressed;
+    } while (c->blockStart + c->blockUncompressed < end && used < kCabStoredRun);
+    uint32_t n = uint32_t(std::min<uint64_t>(used, c->file.size - *done));
+    if (c->io.write(c->outputHandle, c->storedRun, n) != int(n)) {
+        Cab_Fail(c, kCabErrTarget);
+        return -1;
+    }
+    *done += n;
+    return 1;
+}
+
 bool WriteData(CCabContext* c) {
     uint64_t done = 0;
     int cached = 0;
@@ -152,8 +186,14 @@ bool WriteData(CCabContext* c) {
         while (c->blockStart + c->blockUncompressed <= c->file.offset)
             if (!Cab_NextBlock(c)) return false;
     }
+    const bool stored = (c->compressionType & 0x0F) == 0;
     while (done < c->file.size) {
         if (!WriteFromBlock(c, &done)) return false;
+        while (stored && done < c->file.size) {
+            int run = WriteStoredRun(c, &done);
+            if (run < 0) return false;
+            if (run == 0) break;
+        }
         if (done < c->file.size && !Cab_NextBlock(c)) return false;
     }
     return true;
@@ -190,6 +230,7 @@ bool Cab_OpenFolder(CCabContext* c, uint16_t folder) {
     long first = long(CabGetU32(c->folderEntry));
     if (c->io.seek(c->dataHandle, first, 0) != first) return Cab_Fail(c, kCabErrCorrupt);
     c->blocksRemaining = CabGetU16(c->folderEntry + 4);
+    c->nextHeaderBytes = 0;
     if (!Cab_SetCompression(c, CabGetU16(c->folderEntry + 6))) return false;
     c->folderBlock.reserve = c->folderEntrySize > 8 ? c->folderEntry + 8 : nullptr;
     c->folderBlock.reserveSize = uint16_t(c->folderEntrySize - 8);
@@ -197,9 +238,10 @@ bool Cab_OpenFolder(CCabContext* c, uint16_t folder) {
     return NotifyFolder(c, kCabFolderOpen);
 }
 
-bool Cab_NextBlock(CCabContext* c) {
+bool Cab_NextBlock(CCabContext* c, uint8_t* into) {
     c->blockStart += c->blockUncompressed;
     c->blockUncompressed = 0;
+    c->blockInput = into ? into : c->compressed;
     if (c->blocksRemaining == 0 && !Cab_NextCabinet(c)) return false;
     if (c->blocksRemaining == 0) return Cab_Fail(c, kCabErrCorrupt);
     c->blocksRemaining--;
@@ -221,6 +263,10 @@ bool Cab_NextBlock(CCabContext* c) {
 }
 
 void Cab_ClearCache(CCabContext* c, bool release) {
+    if (release && c->storedRun) {
+        c->io.free(c->storedRun);
+        c->storedRun = nullptr;
+    }
     if (release && c->cache) {
         for (uint32_t i = 0; i < c->cacheCapacity; i++)
             if (c->cache[i].data) c->io.free(c->cache[i].data);

@@ -98,7 +98,7 @@ bool ReadReserves(CCabContext* c) {
         return Cab_Fail(c, kCabErrNotCabinet);
     if (c->folderEntrySize == kCabUnset) {
         c->folderEntry = static_cast<uint8_t*>(c->io.alloc(8u + folderReserve));
-        c->blockHeader = static_cast<uint8_t*>(c->io.alloc(8u + dataReserve));
+        c->blockHeader = static_cast<uint8_t*>(c->io.alloc(2 * (8u + dataReserve)));
         if (!c->folderEntry || !c->blockHeader) return Cab_Fail(c, kCabErrNoMemory);
         c->folderEntrySize = uint16_t(8 + folderReserve);
         c->blockHeaderSize = uint16_t(8 + dataReserve);

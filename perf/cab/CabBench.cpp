@@ -238,6 +238,16 @@ void BM_StoredPackageExtract(benchmark::State& state) {
 }
 BENCHMARK(BM_StoredPackageExtract)->Unit(benchmark::kMillisecond);
 
+// The package's bytes `times` over as one stored file.
+std::vector<uint8_t> StoredOneFile(const Package& p, int times) {
+    std::vector<fixtures::CabBlock> blocks;
+    for (int i = 0; i < times; i++) blocks.insert(blocks.end(), p.storedBlocks.begin(), p.storedBlocks.end());
+    fixtures::CabWriter w;
+    w.AddRawFolder(0, blocks);
+    w.AddEntry({"package.bin", {}}, 0, uint32_t(p.bytes * size_t(times)));
+    return w.Build();
+}
+
 bool SavePackage(const std::string& folder) {
     const Package& p = RuntimePackage();
     std::vector<size_t> inOrder(p.files.size());
@@ -250,6 +260,8 @@ bool SavePackage(const std::string& folder) {
            fixtures::SaveBytes(folder + "/package_lzx21_inorder.cab", cabinet(0x1503, inOrder)) &&
            fixtures::SaveBytes(folder + "/package_stored.cab", cabinet(0, stepping)) &&
            fixtures::SaveBytes(folder + "/package_stored_inorder.cab", cabinet(0, inOrder)) &&
+           fixtures::SaveBytes(folder + "/package_stored_onefile.cab", StoredOneFile(p, 1)) &&
+           fixtures::SaveBytes(folder + "/package_stored_x8.cab", StoredOneFile(p, 8)) &&
            fixtures::SaveBytes(folder + "/package.bin", cabbench::Concatenated(p.files));
 }
 

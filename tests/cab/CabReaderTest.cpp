@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "cabplugin/cab/CabChecksum.h"
 #include "cabplugin/cab/CabContext.h"
 #include "cabplugin/cab/CabReader.h"
 #include "tests/cab/Md5.h"
@@ -141,7 +142,23 @@ TEST(CabReader, StoredAndMszipFoldersAcrossBlocks) {
         EXPECT_EQ(small, out["small.bin"]);
         EXPECT_TRUE(out.count("empty.bin") && out["empty.bin"].empty());
         for (const memio::Extracted& e : memio::Outputs()) EXPECT_TRUE(e.closed);
+        // Stored data after the block in hand goes out in large writes.
+        const std::vector<uint32_t> perBlock = {32768, 32768, 14464}, large = {32768, 47232};
+        EXPECT_EQ(method ? perBlock : large, memio::Outputs()[0].writes);
     }
+}
+
+TEST(CabReader, StoredFilesAreWrittenInLargePieces) {
+    fixtures::CabWriter w;
+    w.AddFolder(0);
+    auto big = Pattern(1200000, 3);
+    w.AddFile({"head.bin", Pattern(100, 4)});
+    w.AddFile({"big.bin", big});
+    CabErrorRecord error;
+    ASSERT_EQ(1, ExtractBytes(w.Build(), &error)) << error.code;
+    ASSERT_EQ(2u, memio::Outputs().size());
+    EXPECT_EQ(big, memio::Outputs()[1].bytes);
+    EXPECT_EQ((std::vector<uint32_t>{32668, 1u << 20, 1200000 - 32668 - (1u << 20)}), memio::Outputs()[1].writes);
 }
 
 TEST(CabReader, FileBeforeTheBlockInHandRestartsTheFolder) {
@@ -211,6 +228,22 @@ TEST(CabReader, SteppingBackUsesTheFolderCache) {
         EXPECT_GT(decodedAgain.read, uint64_t(cab.size()) * 3 / 2);
         EXPECT_GT(evicted.read, cached.read);
         EXPECT_LT(evicted.read, decodedAgain.read);
+    }
+}
+
+// The block checksum against a word-by-word reference, for every length
+// modulo 32 and a continued seed.
+TEST(CabReader, ChecksumOfEveryLength) {
+    auto data = Pattern(100, 21);
+    for (size_t size = 0; size <= 70; size++) {
+        uint32_t expected = 0x12345678;
+        size_t i = 0;
+        for (; i + 4 <= size; i += 4)
+            expected ^= uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16 |
+                        uint32_t(data[i + 3]) << 24;
+        uint32_t tail = 0;
+        for (; i < size; i++) tail = (tail << 8) | data[i];
+        EXPECT_EQ(expected ^ tail, Cab_Checksum(data.data(), size, 0x12345678)) << size;
     }
 }
 
