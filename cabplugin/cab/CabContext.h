@@ -24,6 +24,8 @@ constexpr uint32_t kCabStoredRun = 1u << 20;
 // Blocks of a folder's output kept for files that begin before the block in
 // hand (64 MiB at most), so that the folder is not decoded again.
 constexpr uint32_t kCabCacheBlocks = 2048;
+// The cached blocks' memory comes in chunks of 2 MiB.
+constexpr uint32_t kCabCacheChunkBlocks = 64;
 
 struct CabCachedBlock {
     uint8_t* data;
@@ -87,6 +89,8 @@ struct CCabContext {
     // A ring of the current folder's latest decoded blocks, the block in
     // hand last; entries are allocated on first use.
     CabCachedBlock* cache;
+    uint8_t* cacheChunks[kCabCacheBlocks / kCabCacheChunkBlocks];
+    bool cacheWanted;       // the run's file table steps backwards
     uint32_t cacheLimit;    // ring entries (kCabCacheBlocks; tests make it smaller)
     uint32_t cacheCapacity; // entries of the ring allocated
     uint32_t cacheFirst;

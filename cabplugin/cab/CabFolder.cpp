@@ -58,9 +58,11 @@ uint16_t ResolvedFolder(const CCabContext* c, uint16_t folder) {
     return folder >= kCabContinuedTo ? uint16_t(CabFolderCount(c) - 1) : folder;
 }
 
-// Blocks are cached for compressed folders when no folder callback watches
-// the blocks being read.
-bool Caching(const CCabContext* c) { return !c->folderCallback && (c->compressionType & 0x0F) != 0; }
+// Blocks are cached for compressed folders when the file table steps
+// backwards and no folder callback watches the blocks being read.
+bool Caching(const CCabContext* c) {
+    return c->cacheWanted && !c->folderCallback && (c->compressionType & 0x0F) != 0;
+}
 
 CabCachedBlock& CacheEntry(CCabContext* c, uint32_t i) { return c->cache[(c->cacheFirst + i) % c->cacheCapacity]; }
 
@@ -68,17 +70,21 @@ CabCachedBlock& CacheEntry(CCabContext* c, uint32_t i) { return c->cache[(c->cac
 void CacheBlockInHand(CCabContext* c) {
     if (!Caching(c) || c->cacheLimit == 0) return;
     if (!c->cache) {
-        c->cache = static_cast<CabCachedBlock*>(c->io.alloc(uint32_t(sizeof(CabCachedBlock)) * c->cacheLimit));
+        uint32_t entries = std::min(c->cacheLimit, kCabCacheBlocks);
+        c->cache = static_cast<CabCachedBlock*>(c->io.alloc(uint32_t(sizeof(CabCachedBlock)) * entries));
         if (!c->cache) return;
-        memset(c->cache, 0, sizeof(CabCachedBlock) * c->cacheLimit);
-        c->cacheCapacity = c->cacheLimit;
+        memset(c->cache, 0, sizeof(CabCachedBlock) * entries);
+        c->cacheCapacity = std::min(c->cacheLimit, kCabCacheBlocks);
     }
     if (c->cacheCount == c->cacheCapacity) {
         c->cacheFirst = (c->cacheFirst + 1) % c->cacheCapacity;
         c->cacheCount--;
     }
-    CabCachedBlock& e = CacheEntry(c, c->cacheCount);
-    if (!e.data) e.data = static_cast<uint8_t*>(c->io.alloc(kCodecMaxBlock));
+    uint32_t slot = (c->cacheFirst + c->cacheCount) % c->cacheCapacity;
+    uint8_t*& chunk = c->cacheChunks[slot / kCabCacheChunkBlocks];
+    if (!chunk) chunk = static_cast<uint8_t*>(c->io.alloc(kCabCacheChunkBlocks * kCodecMaxBlock));
+    CabCachedBlock& e = c->cache[slot];
+    e.data = chunk ? chunk + (slot % kCabCacheChunkBlocks) * kCodecMaxBlock : nullptr;
     if (!e.data || c->blockUncompressed > kCodecMaxBlock) {
         c->cacheCount = 0; // the cached blocks must run on without a gap
         return;
@@ -268,8 +274,10 @@ void Cab_ClearCache(CCabContext* c, bool release) {
         c->storedRun = nullptr;
     }
     if (release && c->cache) {
-        for (uint32_t i = 0; i < c->cacheCapacity; i++)
-            if (c->cache[i].data) c->io.free(c->cache[i].data);
+        for (uint8_t*& chunk : c->cacheChunks) {
+            if (chunk) c->io.free(chunk);
+            chunk = nullptr;
+        }
         c->io.free(c->cache);
         c->cache = nullptr;
     }

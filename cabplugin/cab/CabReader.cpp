@@ -180,6 +180,34 @@ bool RunFileTable(CCabContext* c) {
     }
 }
 
+// Whether a file of the table ahead begins before the end of the file
+// before it in the same folder, so that the reader would go back in that
+// folder and its output is worth caching. Reads the entries ahead and
+// returns to where it was (false with error 4 when it cannot); a table it
+// cannot read is left to the walk.
+bool ScanTable(CCabContext* c) {
+    c->cacheWanted = false;
+    long start = c->io.seek(c->headerHandle, 0, 1);
+    if (start < 0) return true;
+    bool back = false;
+    uint16_t previousFolder = kCabNoFolder;
+    uint64_t previousEnd = 0;
+    for (uint16_t i = 0; i < c->filesRemaining && !back; i++) {
+        uint8_t e[kEntrySize];
+        if (!ReadExact(c, c->headerHandle, e, kEntrySize) || !ReadName(c, c->headerHandle, c->fileName)) break;
+        uint16_t folder = CabGetU16(e + 8);
+        if (folder == kCabContinuedFrom) folder = 0;
+        if (folder >= kCabContinuedTo) folder = uint16_t(CabFolderCount(c) - 1);
+        uint64_t offset = CabGetU32(e + 4);
+        back = folder == previousFolder && offset < previousEnd;
+        previousFolder = folder;
+        previousEnd = offset + CabGetU32(e);
+    }
+    c->fileName[0] = 0;
+    c->cacheWanted = back;
+    return c->io.seek(c->headerHandle, start, 0) == start || Cab_Fail(c, kCabErrCorrupt);
+}
+
 // Reserve sizes are taken from the first cabinet of each run.
 void ForgetReserves(CCabContext* c) {
     if (c->headerReserve) c->io.free(c->headerReserve);
@@ -369,7 +397,7 @@ int Cab_Copy(CCabContext* c, const char* name, const char* folder, int /*flags*/
     if (ok) {
         c->continuing = 0;
         c->currentFolder = kCabNoFolder;
-        ok = NotifyEnumerate(c) && RunFileTable(c);
+        ok = NotifyEnumerate(c) && ScanTable(c) && RunFileTable(c);
     }
     Cab_CloseCabinets(c);
     Cab_ClearCache(c, true); // a context between runs holds no folder output

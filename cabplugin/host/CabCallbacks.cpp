@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,7 +141,16 @@ int CloseFile(CabNotification* b) {
 
 }  // namespace
 
-void* CabCb_Alloc(uint32_t size) { return malloc(size); }
+void* CabCb_Alloc(uint32_t size) {
+    // Large blocks (the folder cache's chunks, the LZX window) in huge pages
+    // where the system gives them: far fewer page faults as they fill.
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (size < kHuge) return malloc(size);
+    size_t rounded = (size_t(size) + kHuge - 1) / kHuge * kHuge;
+    void* memory = aligned_alloc(kHuge, rounded);
+    if (memory) madvise(memory, rounded, MADV_HUGEPAGE);
+    return memory;
+}
 void CabCb_Free(void* memory) { free(memory); }
 
 int CabCb_Open(const char* name, int flags, int mode) {
