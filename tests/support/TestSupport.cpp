@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,21 @@ bool WriteFile(const std::string& path, const std::string& text) {
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int WavPeak(const std::vector<uint8_t>& wav) {
+    if (wav.size() < 44 || std::string(wav.begin(), wav.begin() + 4) != "RIFF") return -1;
+    const uint32_t riff = wav[4] | wav[5] << 8 | wav[6] << 16 | static_cast<uint32_t>(wav[7]) << 24;
+    if (riff != wav.size() - 8) return -1;
+    const std::string text(wav.begin(), wav.end());
+    const size_t data = text.find("data", 12);
+    if (data == std::string::npos) return -1;
+    int peak = 0;
+    for (size_t i = data + 8; i + 1 < wav.size(); i += 2) {
+        const int v = static_cast<int16_t>(wav[i] | wav[i + 1] << 8);
+        peak = std::max(peak, v < 0 ? -v : v);
+    }
+    return peak;
 }
 
 bool FileExists(const std::string& path) {

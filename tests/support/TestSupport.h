@@ -27,6 +27,11 @@ bool WriteFile(const std::string& path, const std::string& text);
 std::vector<uint8_t> ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// Largest absolute 16-bit sample of a finished WAV file written by OpenAL
+// Soft's wave writer (RIFF sizes filled in when the device closed); -1 when
+// the file is short, unfinished or has no data chunk.
+int WavPeak(const std::vector<uint8_t>& wav);
+
 // The public sample files beside the repository (read in place, never copied).
 std::string TestDataPath(const std::string& relative);
 // Empty when the sample folder `relative` is there, else a one-line reason.

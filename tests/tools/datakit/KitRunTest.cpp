@@ -25,10 +25,6 @@ extern char** environ;
 
 namespace {
 
-uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
 std::string FirstScreenshot() {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator("screenshots", ec))
@@ -108,14 +104,5 @@ TEST(KitRun, TheGameDrawsItsFirstScreenPlaysMusicAndEndsOnSigterm) {
 
     const auto wav = testsupport::ReadFile(out);
     ASSERT_GT(wav.size(), 44100u * 4);
-    EXPECT_EQ(U32At(wav, 4), wav.size() - 8);
-    const std::string text(wav.begin(), wav.end());
-    const size_t data = text.find("data", 12);
-    ASSERT_NE(data, std::string::npos);
-    int peak = 0;
-    for (size_t i = data + 8; i + 1 < wav.size(); i += 2) {
-        const int v = static_cast<int16_t>(wav[i] | wav[i + 1] << 8);
-        peak = std::max(peak, v < 0 ? -v : v);
-    }
-    EXPECT_GT(peak, 3000);
+    EXPECT_GT(testsupport::WavPeak(wav), 3000);  // finished (sizes written on closing) and audible
 }
