@@ -51,7 +51,7 @@ uint16_t* BuildQuadIndices() {
 }  // namespace
 
 bool Q7App_Init() {
-    g_pMiniDump = new (std::nothrow) CQ7MiniDump;
+    if (!g_pMiniDump) g_pMiniDump = new (std::nothrow) CQ7MiniDump;
     Q7Clock_Init();
     g_wFPUControl = platform::SaveFloatEnvironment();
     g_fpuSaved = true;

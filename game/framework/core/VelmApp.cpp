@@ -22,6 +22,7 @@
 #include "platform/random.h"
 #include "platform/single_instance.h"
 #include "platform/test_mode.h"
+#include "platform/window.h"
 
 char g_aszResoluciones[5][32];
 int32_t g_nResoluciones = 0;
@@ -141,8 +142,12 @@ int VelmMain(int argc, char** argv) {
     GetTimeMs();
     Q7App_Init();
     if (!InitializeWindow(0, 0)) {
+        // A close request while the windows were being made is a normal
+        // close; 0 stays for a second copy and for no OpenGL window.
+        const int status = platform::QuitPosted() ? 1 : 0;
+        if (status) Q7_Log("Velmora: closed while starting up\n");
         Q7App_Shutdown();
-        return 0;
+        return status;
     }
     if (g_pMiniDump) Q7_InstallCrashFilter();
     ClearScreenOnce();

@@ -12,7 +12,8 @@ public:
 };
 
 // The whole run, start-up to shutdown in order: 0 when another copy runs or
-// the window with its OpenGL context cannot be made, else 1.
+// the window with its OpenGL context cannot be made, else 1 (a close request
+// during start-up included).
 int VelmMain(int argc, char** argv);
 
 // The Init a test program runs in place of the game's first screen (null:
