@@ -52,7 +52,7 @@ public:
 void Q7Font_Generate(const char* strip, CQ7Pack* pack, const char* order, int spacing, CQ7Font* font);
 // The layout step over a strip already read (rows top first): glyph records
 // and the 32-bit atlas picture. False when the strip holds no usable glyph
-// row or the atlas would exceed 4096 texels.
+// row or the atlas would exceed 4096 texels or 256 times the strip's bytes.
 bool Q7Font_LayoutStrip(const Bitmap& strip, const char* order, int spacing, CQ7Font* font, Bitmap* atlas);
 
 // The game's 16 fonts (entries 0 to 5 generated per screen) and the eight

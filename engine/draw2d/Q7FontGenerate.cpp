@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr uint32_t kMaxAtlas = 4096;
+constexpr uint64_t kMaxAtlasPerStripByte = 256;
 
 bool IsGlyphColumn(const Bitmap& strip, uint32_t x) { return strip.m_pPixels[x * 3] != 0; }
 
@@ -66,19 +68,26 @@ bool Q7Font_LayoutStrip(const Bitmap& strip, const char* order, int spacing, CQ7
     if (strip.m_uBitsPerPixel != 24 || strip.m_uHeight < 2 || !strip.m_pPixels || !order) return false;
     font->m_iLineHeight = static_cast<int>(strip.m_uHeight) - 1;
     font->m_iSecondHeight = static_cast<int>(strip.m_uHeight) - 2;
+    // The atlas may hold at most kMaxAtlasPerStripByte times the strip's
+    // bytes (beyond the first size): a tall, thin strip cannot ask for a
+    // huge empty atlas. Sizes too low for one glyph row are passed over.
+    const uint64_t budget = std::max<uint64_t>(uint64_t{256} * 64 * 4, kMaxAtlasPerStripByte * strip.m_uDataSize);
     uint32_t w = 256, h = 64;
-    while (w <= kMaxAtlas && h <= kMaxAtlas) {
+    auto grow = [&w, &h] {
+        if (h < w) {
+            h *= 2;
+        } else {
+            w *= 2;
+        }
+    };
+    for (; w <= kMaxAtlas && h <= kMaxAtlas && uint64_t{w} * h * 4 <= budget; grow()) {
+        if (h < strip.m_uHeight - 1) continue;  // not even one glyph row fits
         if (!atlas->Create(w, h, 32)) return false;
         std::memset(atlas->m_pPixels, 0, atlas->m_uDataSize);
         atlas->m_iFormat = Q7FMT_BGRA;
         for (Q7Glyph& g : font->m_Glyphs) g = {0.0f, 0.0f, 0.0f, 1.0f};
         font->m_Glyphs[0].advance = static_cast<float>(spacing + 10);
         if (LayoutPass(strip, reinterpret_cast<const unsigned char*>(order), spacing, font, atlas)) return true;
-        if (h < w) {
-            h *= 2;
-        } else {
-            w *= 2;
-        }
     }
     atlas->FreePixels();
     return false;

@@ -131,24 +131,29 @@ uint8_t* CQ7Pack::ReadFile(const char* name, uint32_t* size) {
 
 uint8_t* CQ7Pack::ReadEntry(const Q7PackEntry& e) {
     if (!m_file || !EntryFits(e) || fseeko(m_file, e.offset, SEEK_SET) != 0) return nullptr;
+    if (e.packedSize != 0) {
+        uint8_t* out = Inflate(e);
+        if (!out) Q7_Log("#!Entrada dañada [%.16s]", e.name);
+        return out;
+    }
     std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[e.size ? e.size : 1]);
     if (!out) return nullptr;
-    if (e.packedSize == 0) return std::fread(out.get(), 1, e.size, m_file) == e.size ? out.release() : nullptr;
-    if (!Inflate(e, out.get())) {
-        Q7_Log("#!Entrada dañada [%.16s]", e.name);
-        return nullptr;
-    }
-    return out.release();
+    return std::fread(out.get(), 1, e.size, m_file) == e.size ? out.release() : nullptr;
 }
 
-bool CQ7Pack::Inflate(const Q7PackEntry& e, uint8_t* out) {
+// The output buffer starts small and grows only as inflated bytes actually
+// come out, up to the entry's declared size, so a damaged stream that
+// declares a large size costs no more memory than it really produces.
+uint8_t* CQ7Pack::Inflate(const Q7PackEntry& e) {
     z_stream z = {};
-    if (inflateInit(&z) != Z_OK) return false;
-    z.next_out = out;
-    z.avail_out = e.size;
+    if (inflateInit(&z) != Z_OK) return nullptr;
     std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[kInflateChunk]);
+    uint32_t capacity = e.size < kInflateChunk ? (e.size ? e.size : 1) : kInflateChunk;
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[capacity]);
     uint32_t left = e.packedSize;
-    int status = chunk ? Z_OK : Z_MEM_ERROR;
+    int status = chunk && out ? Z_OK : Z_MEM_ERROR;
+    z.next_out = out.get();
+    z.avail_out = capacity;
     while (status == Z_OK) {
         if (z.avail_in == 0) {
             uint32_t n = left < kInflateChunk ? left : kInflateChunk;
@@ -157,11 +162,25 @@ bool CQ7Pack::Inflate(const Q7PackEntry& e, uint8_t* out) {
             z.next_in = chunk.get();
             z.avail_in = n;
         }
+        if (z.avail_out == 0) {
+            if (capacity >= e.size) break;  // more output than declared
+            uint32_t grown = capacity > e.size / 2 ? e.size : capacity * 2;
+            uint8_t* bigger = new (std::nothrow) uint8_t[grown];
+            if (!bigger) {
+                status = Z_MEM_ERROR;
+                break;
+            }
+            std::memcpy(bigger, out.get(), capacity);
+            out.reset(bigger);
+            z.next_out = bigger + capacity;
+            z.avail_out = grown - capacity;
+            capacity = grown;
+        }
         status = inflate(&z, Z_NO_FLUSH);
     }
     bool ok = status == Z_STREAM_END && z.total_out == e.size;
     inflateEnd(&z);
-    return ok;
+    return ok ? out.release() : nullptr;
 }
 
 FILE* CQ7Pack::OpenLoose(const char* name) const {

@@ -67,7 +67,7 @@ private:
     const Q7PackEntry* Find(const char* name, bool upperCase) const;
     bool EntryFits(const Q7PackEntry& e) const;
     uint8_t* ReadEntry(const Q7PackEntry& e);
-    bool Inflate(const Q7PackEntry& e, uint8_t* out);
+    uint8_t* Inflate(const Q7PackEntry& e);
     uint8_t* ReadLoose(const char* name, uint32_t* size) const;
     FILE* OpenLoose(const char* name) const;
 

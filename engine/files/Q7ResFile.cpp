@@ -5,6 +5,7 @@
 #include <minizip/unzip.h>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 
 #include "engine/app/Q7Globals.h"
 #include "engine/files/Q7Str.h"
@@ -12,6 +13,22 @@
 #include "platform/files.h"
 
 const char* g_pszResArchive = "vlmtdata.zrd";
+
+namespace {
+
+// deflate never expands data by more than about 1032 to 1.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Whether the member's declared size is one its compressed bytes, which must
+// lie inside the archive, can give.
+bool PlausibleSize(const unz_file_info64& info, const std::string& host) {
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 || info.compressed_size > static_cast<uint64_t>(st.st_size)) return false;
+    if (info.compression_method == 0) return info.uncompressed_size <= info.compressed_size;
+    return info.uncompressed_size <= info.compressed_size * kMaxDeflateRatio + 1024;
+}
+
+}  // namespace
 
 bool CQ7ResFile::Open(const char* archive, const char* name) {
     Close();
@@ -43,7 +60,7 @@ bool CQ7ResFile::OpenMember(const char* archive, const char* name) {
     unz_file_info64 info;
     if (unzGoToFilePos64(zip, &pos) != UNZ_OK ||
         unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > INT_MAX || unzOpenCurrentFile(zip) != UNZ_OK) {
+        info.uncompressed_size > INT_MAX || !PlausibleSize(info, host) || unzOpenCurrentFile(zip) != UNZ_OK) {
         unzClose(zip);
         return false;
     }
@@ -151,4 +168,22 @@ void CQ7ResFile::Close() {
     m_buffer = nullptr;
     m_bufPos = m_bufLen = m_pos = m_size = 0;
     m_mode = kClosed;
+}
+
+bool Q7Res_ReadWhole(const char* archive, const char* name, size_t maxBytes, std::vector<uint8_t>* out) {
+    out->clear();
+    CQ7ResFile file;
+    if (!file.Open(archive, name)) return false;
+    const int size = file.GetSize();
+    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return false;
+    constexpr size_t kPiece = 64 * 1024;
+    size_t total = 0;
+    for (;;) {
+        out->resize(total + kPiece);
+        int got = file.Read(out->data() + total, static_cast<int>(kPiece));
+        total += got > 0 ? static_cast<size_t>(got) : 0;
+        if (got <= 0 || total > static_cast<size_t>(size)) break;
+    }
+    out->resize(total);
+    return total == static_cast<size_t>(size);
 }

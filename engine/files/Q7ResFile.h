@@ -3,8 +3,10 @@
 // for the name as a loose file first (beside the archive's folder, then in the
 // current folder) and then as a member of the ZIP archive, read through a
 // 32 KB read-ahead buffer. The object closes itself when it goes out of scope.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 class CQ7ResFile {
 public:
@@ -17,7 +19,9 @@ public:
     CQ7ResFile& operator=(const CQ7ResFile&) = delete;
 
     // `archive` may be null (loose files only). Names come from data and stay
-    // inside the data folder.
+    // inside the data folder. A member whose declared size is more than its
+    // compressed bytes can expand to (stored: as many; deflate: 1032 to 1)
+    // is not opened.
     bool Open(const char* archive, const char* name);
     int Read(void* dest, int count);
     // Origin 0 start, 1 current, 2 end. In a member the position is clamped
@@ -50,3 +54,9 @@ private:
     int m_bufLen = 0;
     int m_size = 0;  // the member's uncompressed size
 };
+
+// The whole file or member (as CQ7ResFile::Open finds it) into `out`, read in
+// pieces so that memory grows only with the bytes that really come out.
+// False when it is missing, holds more than maxBytes, or yields another
+// count of bytes than its size.
+bool Q7Res_ReadWhole(const char* archive, const char* name, size_t maxBytes, std::vector<uint8_t>* out);

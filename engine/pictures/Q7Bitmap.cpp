@@ -5,7 +5,7 @@
 
 uint64_t Q7Bitmap_ByteSize(uint64_t width, uint64_t height, uint64_t bitsPerPixel) {
     if (width == 0 || height == 0 || bitsPerPixel == 0) return 0;
-    if (width > kQ7MaxPictureBytes || height > kQ7MaxPictureBytes || bitsPerPixel > 128) return 0;
+    if (width > kQ7MaxPictureSide || height > kQ7MaxPictureSide || bitsPerPixel > 128) return 0;
     uint64_t bytes = width * height * bitsPerPixel / 8;
     return bytes > kQ7MaxPictureBytes ? 0 : bytes;
 }

@@ -20,8 +20,11 @@ enum : int {
     Q7FMT_OTHER = 33781,
 };
 
-// Largest pixel buffer a reader accepts (size fields come from files).
-constexpr uint64_t kQ7MaxPictureBytes = 256u * 1024u * 1024u;
+// Largest picture a reader accepts (size fields come from files): sides of
+// 4096 and 64 MiB of pixels, four times the side of the game's largest
+// textures (1024 x 1024) and room for a screen of 3840 x 2160.
+constexpr uint32_t kQ7MaxPictureSide = 4096;
+constexpr uint64_t kQ7MaxPictureBytes = 64u * 1024u * 1024u;
 
 class Bitmap {
 public:
@@ -85,6 +88,6 @@ public:
 // The white replacement: 32 x 32, 24-bit, all bytes 255.
 void Bitmap_SetDefault(Bitmap* picture);
 
-// Bytes of a w x h picture of the given depth, or 0 when it is empty or
-// larger than kQ7MaxPictureBytes.
+// Bytes of a w x h picture of the given depth, or 0 when it is empty, a
+// side exceeds kQ7MaxPictureSide or the bytes exceed kQ7MaxPictureBytes.
 uint64_t Q7Bitmap_ByteSize(uint64_t width, uint64_t height, uint64_t bitsPerPixel);

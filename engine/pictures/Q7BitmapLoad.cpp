@@ -17,12 +17,7 @@ constexpr size_t kMaxName = 255;
 
 // The whole file through the resource layer (loose file, else the default archive).
 bool ReadResource(const char* name, std::vector<uint8_t>* out) {
-    CQ7ResFile file;
-    if (!name || !file.Open(g_pszResArchive, name)) return false;
-    int size = file.GetSize();
-    if (size < 0 || static_cast<uint64_t>(size) > kQ7MaxPictureBytes) return false;
-    out->resize(static_cast<size_t>(size));
-    return size == 0 || file.Read(out->data(), size) == size;
+    return name && Q7Res_ReadWhole(g_pszResArchive, name, kQ7MaxPictureBytes, out);
 }
 
 template <typename Decode>

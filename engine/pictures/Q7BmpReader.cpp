@@ -65,30 +65,36 @@ bool Bitmap::DecodeBMP(const uint8_t* data, size_t size) {
         return false;
     }
     if (width <= 0 || height <= 0 || offset > size) return false;
+    if (compression != 0 && compression != 1) {
+        Q7_Log("ERROR: Formato BMP no soportado");
+        return false;
+    }
     m_uBitsPerPixel = bitCount;
-    uint32_t bytesPerPixel = static_cast<uint32_t>(BytesPerPixel());
-    uint64_t rowBytes = static_cast<uint64_t>(width) * bytesPerPixel;
     // Whole bytes per pixel (15-bit pixels take two), whatever the bit count says.
-    if (rowBytes == 0 || !Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), bytesPerPixel * 8)) {
+    uint32_t bytesPerPixel = static_cast<uint32_t>(BytesPerPixel());
+    if (Q7Bitmap_ByteSize(static_cast<uint32_t>(width), static_cast<uint32_t>(height), bytesPerPixel * 8) == 0)
+        return false;
+    uint64_t rowBytes = static_cast<uint64_t>(width) * bytesPerPixel;
+    const uint8_t* src = data + offset;
+    size_t avail = size - offset;
+    // Refuse what the data cannot describe before allocating: raw rows must
+    // all be present (padded to 4 bytes), and each 2-byte run-length code
+    // gives at most 255 bytes.
+    uint64_t stride = (rowBytes + 3) & ~uint64_t{3};
+    bool described = compression == 0 ? stride * static_cast<uint64_t>(height - 1) + rowBytes <= avail
+                                      : rowBytes * static_cast<uint64_t>(height) <= (avail / 2) * uint64_t{255};
+    if (!described) return false;
+    if (!Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), bytesPerPixel * 8)) {
         Q7_Log("ERROR: No hay suficiente memoria para el bitmap");
         return false;
     }
     m_uBitsPerPixel = bitCount;
-    const uint8_t* src = data + offset;
-    size_t avail = size - offset;
     if (compression == 0) {
-        uint64_t stride = (rowBytes + 3) & ~uint64_t{3};  // file rows are padded to 4 bytes
-        if (stride * (height - 1) + rowBytes > avail) return false;
         for (int32_t r = 0; r < height; ++r) std::memcpy(m_pPixels + rowBytes * r, src + stride * r, rowBytes);
         return true;
     }
-    if (compression == 1) {
-        std::memset(m_pPixels, 0, m_uDataSize);
-        return DecodeRle8(src, avail, m_pPixels, rowBytes, height);
-    }
-    FreePixels();
-    Q7_Log("ERROR: Formato BMP no soportado");
-    return false;
+    std::memset(m_pPixels, 0, m_uDataSize);
+    return DecodeRle8(src, avail, m_pPixels, rowBytes, height);
 }
 
 namespace {

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr size_t kChunk = 4096;
+// The library's working memory for one picture of the largest size.
+constexpr long kLibraryMemory = 160L * 1024 * 1024;
 const JOCTET kFakeEoi[2] = {0xFF, JPEG_EOI};
 
 struct Q7JpegError {
@@ -117,6 +119,18 @@ bool DecodeInto(Bitmap* b, const uint8_t* data, size_t size) {
     jpeg_create_decompress(&cinfo);
     Q7Jpeg_SetMemorySource(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
+    // Decide before the library allocates: the picture cap, at least one bit
+    // of data per 8 x 8 block (no coded block takes less), and a ceiling on
+    // the library's own working memory (a progressive picture keeps all its
+    // coefficients).
+    uint64_t blocks = ((uint64_t{cinfo.image_width} + 7) / 8) * ((uint64_t{cinfo.image_height} + 7) / 8);
+    if (Q7Bitmap_ByteSize(cinfo.image_width, cinfo.image_height, 8u * cinfo.num_components) == 0 ||
+        blocks > uint64_t{size} * 8) {
+        Q7_Log("JPEG: %ux%u no cabe en %u bytes", cinfo.image_width, cinfo.image_height, static_cast<unsigned>(size));
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    cinfo.mem->max_memory_to_use = kLibraryMemory;
     jpeg_start_decompress(&cinfo);
     int components = cinfo.output_components;
     if (!b->Create(cinfo.output_width, cinfo.output_height, 8u * components)) {

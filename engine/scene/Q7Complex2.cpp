@@ -133,7 +133,8 @@ void CComplex2::SetNumAnim(int n, int blendTicks) {
     }
     m_iAnim = n;
     m_fFrame = 0.0f;
-    m_iNumFrames = static_cast<int32_t>(anim->frameCount);
+    const bool frames = anim->frameCount >= 0.0f && anim->frameCount <= static_cast<float>(kO3DMaxFrames);
+    m_iNumFrames = frames ? static_cast<int32_t>(anim->frameCount) : 0;
     m_CurKeys.frameCount = static_cast<float>(m_iNumFrames);
     m_CurKeys.count = m_iNumObjects;
     for (int i = 0; i < m_iNumObjects; ++i) {

@@ -41,13 +41,8 @@ bool CLevelMap::LoadCompiled(const char* name, CQ7Pack* pack) {
     if (!name || !pack) return false;
     char path[600];
     std::snprintf(path, sizeof path, "%s%s.2", pack->GetFolder(), name);
-    CQ7ResFile file;
-    if (!file.Open(g_pszResArchive, path)) return false;
-    int size = file.GetSize();
-    if (size <= 0) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (file.Read(bytes.data(), size) != size) return false;
-    file.Close();
+    std::vector<uint8_t> bytes;
+    if (!Q7Res_ReadWhole(g_pszResArchive, path, kMapCacheMaxBytes, &bytes) || bytes.empty()) return false;
     return LoadCompiledFromMemory(bytes.data(), bytes.size(), pack);
 }
 

@@ -9,7 +9,9 @@
 
 #include "engine/scene/Q7O3D.h"
 
-const size_t kMapNameMax = 63;  // longer texture names are cut, the rest skipped
+const size_t kMapNameMax = 63;
+// Largest compiled map read (a full 16-bit vertex set is 2.6 MB).
+const size_t kMapCacheMaxBytes = 64u << 20;  // longer texture names are cut, the rest skipped
 
 struct Q7MapCacheMaterial {
     std::string texture;  // empty: no texture

@@ -132,8 +132,11 @@ Q7O3DStatus Q7O3D_Parse(const uint8_t* data, size_t size, Q7O3DExtent extent, Q7
     out->flags = static_cast<int32_t>(Q7Bytes_U32(head + 12));
     int32_t materials = static_cast<int32_t>(Q7Bytes_U32(head + 16));
     out->frameCount = static_cast<int32_t>(Q7Bytes_U32(head + 20));
-    if (objects < 0 || objects > kO3DMaxObjects || materials < 0 || out->frameCount < 0)
+    if (objects < 0 || objects > kO3DMaxObjects || materials < 0 || out->frameCount < 0 ||
+        out->frameCount > kO3DMaxFrames)
         return O3D_BAD_COUNT;
+    // Even without objects, each frame is a key the file must have room for.
+    if (static_cast<uint64_t>(out->frameCount) * kO3DKeySize > size) return O3D_TRUNCATED;
     out->objects.resize(static_cast<size_t>(objects));
     for (Q7O3DObject& o : out->objects) {
         Q7O3DStatus st = ReadObject(r, out->frameCount, &o);

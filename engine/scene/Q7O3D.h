@@ -14,6 +14,8 @@
 const int CPX_BONES = 1;
 const int CPX_AUTOLINK = 2;
 constexpr int kO3DMaxObjects = 256;
+// Frame counts are kept as floats: above 2^24 they would no longer be exact.
+constexpr int32_t kO3DMaxFrames = 1 << 24;
 const size_t kO3DHeaderSize = 24;
 const size_t kO3DObjectHeaderSize = 68;
 const size_t kO3DNameSize = 56;
@@ -83,8 +85,10 @@ struct Q7O3DFile {
 };
 
 // Parses up to `extent`. Besides the layout, checks: counts not negative, at
-// most 256 objects, parents -1 or an object index, link members inside their
-// objects. Face contents are checked by Q7O3D_CheckFaces.
+// most 256 objects, a frame count the file can hold (a key of 44 bytes per
+// frame, even without objects; at most kO3DMaxFrames), parents -1 or an
+// object index, link members inside their objects. Face contents are
+// checked by Q7O3D_CheckFaces.
 Q7O3DStatus Q7O3D_Parse(const uint8_t* data, size_t size, Q7O3DExtent extent, Q7O3DFile* out);
 // Every face's vertex indices inside its object and material below the count.
 bool Q7O3D_CheckFaces(const Q7O3DFile& file);

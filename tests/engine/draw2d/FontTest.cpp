@@ -9,6 +9,7 @@
 #include "engine/files/Q7Pack.h"
 #include "engine/pictures/Q7TextureList.h"
 #include "platform/files.h"
+#include "tests/support/AllocationProbe.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fixtures/PackWriter.h"
 #include "tools/fixtures/PictureFixtures.h"
@@ -79,6 +80,21 @@ TEST(FontGenerate, WideGlyphsAndShortStripsStayInside) {
     ASSERT_TRUE(Q7Font_LayoutStrip(shortStrip.picture, "\x01Z", -2, &font, &atlas));
     EXPECT_EQ(font.Glyph('Z').x, 0.0f);
     EXPECT_EQ(font.Glyph('Z').width, 3.0f);
+}
+
+// A strip cannot ask for an atlas far larger than itself: one glyph 2 texels
+// wide and 4000 high would need a 4096 x 4096 atlas.
+TEST(FontGenerate, TallThinStripsAreRefusedBeforeAllocating) {
+    SKIP_WITHOUT_ALLOCATION_PROBE();
+    Strip tall(4001, {2});
+    CQ7Font font;
+    Bitmap atlas;
+    testsupport::AllocationProbe probe;
+    EXPECT_FALSE(Q7Font_LayoutStrip(tall.picture, "A", 0, &font, &atlas));
+    EXPECT_LT(probe.Largest(), 1u << 20);
+    Strip tallEnough(300, std::vector<int>(40, 6));  // 40 glyphs of 6 x 299: a 256 x 512 atlas
+    EXPECT_TRUE(Q7Font_LayoutStrip(tallEnough.picture, Codes(40).c_str(), 0, &font, &atlas));
+    EXPECT_EQ(atlas.m_uHeight, 512u);
 }
 
 TEST(FontGenerate, AlphaGradesByColourBrightness) {

@@ -6,6 +6,7 @@
 #include "engine/files/Q7MFile.h"
 #include "engine/files/Q7Pack.h"
 #include "platform/files.h"
+#include "tests/support/AllocationProbe.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fixtures/FixtureFiles.h"
 #include "tools/fixtures/PackWriter.h"
@@ -151,6 +152,45 @@ TEST_F(PackTest, DamagedArchivesGiveEmptyResultsNeverBadReads) {
         EXPECT_EQ(*d.b ? std::string(d.b) : std::string(300, 'b'), b) << d.what;
         CMFile f("b.txt", &pack);
         EXPECT_EQ(b == "<null>" ? 0u : 300u, f.GetSize()) << d.what;
+    }
+}
+
+// A packed entry's buffer grows with what inflating really gives, so a
+// declared size (up to 1032 x the packed bytes) costs nothing by itself.
+TEST_F(PackTest, PackedEntriesCostOnlyWhatTheyInflateTo) {
+    SKIP_WITHOUT_ALLOCATION_PROBE();
+    const uint32_t kMiB = 1u << 20;
+    std::vector<uint8_t> garbage(kMiB);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const std::vector<uint8_t> zeros(4 * kMiB, 0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stored;  // the entry's bytes as they lie in the archive
+        uint32_t declared;            // the content size its record gives
+        bool reads;
+        size_t largest;               // bound on any one allocation
+    };
+    const Case cases[] = {
+        {"1 MiB of garbage declaring 1 GiB", garbage, 1024 * kMiB, false, kMiB},
+        {"4 MiB of zeros declared right", fixtures::ZlibCompress(zeros), 4 * kMiB, true, 4 * kMiB + 64},
+        {"4 MiB of zeros declaring 1 GiB", fixtures::ZlibCompress(zeros), 1024 * kMiB, false, 8 * kMiB},
+    };
+    for (const Case& c : cases) {
+        fixtures::PackWriter w;
+        w.Add("E.BIN", c.stored, false);
+        std::vector<uint8_t> bytes = w.Build();
+        PutU32(bytes, fixtures::PackWriter::RecordOffset(0) + 20, static_cast<uint32_t>(c.stored.size()));
+        PutU32(bytes, fixtures::PackWriter::RecordOffset(0) + 24, c.declared);
+        ASSERT_TRUE(fixtures::SaveBytes("e.dat", bytes));
+        CQ7Pack pack("e.dat");
+        testsupport::AllocationProbe probe;
+        uint32_t size = 0;
+        std::unique_ptr<uint8_t[]> data(pack.ReadFile("e.bin", &size));
+        EXPECT_LE(probe.Largest(), c.largest) << c.what;
+        EXPECT_EQ(c.reads, data != nullptr) << c.what;
+        if (data) {
+            EXPECT_EQ(size, c.declared) << c.what;
+        }
     }
 }
 

@@ -192,6 +192,43 @@ TEST_F(ResFileTest, DamagedArchivesAndMembersFailSoftly) {
     EXPECT_FALSE(f.Open("junk.zrd", "big.bin"));
 }
 
+// A member's declared size is believed only as far as its compressed bytes
+// can give it: as many when stored, about 1032 to 1 when deflated.
+TEST_F(ResFileTest, MembersDeclaringMoreThanTheirBytesCanGiveAreNotOpened) {
+    struct Case {
+        const char* what;
+        bool deflate;
+        size_t content;     // zero bytes in the member
+        uint32_t declared;  // 0: as written
+        bool opens;
+    };
+    const Case cases[] = {
+        {"stored, honest", false, 100, 0, true},
+        {"stored, one byte more", false, 100, 101, false},
+        {"deflated, honest", true, 100000, 0, true},
+        {"deflated, 2 GiB from a few bytes", true, 100000, 0x7FFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        fixtures::ZipWriter zip;
+        zip.Add("m.bin", std::vector<uint8_t>(c.content, 0), c.deflate);
+        ASSERT_TRUE(zip.Save("d.zrd"));
+        std::vector<uint8_t> bytes = testsupport::ReadFile("d.zrd");
+        if (c.declared) fixtures::SetZipDeclaredSizes(&bytes, c.declared);
+        ASSERT_TRUE(testsupport::WriteFile("d.zrd", bytes));
+        CQ7ResFile f;
+        EXPECT_EQ(c.opens, f.Open("d.zrd", "m.bin")) << c.what;
+        std::vector<uint8_t> whole;
+        EXPECT_EQ(c.opens, Q7Res_ReadWhole("d.zrd", "m.bin", 1 << 20, &whole)) << c.what;
+        EXPECT_EQ(c.opens ? c.content : 0u, whole.size()) << c.what;
+    }
+    fixtures::ZipWriter honest;
+    honest.Add("m.bin", std::vector<uint8_t>(5000, 0));
+    ASSERT_TRUE(honest.Save("d.zrd"));
+    std::vector<uint8_t> whole;
+    EXPECT_FALSE(Q7Res_ReadWhole("d.zrd", "m.bin", 4999, &whole)) << "past the caller's cap";
+    EXPECT_TRUE(Q7Res_ReadWhole("d.zrd", "m.bin", 5000, &whole));
+}
+
 TEST_F(ResFileTest, ARewrittenArchiveIsReadAgain) {
     fixtures::ZipWriter one;
     one.AddText("a.txt", "first");

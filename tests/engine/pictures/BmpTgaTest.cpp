@@ -4,6 +4,7 @@
 
 #include "engine/pictures/Q7Bitmap.h"
 #include "engine/pictures/Q7BmpReader.h"
+#include "tests/support/AllocationProbe.h"
 #include "tools/fixtures/PictureFixtures.h"
 
 using fixtures::MakeBmp24;
@@ -83,6 +84,43 @@ TEST(BmpReader, RunLengthCodesStayInsideThePicture) {
     EXPECT_EQ(PixelsOf(b), Bytes(12, 9));
     file.resize(file.size() - 2);  // no end-of-picture code
     EXPECT_FALSE(b.DecodeBMP(file.data(), file.size()));
+}
+
+// Sizes are weighed against the data before any pixel memory is taken: raw
+// rows must all be there, and each 2-byte run-length code gives at most 255
+// bytes.
+TEST(BmpReader, SizesTheDataCannotDescribeAreRefusedBeforeAllocating) {
+    SKIP_WITHOUT_ALLOCATION_PROBE();
+    auto header = [](int32_t width, int32_t height, uint16_t bits, uint32_t compression, const Bytes& data) {
+        Bytes file = MakeBmp24(1, 1, Bytes(3, 0));
+        file.resize(54);
+        for (int i = 0; i < 4; ++i) {
+            file[18 + i] = static_cast<uint8_t>(width >> (8 * i));
+            file[22 + i] = static_cast<uint8_t>(height >> (8 * i));
+            file[30 + i] = static_cast<uint8_t>(compression >> (8 * i));
+        }
+        file[28] = static_cast<uint8_t>(bits);
+        file.insert(file.end(), data.begin(), data.end());
+        return file;
+    };
+    const Bytes endOfPicture = {0, 1};
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool accepted;
+    } cases[] = {
+        {"run-length 4 x 16777219 in 56 bytes", header(4, 16777219, 16, 1, endOfPicture), false},
+        {"run-length 4 x 4000 in 56 bytes", header(4, 4000, 16, 1, endOfPicture), false},
+        {"run-length 4 x 31 in 56 bytes", header(4, 31, 16, 1, endOfPicture), true},
+        {"raw 3000 x 3000 in 60 bytes", header(3000, 3000, 24, 0, Bytes(6, 1)), false},
+        {"raw 4097 x 1, past the side cap", header(4097, 1, 24, 0, Bytes(4097 * 3 + 3, 1)), false},
+    };
+    for (const Case& c : cases) {
+        Bitmap b;
+        testsupport::AllocationProbe probe;
+        EXPECT_EQ(c.accepted, b.DecodeBMP(c.file.data(), c.file.size())) << c.what;
+        EXPECT_LT(probe.Largest(), 4096u) << c.what;
+    }
 }
 
 TEST(PackBmpReader, RowsTopFirstFromPaddedFile) {

@@ -1,42 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "engine/pictures/Q7Bitmap.h"
+#include "tests/support/AllocationProbe.h"
+#include "tools/fixtures/JpegWriter.h"
 
 using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-// A JPEG of a flat colour made with libjpeg itself (1 or 3 components).
 Bytes MakeJpeg(int width, int height, int components, const uint8_t* colour) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = components;
-    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    Bytes row(static_cast<size_t>(width) * components);
-    for (size_t i = 0; i < row.size(); ++i) row[i] = colour[i % components];
-    JSAMPROW rows[1] = {row.data()};
-    while (cinfo.next_scanline < cinfo.image_height) jpeg_write_scanlines(&cinfo, rows, 1);
-    jpeg_finish_compress(&cinfo);
-    Bytes bytes(out, out + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
+    return fixtures::MakeFlatJpeg(width, height, components, colour);
 }
 
 TEST(JpegReader, ColourPicturesComeOutBlueGreenRed) {
@@ -79,6 +54,38 @@ TEST(JpegReader, DamagedFilesFailOrEndCleanly) {
     Bytes cut(file.begin(), file.end() - 8);
     EXPECT_TRUE(b.DecodeJPEG(cut.data(), cut.size()));
     EXPECT_EQ(b.m_uDataSize, 32u * 32u * 3u);
+}
+
+// The declared size is weighed before the library allocates anything: the
+// picture cap (4096 a side) and at least one bit of data per 8 x 8 block.
+TEST(JpegReader, SizesTheDataCannotHoldAreRefusedBeforeDecoding) {
+    SKIP_WITHOUT_ALLOCATION_PROBE();
+    const uint8_t rgb[3] = {40, 80, 120};
+    auto resized = [&](bool progressive, uint16_t w, uint16_t h) {
+        Bytes file = fixtures::MakeFlatJpeg(16, 16, 3, rgb, progressive);
+        EXPECT_TRUE(fixtures::SetJpegSize(&file, w, h));
+        return file;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"4096 wide, at the side cap", fixtures::MakeFlatJpeg(4096, 8, 3, rgb), true},
+        {"4097 wide, past the side cap", fixtures::MakeFlatJpeg(4097, 8, 3, rgb), false},
+        {"progressive 65500 x 65500", resized(true, 65500, 65500), false},
+        {"baseline 9000 x 9000 in a few hundred bytes", resized(false, 9000, 9000), false},
+        {"baseline 2048 x 2048 in a few hundred bytes", resized(false, 2048, 2048), false},
+    };
+    for (const Case& c : cases) {
+        Bitmap b;
+        testsupport::AllocationProbe probe;
+        EXPECT_EQ(c.accepted, b.DecodeJPEG(c.file.data(), c.file.size())) << c.what;
+        if (!c.accepted) {
+            EXPECT_LT(probe.Largest(), 1u << 20) << c.what;
+        }
+    }
 }
 
 }  // namespace

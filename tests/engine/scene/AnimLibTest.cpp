@@ -96,6 +96,25 @@ TEST(AnimLibTest, RefusesMismatchedDamagedAndOverflowingFiles) {
     EXPECT_EQ(lib->GetNumAnims(), CAnimLib::kMaxAnims);
 }
 
+// A file without objects holds no keys, so its frame count cannot be more
+// than its bytes could hold: a count near 2^31 once went through a float and
+// overflowed when a model played it.
+TEST(AnimLibTest, FrameCountsTheFileCannotHoldAreRefused) {
+    auto empty = [](int32_t frames) {
+        O3DModel m;
+        m.frameCount = frames;
+        return WriteO3D(m);
+    };
+    auto lib = std::make_unique<CAnimLib>();
+    ASSERT_EQ(Add(*lib, empty(0)), 0);
+    EXPECT_EQ(Add(*lib, empty(0x7FFFFFC0)), -1);
+    EXPECT_EQ(Add(*lib, empty(3)), -1);  // 3 keys need 132 bytes
+    EXPECT_EQ(lib->GetNumAnims(), 1);
+    auto fresh = std::make_unique<CAnimLib>();
+    EXPECT_EQ(Add(*fresh, empty(0x7FFFFFC0)), -1);  // nor as the base
+    EXPECT_FALSE(fresh->IsBaseLoaded());
+}
+
 TEST(AnimLibTest, LongObjectNamesAreBounded) {
     auto lib = std::make_unique<CAnimLib>();
     O3DModel m = test3d::TwoObjectFigure(1, false);

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/pictures/Q7Image.h"
 #include "engine/scene/Q7LevelMap.h"
 #include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7RenderList.h"
 #include "platform/files.h"
+#include "tests/support/AllocationProbe.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fixtures/MapWriter.h"
+#include "tools/fixtures/ZipWriter.h"
 
 namespace {
 
@@ -70,6 +75,31 @@ TEST(LevelMapTest, MissingOrDamagedFileLeavesAnEmptyMap) {
     CLevelMap cut;
     EXPECT_FALSE(cut.LoadCompiled("cut.map", &pack));
     EXPECT_EQ(cut.GetNumMaterials(), 0);
+}
+
+// The compiled map is read in pieces from what the archive really gives; a
+// member that declares 2 GiB in a tiny archive is refused unread.
+TEST(LevelMapTest, AMemberDeclaringMoreThanItsDataIsNotRead) {
+    SKIP_WITHOUT_ALLOCATION_PROBE();
+    testsupport::ScopedTempDir dir;
+    const std::vector<uint8_t> map = WriteCompiledMap(ThreeMaterials());
+    fixtures::ZipWriter zip;
+    zip.Add("estadio\\interior.map.2", map);
+    ASSERT_TRUE(zip.Save("vlmtdata.zrd"));
+    CQ7Pack pack("estadio.dat");
+    CLevelMap good;
+    EXPECT_TRUE(good.LoadCompiled("interior.map", &pack));
+
+    std::vector<uint8_t> bytes = testsupport::ReadFile("vlmtdata.zrd");
+    for (uint32_t declared : {0x7FFFFFFFu, static_cast<uint32_t>(map.size() + 1)}) {
+        fixtures::SetZipDeclaredSizes(&bytes, declared);
+        ASSERT_TRUE(testsupport::WriteFile("vlmtdata.zrd", bytes));
+        CLevelMap lying;
+        testsupport::AllocationProbe probe;
+        EXPECT_FALSE(lying.LoadCompiled("interior.map", &pack)) << declared;
+        EXPECT_LT(probe.Largest(), 1u << 20) << declared;
+        EXPECT_EQ(lying.GetNumMaterials(), 0);
+    }
 }
 
 TEST(LevelMapTest, CompileWritesWhatTheLoaderReads) {
