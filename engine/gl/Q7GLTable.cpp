@@ -18,7 +18,7 @@ const Q7GLTable kRealTable = {
     glEnableClientState,            glDisableClientState, glLightModeli,    glLightfv,
     glMaterialfv,  glMaterialf,     glFogi,              glFogf,            glFogfv,
     glHint,        glClearColor,    glPointSize,         glScissor,         glPolygonOffset,
-    glGenLists,    glDeleteLists,
+    glGenLists,    glDeleteLists,   glDrawElements,
 };
 
 const Q7GLTable* g_pTable = &kRealTable;

@@ -1,6 +1,7 @@
 #pragma once
-// The OpenGL calls the state cache makes, as a table of function pointers,
-// so that tests can count them without a context. The real table calls
+// The OpenGL calls the state cache makes, and the index buffers' draws, as
+// a table of function pointers, so that tests can record them without a
+// context. The real table calls
 // OpenGL (extension entry points only when fetched).
 #include <GL/gl.h>
 
@@ -30,6 +31,7 @@ struct Q7GLTable {
     void (*PolygonOffset)(GLfloat factor, GLfloat units);
     GLuint (*GenLists)(GLsizei count);
     void (*DeleteLists)(GLuint first, GLsizei count);
+    void (*DrawElements)(GLenum mode, GLsizei count, GLenum type, const void* indices);
 };
 
 // The table the state cache calls; the real one unless a test swapped it.

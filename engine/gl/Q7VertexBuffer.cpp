@@ -6,6 +6,7 @@
 #include "engine/app/Q7Config.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLState.h"
+#include "engine/gl/Q7GLTable.h"
 #include "engine/app/Q7Globals.h"
 
 namespace {
@@ -228,9 +229,9 @@ void CQ7IndexBuffer::Draw() const {
     if (count <= 0) return;
     if (m_iKind == Q7IB_OBJECT && m_uName != 0) {
         Bind();
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        Q7GL_Table().DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
     } else if (m_pData) {
         if (g_uBoundElements != 0 && Q7VB_UseBufferObjects()) BindCached(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, m_pData);
+        Q7GL_Table().DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, m_pData);
     }
 }

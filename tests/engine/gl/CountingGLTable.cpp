@@ -45,6 +45,7 @@ const Q7GLTable kTable = {
         return g_nextList++;
     },
     [](GLuint first, GLsizei) { Log("DeleteLists", first); },
+    [](GLenum mode, GLsizei count, GLenum, const void*) { Log("DrawElements", mode, static_cast<unsigned>(count)); },
 };
 
 }  // namespace

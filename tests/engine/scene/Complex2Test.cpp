@@ -172,6 +172,36 @@ TEST(Complex2Test, BlendWeightsRiseToTheNewAnimation) {
     EXPECT_FLOAT_EQ(model->m_fFrame, 1.0f);
 }
 
+// Rotations blend by the same weight as translations: with 3 blend ticks
+// from a still pose into a quarter turn about y, the posed quaternions are
+// (0, sin(t/2), 0, cos(t/2)) for t = 22.5, 45 and 67.5 degrees, then 90.
+TEST(Complex2Test, RotationsBlendByTheNewAnimationsWeight) {
+    const float s = std::sqrt(0.5f);
+    auto lib = std::make_unique<CAnimLib>();
+    for (float qy : {0.0f, s}) {
+        O3DModel m = test3d::TwoObjectFigure(2, false);
+        for (auto& k : m.objects[0].keys) k = MakeKey(k.frame, 0, 0, 0, 0, qy, 0, qy == 0.0f ? 1.0f : s);
+        std::vector<uint8_t> bytes = WriteO3D(m);
+        ASSERT_GE(lib->AddAnimFromMemory(bytes.data(), bytes.size(), 1), 0);
+    }
+    auto model = Load(test3d::TwoObjectFigure(2, false));
+    model->SetAnimLib(lib.get());
+    model->Update();
+    model->SetNumAnim(1, 3);
+    const double kPi = 3.14159265358979;
+    for (double degrees : {22.5, 45.0, 67.5, 90.0}) {
+        model->Update();
+        const double half = degrees * kPi / 360.0;
+        const double qy = std::sin(half), qw = std::cos(half);
+        // The object's matrix is the transposed rotation matrix of (0, qy, 0, qw).
+        const float* m = model->GetObject(0)->matrix.m;
+        EXPECT_NEAR(m[0], 1.0 - 2.0 * qy * qy, 1e-4) << degrees;
+        EXPECT_NEAR(m[10], 1.0 - 2.0 * qy * qy, 1e-4) << degrees;
+        EXPECT_NEAR(std::fabs(m[8]), 2.0 * qy * qw, 1e-4) << degrees;
+        EXPECT_NEAR(m[5], 1.0, 1e-4) << degrees;
+    }
+}
+
 TEST(Complex2Test, ParentOffsetsTurnWithTheParent) {
     O3DModel m = test3d::TwoObjectFigure(1, true);
     const float s = std::sqrt(0.5f);

@@ -6,7 +6,10 @@
 #include "engine/pictures/Q7Image.h"
 #include "engine/scene/Q7LevelMap.h"
 #include "engine/files/Q7Pack.h"
+#include "engine/gl/Q7GLState.h"
+#include "engine/scene/Q7Frustum.h"
 #include "engine/scene/Q7RenderList.h"
+#include "tests/engine/gl/CountingGLTable.h"
 #include "platform/files.h"
 #include "tests/support/AllocationProbe.h"
 #include "tests/support/TestSupport.h"
@@ -100,6 +103,52 @@ TEST(LevelMapTest, AMemberDeclaringMoreThanItsDataIsNotRead) {
         EXPECT_LT(probe.Largest(), 1u << 20) << declared;
         EXPECT_EQ(lying.GetNumMaterials(), 0);
     }
+}
+
+// Each material is drawn once and in its own pass: opaque ones with blending
+// off, then additive ones, then multiplying ones, each with its blend
+// function; the order in the file does not matter.
+TEST(LevelMapTest, EachMaterialIsDrawnOnceInItsOwnPass) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(platform::MakeDirectory("estadio"));
+    CompiledMap m;
+    for (int i = 0; i < 4; ++i) {
+        MapVertex v;
+        v.x = i & 1 ? 0.5f : -0.5f;
+        v.y = i & 2 ? 0.5f : -0.5f;
+        m.vertices.push_back(v);
+    }
+    MapMaterial glow, shade, grass;
+    glow.texture = "#glow.bmp";  // additive
+    glow.indices = {0, 1, 2};
+    shade.texture = "$shade.bmp";  // multiplying
+    shade.indices = {0, 1, 2, 1, 2, 3, 0, 2, 3};
+    grass.texture = "grass.bmp";
+    grass.indices = {0, 1, 3, 0, 3, 2};
+    m.materials = {glow, shade, grass};
+    ASSERT_TRUE(testsupport::WriteFile("estadio/interior.map.2", WriteCompiledMap(m)));
+    CQ7Pack pack("estadio.dat");
+    CLevelMap map("interior.map", &pack);
+    ASSERT_EQ(map.GetNumMaterials(), 3);
+    g_Frustum.Extract(CQ7Matrix());  // the unit cube holds every box
+    Q7GL_DisableBlend();
+    std::vector<std::string> draws;  // index count, then how it was blended
+    {
+        countinggl::ScopedCountingTable table;
+        map.Render();
+        bool blend = false;
+        std::string function;
+        for (const std::string& call : countinggl::Calls()) {
+            if (call.rfind("Enable 0x0BE2", 0) == 0) blend = true;
+            if (call.rfind("Disable 0x0BE2", 0) == 0) blend = false;
+            if (call.rfind("BlendFunc ", 0) == 0) function = call.substr(10);
+            if (call.rfind("DrawElements ", 0) == 0)
+                draws.push_back(call.substr(20) + (blend ? " blended " + function : " opaque"));
+        }
+    }
+    const std::vector<std::string> want = {"0x0006 opaque", "0x0003 blended 0x0001 0x0301",
+                                           "0x0009 blended 0x0000 0x0300"};
+    EXPECT_EQ(draws, want);
 }
 
 TEST(LevelMapTest, CompileWritesWhatTheLoaderReads) {
