@@ -9,6 +9,8 @@ class CQ7Pack;
 class CDirectInput;
 class CNetSession;
 class CFileIni;
+class CMWindow;
+class CAutoHelp;
 
 // Game data archives and the language texts (GameData.cpp).
 extern CQ7Pack* g_pDataDat;      // "data.dat"
@@ -113,8 +115,6 @@ extern int g_bAyudantes;
 // network lobby set it under its other name.
 extern int g_iModoEstadio;
 extern int& g_iTrucoCerdos;
-// Competitors of a competition, 4-8 (options popup; GameData.cpp until it exists).
-extern int g_iParticipantes;
 
 // Event cameras (services/cameras/CameraDirector.cpp): player one's, player
 // two's in split view, and the venue's four TV camera points.
@@ -219,6 +219,29 @@ extern int32_t g_iResolucion;
 extern uint8_t g_bCortina;         // the curtain's texture is ready
 // Base FUERZA, VELOCIDAD, SALTO, RESISTENCIA of countries 0-9 (-1: missing).
 extern int32_t g_aPaisBase[10][4];
+
+// Menu system (MenuSystem.cpp). The mouse is in 640 x 480 layout units,
+// clamped to the area (bounds included); buttons 1 left, 2 right, 4 middle;
+// a new press is buttons now and none the tick before.
+extern CMWindow* g_pMenuWindow;    // root window; null while the menu system is closed
+extern CAutoHelp* g_pAutoHelp;     // the tooltip
+extern int g_bMenuOpen;
+extern int g_iNMenu;               // current menu level
+extern int g_iMouseX, g_iMouseY;
+extern int g_iMouseButtons, g_iMouseButtonsAnt;
+extern int g_iMouseAreaX0, g_iMouseAreaY0, g_iMouseAreaX1, g_iMouseAreaY1;
+extern uint8_t g_bCursor;          // cursor drawn, buttons react; 0 while a text field edits
+extern uint8_t g_bHelpBoxOpen;     // a help or message box freezes the widgets
+extern int g_iSndBoton, g_iSndBeep, g_iSndBSimple;  // hover, press, simple click sounds
+
+// Menu screens (screens/). What the options popup and the save dialog
+// offer: 1 load, 2 save; the kind of save slots; a game was just loaded;
+// the save dialog opens to load; competitors of an event (4-8).
+extern int g_iLoadSaveOptions;
+extern int g_iTipoSlots;
+extern int g_bPartidaCargada;
+extern int g_bModoCargar;
+extern int g_iParticipantes;
 
 // Options of "setup.ini" (SetupIni.cpp): DETALLE 0-2, MUSICA, SONIDO, LOD
 // (0 high .. 2 low), SOMBRAS, SESTADIO, FIGURANTES, MOBILIARION (0/1),

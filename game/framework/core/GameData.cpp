@@ -16,4 +16,3 @@ int g_iTurnoSplit = 0;
 int g_iTrucoAtletas = 0;
 float g_fNivelFuerza = 0.0f;
 float g_fNivelSalto = 0.0f;
-int g_iParticipantes = 8;

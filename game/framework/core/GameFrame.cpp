@@ -13,6 +13,8 @@
 #include "game/framework/services/cameras/Camara.h"
 #include "game/framework/services/venue/Venue.h"
 #include "game/framework/input/DirectInput.h"
+#include "game/framework/menus/Cortina.h"
+#include "game/framework/menus/MenuSystem.h"
 #include "game/framework/net/NetSession.h"
 #include "game/framework/VelmGlobals.h"
 #include "platform/clock.h"
@@ -95,21 +97,41 @@ void DrawSky(CComplex2* dome) {
     dome->Render();
 }
 
-void DrawFrame() {
-    Q7App_BeginFrame();
-    ReceiveNetwork();
-    UpdateRenderLists();
+// The picture of the running screen, drawn into the cleared back buffer.
+void DrawScene() {
     Draw3DPass();
     Q7App_LoadViewMatrix();
     OGL_Begin2D();
     g_RenderList2D.Render();
+    GRenderMenu();
     Q7App_Render2D();
+}
+
+void DrawFrame() {
+    Q7App_BeginFrame();
+    ReceiveNetwork();
+    UpdateRenderLists();
+    DrawScene();
+    g_Cortina.Draw();
     Q7App_EndFrame();
+}
+
+// The curtain keeps the ending screen's last picture. The frame presented
+// last cannot be read back on every driver (the back buffer is undefined
+// after a swap, and some drivers never update a readable front buffer), so
+// the picture is drawn once more, unpresented, and copied.
+void CaptureCurtain() {
+    if (g_iCortinas && g_bGLReady) {
+        Q7App_BeginFrame();
+        DrawScene();
+    }
+    g_Cortina.Capture();
 }
 
 // The running screen is over: its End, then the next screen's Init.
 void ChangeScreen() {
     Q7App_EndFrame();
+    if (g_bCortina) CaptureCurtain();
     if (g_pfnEnd) g_pfnEnd();
     End3DEngine();
     if (!g_pfnInit || !g_pfnInit()) g_bSalir = 1;

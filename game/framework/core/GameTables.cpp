@@ -5,6 +5,7 @@
 #include "game/framework/core/VelmApp.h"
 #include "game/framework/services/EventTables.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/menus/MenuSystem.h"
 
 int32_t g_aPaisBase[10][4];
 
@@ -43,6 +44,7 @@ void LoadGameTables() {
     CQ7Pack base("manager\\base.dat");
     ReadCountryBase(&base);
     ReadEventNames(&base);
+    GOpenMenu();
 }
 
 void ResetGameTables() { g_tablesLoaded = false; }

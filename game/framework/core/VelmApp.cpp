@@ -4,6 +4,7 @@
 #include <new>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "engine/app/Q7Config.h"
 #include "engine/gui/Q7Cursor.h"
@@ -15,6 +16,9 @@
 #include "engine/gl/Q7OGL.h"
 #include "engine/sound/Q7SoundSystem.h"
 #include "game/framework/input/DirectInput.h"
+#include "game/framework/menus/Cortina.h"
+#include "game/framework/screens/Configuracion.h"
+#include "game/framework/screens/MainMenu.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/net/NetSession.h"
 #include "game/framework/VelmGlobals.h"
@@ -33,6 +37,14 @@ namespace {
 
 CVelmApp g_VelmApp;
 PFNINIT g_pfnFirstScreen = nullptr;  // a test program's first screen
+std::string g_startScreen;  // --start-screen, honoured in test mode only
+
+// The screens a test run may start on.
+PFNINIT StartScreenInit(const std::string& name) {
+    if (name == "options") return Init_Configuracion;
+    if (name == "menu") return Init_MainMenu;
+    return nullptr;
+}
 
 const char* const kResolutions[5] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200"};
 
@@ -91,13 +103,18 @@ bool CVelmApp::AppInitialize() {
     FillResolutions();
     g_pGuiCursor = &g_Cursor;
     g_bGuiCursor = 1;
-    g_bCortina = 0;
+    g_bCortina = g_bGL_ARB_texture_rectangle && g_Cortina.Initialize() ? 1 : 0;
     g_iTickMs = 20;
     g_pInput = NewInput();
     g_pRed = new (std::nothrow) CNetSession;
     if (g_pRed) g_pRed->m_fnWaitPump = DoEvents;
     if (!InitSys()) return false;
     g_pfnInit = Init_Arranque;
+    if (PFNINIT start = StartScreenInit(g_startScreen)) {
+        Q7_Log("Velmora: start screen %s\n", g_startScreen.c_str());
+        LoadGameTables();
+        g_pfnInit = start;
+    }
     if (g_pfnFirstScreen) g_pfnInit = g_pfnFirstScreen;
     return true;
 }
@@ -109,6 +126,10 @@ void CVelmApp::AppFinalize() {
         g_pInput->Shutdown();
         delete g_pInput;
         g_pInput = nullptr;
+    }
+    if (g_bGL_ARB_texture_rectangle) {
+        g_Cortina.Destroy();
+        g_bCortina = 0;
     }
     FinalizeSys();
     Q7DefRes_Unload();
@@ -134,8 +155,10 @@ void FinalizeGame() {}
 
 int VelmMain(int argc, char** argv) {
     if (platform::TestModeRequested(argc, argv)) platform::EnableTestMode();
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--input-script") == 0) platform::SetInputScriptPath(argv[i + 1]);
+        if (std::strcmp(argv[i], "--start-screen") == 0 && platform::IsTestMode()) g_startScreen = argv[i + 1];
+    }
     g_pApp = &g_VelmApp;
     platform::SeedRand(static_cast<uint32_t>(std::time(nullptr)));
     if (!platform::AcquireSingleInstance("Velmora")) return 0;

@@ -1,0 +1,164 @@
+#include "game/framework/menus/Dialogs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/app/Q7Log.h"
+#include "engine/files/Q7Pack.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/data/FileIni.h"
+#include "game/framework/menus/AutoHelp.h"
+#include "game/framework/menus/BitmapMenu.h"
+#include "game/framework/menus/MenuScreen.h"
+#include "game/framework/menus/MenuSystem.h"
+#include "game/framework/menus/TextBoxMenu.h"
+
+namespace {
+
+struct DialogLayout {
+    const char* box;
+    int boxX, boxY;
+    int yesX, yesY, noX, noY;
+    const char* yesLabel;
+    const char* noLabel;
+};
+
+const DialogLayout kAbort = {"base.bmp", 181, 178, 240, 258, 358, 258, "OPC_SI", "OPC_NO"};
+const DialogLayout kExit = {"exit.bmp", 181, 178, 242, 259, 360, 259, "OPC_SIR", "OPC_NOR"};
+
+CBitmapMenu* g_pDialogBox = nullptr;
+CBitmapMenu* g_pDialogYes = nullptr;
+CBitmapMenu* g_pDialogNo = nullptr;
+bool g_bDialogYes = false;  // the dialog is closing on Yes
+
+CBitmapMenu* DialogButton(const char* picture, int x, int y, CQ7Pack* archive, const CFileIni& ini,
+                          const char* label) {
+    return Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, x, y, BOTON_HOVER, picture, archive, 0xffffffffu, true,
+                          Menu_Text(&ini, label));
+}
+
+void OpenDialog(const DialogLayout& layout, bool (*loop)()) {
+    CMWindow::ScreenStarted();
+    g_pfnLoop = loop;
+    CQ7Pack archive("manager\\abort.dat");
+    CFileIni ini;
+    ini.LoadFromPack("spanish.ini", &archive);
+    g_pDialogBox = Menu_AddButton(0, layout.boxX, layout.boxY, BOTON_IDLE, layout.box, &archive, 0);
+    g_pDialogYes = DialogButton("si.bmp", layout.yesX, layout.yesY, &archive, ini, layout.yesLabel);
+    g_pDialogNo = DialogButton("no.bmp", layout.noX, layout.noY, &archive, ini, layout.noLabel);
+    GSetMouseArea(186, 183, 444, 283);
+}
+
+void CloseDialog() {
+    for (CBitmapMenu** widget : {&g_pDialogBox, &g_pDialogYes, &g_pDialogNo}) Menu_Delete(widget);
+    GSetMouseArea(0, 0, 640, 480);
+}
+
+bool Clicked(const CBitmapMenu* button) { return button && button->Clicked(); }
+
+// Yes: the dialog's End, then the stored End and Init run as the screen ends.
+bool DialogLoop(void (*end)()) {
+    GUpdateMenu();
+    if (Clicked(g_pDialogYes) || Menu_KeyPressed(KEY_ENTER)) {
+        g_bDialogYes = true;
+        end();
+        g_bDialogYes = false;
+        g_pfnEnd = g_pfnEndYes;
+        g_pfnInit = g_pfnInitYes;
+        return false;
+    }
+    if (Clicked(g_pDialogNo) || Menu_KeyPressed(KEY_ESCAPE)) {
+        end();
+        g_pfnLoop = g_pfnLoopRestore;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Init_Abort() {
+    Q7_Log("screen: Init_Abort\n");
+    OpenDialog(kAbort, Loop_Abort);
+    return true;
+}
+
+bool Loop_Abort() { return DialogLoop(End_Abort); }
+
+void End_Abort() {
+    CloseDialog();
+    // Yes with no next screen quits: nothing follows that would reopen the menus.
+    if (g_bDialogYes && !g_pfnInitYes) FinalizeMenus();
+}
+
+bool Init_Exit() {
+    Q7_Log("screen: Init_Exit\n");
+    OpenDialog(kExit, Loop_Exit);
+    return true;
+}
+
+bool Loop_Exit() { return DialogLoop(End_Exit); }
+
+void End_Exit() { CloseDialog(); }
+
+namespace {
+
+CBitmapMenu* g_pHelpBox = nullptr;
+CTextBoxMenu* g_pHelpText = nullptr;
+char g_szHelpText[kHelpTextSize];
+
+}  // namespace
+
+void HelpBox_Text(const CFileIni& ini, char* text, int size) {
+    text[0] = '\0';
+    int lines = ini.get_value_int("AYUDA", "LINEAS");
+    if (lines > 256) lines = 256;
+    size_t used = 0;
+    for (int i = 1; i <= lines; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "L%d", i);
+        const char* line = ini.get_value_char("AYUDA", key);
+        const int n = std::snprintf(text + used, static_cast<size_t>(size) - used, "%s ", line ? line : "");
+        if (n < 0) break;
+        used += static_cast<size_t>(n);
+        if (used >= static_cast<size_t>(size) - 1) {
+            text[size - 1] = '\0';
+            break;
+        }
+    }
+}
+
+bool HelpBox_Init(const char* archiveName, bool (*helpLoop)()) {
+    g_bHelpBoxOpen = 1;
+    g_pfnLoop = helpLoop;
+    CMWindow::ScreenStarted();
+    {
+        CQ7Pack archive(archiveName);
+        CFileIni ini;
+        ini.LoadFromPack("spanish.ini", &archive);
+        HelpBox_Text(ini, g_szHelpText, kHelpTextSize);
+    }
+    CQ7Pack base("manager\\base.dat");
+    g_pHelpBox = Menu_AddButton(0, 116, 115, BOTON_IDLE, "ayuda.bmp", &base, 0);
+    g_pHelpText = new (std::nothrow)
+        CTextBoxMenu(1, 176, 181, 381, 0, g_szHelpText, g_pAutoHelp ? &g_pAutoHelp->m_Font : nullptr);
+    Menu_Add(g_pHelpText);
+    GSetMouseArea(126, 125, 559, 384);
+    return true;
+}
+
+bool HelpBox_Loop(void (*helpEnd)(), bool (*screenLoop)()) {
+    GUpdateMenu();
+    if (Menu_KeyPressed(KEY_ESCAPE) || Menu_NewPress()) {
+        helpEnd();
+        g_pfnLoop = screenLoop;
+    }
+    return true;
+}
+
+void HelpBox_End() {
+    g_bHelpBoxOpen = 0;
+    Menu_Delete(&g_pHelpBox);
+    Menu_Delete(&g_pHelpText);
+    GSetMouseArea(0, 0, 640, 480);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The two yes/no dialogs that take over a screen's Loop slot without ending
+// the screen: abort (leave this screen?) and exit (quit the game?). Before
+// opening one, the screen stores its own Loop in g_pfnLoopRestore and the End
+// and next Init that Yes runs in g_pfnEndYes and g_pfnInitYes (a null Init
+// quits). Enter is Yes, Escape is No.
+bool Init_Abort();
+bool Loop_Abort();
+void End_Abort();
+bool Init_Exit();
+bool Loop_Exit();
+void End_Exit();
+
+// The help box every menu screen opens with F1: "ayuda.bmp" of
+// "manager\base.dat" with the text of section AYUDA (LINEAS, then L1..Ln) of
+// the screen archive's "spanish.ini". The box freezes the screen's widgets
+// and takes over the Loop slot; Escape or a mouse press closes it.
+constexpr int kHelpTextSize = 10240;
+// Opens the box over the screen whose archive is named; `helpLoop` becomes
+// the Loop.
+bool HelpBox_Init(const char* archive, bool (*helpLoop)());
+// One tick of the box; on closing it runs `helpEnd` and gives the Loop slot
+// back to `screenLoop`. Always true.
+bool HelpBox_Loop(void (*helpEnd)(), bool (*screenLoop)());
+void HelpBox_End();
+// The help text of an ini (cut to kHelpTextSize - 1 characters; LINEAS
+// below 1 gives none, above 256 counts as 256).
+class CFileIni;
+void HelpBox_Text(const CFileIni& ini, char* text, int size);

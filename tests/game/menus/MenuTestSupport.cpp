@@ -1,0 +1,116 @@
+#include "tests/game/menus/MenuTestSupport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engine/app/Q7Globals.h"
+#include "engine/draw2d/Q7Font.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/core/GameFrame.h"
+#include "game/framework/input/DirectInput.h"
+#include "game/framework/menus/MenuSystem.h"
+#include "game/framework/menus/TextMenu.h"
+#include "platform/test_mode.h"
+#include "tools/fixtures/MenuKit.h"
+
+platform::InputRead FakeInput::ReadKeyboard(uint8_t out[256]) {
+    std::memcpy(out, keys, 256);
+    return platform::InputRead::Ok;
+}
+
+platform::InputRead FakeInput::ReadMouse(platform::MouseInput* out) {
+    *out = mouse;
+    mouse.dx = mouse.dy = 0;
+    return platform::InputRead::Ok;
+}
+
+platform::InputRead FakeInput::ReadJoystick(platform::JoystickInput* joystick) {
+    *joystick = platform::JoystickInput();
+    return platform::InputRead::Ok;
+}
+
+bool FakeInput::LastChar(int* c) const {
+    *c = typed;
+    return true;
+}
+
+void MenuTest::SetUp() {
+    platform::EnableTestMode();
+    ASSERT_TRUE(fixtures::WriteMenuKit("", false));
+    g_fEscalaX = g_fEscalaY = 1.0f;
+    g_iScrWd = 640;
+    g_iScrHg = 480;
+    auto fake = std::make_unique<FakeInput>();
+    input = fake.get();
+    g_pInput = new CDirectInput;
+    g_pInput->Init(std::move(fake));
+    g_pInput->SetMode(INPUT_MODE_MOUSE);
+    g_iNMenu = 0;
+    g_bHelpBoxOpen = 0;
+    g_bCortina = 0;
+    g_nResoluciones = 5;
+    const char* const names[5] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200"};
+    for (int i = 0; i < 5; ++i) std::snprintf(g_aszResoluciones[i], sizeof g_aszResoluciones[i], "%s", names[i]);
+    SetTickRate(60);
+    g_iNextTick = 0;
+    GOpenMenu();
+}
+
+void MenuTest::TearDown() {
+    GEndMenu();
+    g_iNMenu = 0;
+    g_bHelpBoxOpen = 0;
+    g_bCursor = 1;
+    g_pfnInit = nullptr;
+    g_pfnLoop = nullptr;
+    g_pfnEnd = nullptr;
+    g_bSalir = 0;
+    delete g_pInput;
+    g_pInput = nullptr;
+}
+
+void MenuTest::Tick(int passes) {
+    for (int i = 0; i < passes; ++i) GameFrame();
+}
+
+void MenuTest::MoveTo(int x, int y) {
+    input->mouse.dx = x - g_iMouseX;
+    input->mouse.dy = y - g_iMouseY;
+    Tick();
+}
+
+void MenuTest::Click(int x, int y) {
+    MoveTo(x, y);
+    input->mouse.buttons = 1;
+    Tick();
+    input->mouse.buttons = 0;
+    Tick();
+}
+
+void MenuTest::Press(int code) {
+    input->keys[code] = 0x80;
+    Tick();
+    input->keys[code] = 0;
+    Tick();
+}
+
+std::vector<CTextMenu*> MenuTest::Labels() const {
+    std::vector<CTextMenu*> labels;
+    for (CMenuObject* child : MenuChildren())
+        if (auto* label = dynamic_cast<CTextMenu*>(child); label && label->m_iLevel == g_iNMenu) labels.push_back(label);
+    return labels;
+}
+
+void FakeFontMetrics(CQ7Font* font, int advance, int lineHeight) {
+    for (Q7Glyph& g : font->m_Glyphs) {
+        g.width = static_cast<float>(advance);
+        g.advance = static_cast<float>(advance);
+    }
+    font->m_iLineHeight = lineHeight;
+}
+
+const std::vector<CMenuObject*>& MenuChildren() {
+    static const std::vector<CMenuObject*> kNone;
+    return g_pMenuWindow ? g_pMenuWindow->Children() : kNone;
+}
