@@ -279,3 +279,51 @@ extern int g_iSndSpeed[24];
 extern int g_iSndSpeedSamples[6];
 extern int g_iSndDistance[18];
 extern int g_iSndDistanceSamples[4];
+
+// Network match (net/MatchState.cpp): a network game is running, its human
+// players (slots 0 .. g_iNumHum - 1, g_aiHumano[slot] 1), this machine's
+// arrivals not yet handed to a barrier (the others' are counted by the
+// session), waiting for the go, the abort and continue flags, the
+// attempt-marks table of the results (three per slot, -1 not received) with
+// its counter, the received signals' flags (codes 0-99) and the counts of
+// codes 51, 52 and 53, and the tutorial's demonstration flag.
+extern int g_bRed;
+extern int g_iNumHum;
+extern int g_aiHumano[8];
+extern int g_iLlegadas;
+extern int g_iLlegadas2;
+extern int g_bEsperaSalida;
+extern int juego_abortado;
+extern int g_bContinuar;
+extern float g_afMarcas[8][3];
+extern int g_iMarcasRecibidas;
+extern uint8_t g_abSenales[100];
+extern int g_aiSenales[3];
+extern int g_bTutorialEvento;
+
+// Models of the running event or ceremony (ceremonies/Ceremony.cpp): its
+// animation library, the competitors' models by slot and the relay runners
+// by team and leg (all owned by the 3D list, the library by its creator).
+class CAnimLib;
+extern CAnimLib* g_pAnimLibPrueba;
+extern CComplex2* g_apModeloAtleta[8];
+extern CComplex2* g_apModeloRelevo[8][4];
+
+// Replays (replays/Replay.cpp): the event plays a saved replay, and the
+// number of its file "rep\rep%05d.sav".
+extern int g_bRepeticion;
+extern int g_iRepeticion;
+
+// Event launcher (launcher/LauncherGlobals.cpp): the message the events menu
+// shows next (0 none, 1-5 medals), the player left the event, the bar
+// heights (cm) and weights (kg) on offer, the podium's slots (first to
+// third, -1 none), a loading picture pending, and the one on screen.
+class CQ7Image;
+extern int g_iMensaje;
+extern int g_bSalirPrueba;
+extern float g_afBarHeights[3];
+extern int g_aiBarWeights[3];
+extern int g_aiPodio[3];
+extern uint8_t g_bShowLoadingPicture;
+extern CQ7Image* g_pLoadingImage;
+extern CBitmap2D* g_pLoadingBitmap;

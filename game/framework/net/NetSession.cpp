@@ -51,6 +51,7 @@ bool CNetSession::Result(bool ok, int error) {
 }
 
 void CNetSession::ClearPlayers() {
+    memset(m_aiArrivals, 0, sizeof m_aiArrivals);
     memset(m_aPlayers, 0, sizeof m_aPlayers);
     for (NetPlayerEntry& p : m_aPlayers) strcpy(p.szName, "< >");
     m_iNumPlayers = 0;
@@ -228,7 +229,51 @@ void CNetSession::OnGameMessage(std::vector<uint8_t>& m, uint32_t from, uint32_t
                 if (slot != sender) m_pSession->Send(m_aPlayers[slot].id, m.data(), size, false);
         }
     }
+    if (size == 8 && BarrierIndex(TypeOf(m)) >= 0) CountArrival(TypeOf(m), SenderRow(m, from));
     if (m_pfnReceive) m_pfnReceive(m.data(), size, from, to);
+}
+
+// On a client what came through the host carries its first sender's slot as
+// origin; anything else is known by its sender's row.
+int CNetSession::SenderRow(const std::vector<uint8_t>& m, uint32_t from) const {
+    if (!m_bHost && m_iNumPlayers > 0 && from == static_cast<uint32_t>(m_aPlayers[0].id)) return OriginOf(m);
+    return FindPlayer(from);
+}
+
+int CNetSession::BarrierIndex(int type) const {
+    for (int i = 0; i < kMaxBarrierTags; ++i)
+        if (type != 0 && m_aiBarrierTags[i] == type) return i;
+    return -1;
+}
+
+bool CNetSession::AddBarrierTag(int type) {
+    if (type <= 0 || BarrierIndex(type) >= 0) return type > 0;
+    for (int& tag : m_aiBarrierTags)
+        if (tag == 0) {
+            tag = type;
+            return true;
+        }
+    return false;
+}
+
+void CNetSession::CountArrival(int type, int slot, int n) {
+    const int tag = BarrierIndex(type);
+    if (tag < 0 || slot < 0 || slot >= NET_MAX_PLAYERS) return;
+    m_aiArrivals[tag][slot] += n;
+}
+
+int CNetSession::Arrivals(int type, int slot) const {
+    const int tag = BarrierIndex(type);
+    return tag < 0 || slot < 0 || slot >= NET_MAX_PLAYERS ? 0 : m_aiArrivals[tag][slot];
+}
+
+bool CNetSession::TakeArrivals(int type, int rows) {
+    const int tag = BarrierIndex(type);
+    if (tag < 0 || rows < 0 || rows > NET_MAX_PLAYERS) return false;
+    for (int r = 0; r < rows; ++r)
+        if (m_aiArrivals[tag][r] < 1) return false;
+    for (int r = 0; r < rows; ++r) --m_aiArrivals[tag][r];
+    return true;
 }
 
 void CNetSession::SendAddPlayer(int toSlot, const NetPlayerEntry& row) {
@@ -290,6 +335,10 @@ void CNetSession::RemovePlayer(uint32_t id) {
     int row = FindPlayer(id);
     if (row < 0) return;
     memmove(&m_aPlayers[row], &m_aPlayers[row + 1], (m_iNumPlayers - row - 1) * sizeof(NetPlayerEntry));
+    for (int* counts : m_aiArrivals) {
+        memmove(&counts[row], &counts[row + 1], (m_iNumPlayers - row - 1) * sizeof(int));
+        counts[m_iNumPlayers - 1] = 0;
+    }
     --m_iNumPlayers;
     memset(&m_aPlayers[m_iNumPlayers], 0, sizeof(NetPlayerEntry));
     strcpy(m_aPlayers[m_iNumPlayers].szName, "< >");

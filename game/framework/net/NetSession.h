@@ -84,6 +84,19 @@ public:
     int FindPlayer(uint32_t id) const;
     void HandleSystemMessage(const platform::NetSystemMessage& message);
 
+    // Barrier arrivals. A game message whose type is a barrier tag (6 from
+    // the start; the races add theirs) is counted for its sender's row as it
+    // arrives, before any handler sees it, so no arrival is lost while the
+    // screens change handlers. Counts move with their rows and are cleared
+    // with the table.
+    static constexpr int kMaxBarrierTags = 4;
+    bool AddBarrierTag(int type);
+    void CountArrival(int type, int slot, int n = 1);
+    int Arrivals(int type, int slot) const;
+    // When rows 0 .. rows-1 each hold an arrival of the type: one taken from
+    // each, true. Otherwise nothing changes.
+    bool TakeArrivals(int type, int rows);
+
     int m_bHost = 0;
     uint32_t m_idLocal = 0;
     int m_bConnected = 0;
@@ -111,6 +124,12 @@ private:
     void OnGameMessage(std::vector<uint8_t>& message, uint32_t from, uint32_t to);
     void OnTableMessage(const std::vector<uint8_t>& message, uint32_t from);
     void SendAddPlayer(int toSlot, const NetPlayerEntry& row);
+
+    int BarrierIndex(int type) const;
+    int SenderRow(const std::vector<uint8_t>& message, uint32_t from) const;
+
+    int m_aiBarrierTags[kMaxBarrierTags] = {6, 0, 0, 0};
+    int m_aiArrivals[kMaxBarrierTags][NET_MAX_PLAYERS] = {};
 
     std::unique_ptr<platform::NetTransport> m_pTransport;  // until ConnectTCPIP
     std::unique_ptr<platform::NetPlayerSession> m_pSession;

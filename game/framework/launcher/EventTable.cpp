@@ -1,0 +1,64 @@
+#include "game/framework/launcher/EventTable.h"
+
+#include "game/framework/launcher/EventEntries.h"
+
+namespace {
+
+// To plug an event in, put its Init (and a race's handler) in its row.
+const EventRow kRows[31] = {
+    // key, Init's name, Init, rivals, preparation, picture (men), women's, results, race handler
+    {"100M", "Initvelocidad", nullptr, RIVALS_NONE, PREPARE_NONE, "pant100.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"200M", "Initvelocidad", nullptr, RIVALS_NONE, PREPARE_NONE, "pant200m.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"400M", "Initvelocidad", nullptr, RIVALS_NONE, PREPARE_NONE, "pant400.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"110MV", "Initvallas", nullptr, RIVALS_NONE, PREPARE_NONE, "pant110v.bmp", "pant100v.bmp", RESULTS_RACES, nullptr},
+    {"400MV", "Initvallas", nullptr, RIVALS_NONE, PREPARE_NONE, "pant400v.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"LONGITUD", "InitSaltoL", nullptr, RIVALS_JUMPS, PREPARE_NONE, "pantlong.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"TRIPLE", "InitTripSaltoL", nullptr, RIVALS_JUMPS, PREPARE_NONE, "panttrip.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"ALTURA", "Initaltura", nullptr, RIVALS_HEIGHTS, PREPARE_BAR_HEIGHTS, "pantalt.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"PERTIGA", "Initpertiga", nullptr, RIVALS_HEIGHTS, PREPARE_BAR_HEIGHTS, "pantpert.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"PESO", "InitPeso", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantpeso.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"JAVALINA", "InitJabalina", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantjava.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"DISCO", "InitDisco", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantdisc.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"MARTILLO", "Initmartillo", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantmart.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"800M", "Initfondo", nullptr, RIVALS_NONE, PREPARE_NONE, "pant800.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"1500M", "Initfondo", nullptr, RIVALS_NONE, PREPARE_NONE, "pant1500.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"3000MO", "Initfondo", nullptr, RIVALS_NONE, PREPARE_WOMENS_STEEPLECHASE, "pant30-O.bmp", "pant3000.bmp", RESULTS_RACES, nullptr},
+    {"5000M", "Initfondo", nullptr, RIVALS_NONE, PREPARE_NONE, "pant5000.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"REL100M", "Initrelevos", nullptr, RIVALS_NONE, PREPARE_NONE, "pantrev1.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"REL400M", "Initrelevos", nullptr, RIVALS_NONE, PREPARE_NONE, "pantrev2.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"50ML", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant50nl.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"100ML", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant10nl.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"50ME", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant50ne.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"100ME", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant10ne.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"50MB", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant50nb.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"100MB", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant10nb.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"50MM", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant50nm.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"100MM", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant10nm.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"HALTEROFILIA", "Inithalterofilia", nullptr, RIVALS_TARGETS, PREPARE_BAR_WEIGHTS, "panthalt.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"TIROARCO", "Inittiroarco", nullptr, RIVALS_TARGETS, PREPARE_NONE, "pantarco.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"TIROPLATO", "Inittiroplato", nullptr, RIVALS_TARGETS, PREPARE_NONE, "pantplat.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"TIROPRECISION", "Inittiroprecision", nullptr, RIVALS_TARGETS, PREPARE_NONE, "pantprec.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+};
+
+}  // namespace
+
+const EventRow* EventTable_Row(int event) {
+    if (event == 32) event = 15;
+    return event >= 0 && event < 31 ? &kRows[event] : nullptr;
+}
+
+PFNINIT EventTable_Init(int event) {
+    const EventRow* row = EventTable_Row(event);
+    return row ? row->init : nullptr;
+}
+
+NetReceiveFn EventTable_Receiver(int event) {
+    const EventRow* row = EventTable_Row(event);
+    return row ? row->receiver : nullptr;
+}
+
+const char* EventTable_Picture(int event, int sex) {
+    const EventRow* row = EventTable_Row(event);
+    if (!row) return nullptr;
+    return sex != 0 && row->pictureWomen ? row->pictureWomen : row->picture;
+}
