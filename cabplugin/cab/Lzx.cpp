@@ -280,10 +280,13 @@ inline uint32_t FooterOffset(LzxState* s, unsigned slot, bool aligned) {
 
 // Copies a match whose source and destination lie in the window (the
 // source may run into the mirror of the window's start).
-inline void CopyMatch(LzxState* s, uint32_t src, uint32_t length, uint32_t offset) {
+inline void CopyMatch(LzxState* s, uint32_t src, uint32_t length) {
     uint8_t* dst = s->window + s->position;
     const uint8_t* from = s->window + src;
-    if (offset >= 8 && s->position + length + 8 <= s->windowSize) {
+    // The distance in the window (a repeated offset from an uncompressed
+    // block's header may exceed the window).
+    uint32_t distance = (s->position - src) & s->windowMask;
+    if (distance >= 8 && s->position + length + 8 <= s->windowSize) {
         // Eight bytes at a time; each chunk reads bytes written at least
         // eight before it, and the last one stays inside the window.
         for (uint32_t i = 0; i < length; i += 8) {
@@ -291,7 +294,7 @@ inline void CopyMatch(LzxState* s, uint32_t src, uint32_t length, uint32_t offse
             memcpy(&chunk, from + i, 8);
             memcpy(dst + i, &chunk, 8);
         }
-    } else if (offset == 1) {
+    } else if (distance == 1) {
         memset(dst, from[0], length);
     } else {
         for (uint32_t i = 0; i < length; i++) dst[i] = from[i];
@@ -349,7 +352,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
         } else if (s->position < kMirror) {
             for (uint32_t i = 0; i < length; i++) PutByte(s, s->window[src + i]);
         } else {
-            CopyMatch(s, src, length, offset);
+            CopyMatch(s, src, length);
         }
     }
     return !Overrun(s);
