@@ -33,6 +33,11 @@ extern int g_iTurnoSplit;        // turn of a split-screen event: 0 player one, 
 extern int g_iTrucoAtletas;      // hidden mode: a changed athlete field
 extern float g_fNivelFuerza;     // career athlete's strength level (0-100)
 extern float g_fNivelSalto;      // career athlete's jump level (0-100)
+// Career athlete's throwing form and jumping ability (100 when created),
+// scaling the field events' power in career mode (GameData.cpp until the
+// career model owns them).
+extern float g_fCarreraLanzamiento;
+extern float g_fCarreraSalto;
 
 // Athlete database (PlayersDb.cpp). Built tables are ordered by country and
 // athlete: record (country c, athlete k), both 0-based, is at
@@ -308,6 +313,13 @@ class CAnimLib;
 extern CAnimLib* g_pAnimLibPrueba;
 extern CComplex2* g_apModeloAtleta[8];
 extern CComplex2* g_apModeloRelevo[8][4];
+
+// Event globals shared by the field events and the races
+// (services/EventGlobals.cpp): the attempt is a foul (races: a false start
+// is pending), the frame count of the replay in hand, the event's title.
+extern int g_bFalta;
+extern int16_t g_iCntFrame;
+extern char g_szTitulo[64];
 
 // Replays (replays/Replay.cpp): the event plays a saved replay, and the
 // number of its file "rep\rep%05d.sav".

@@ -16,3 +16,5 @@ int g_iTurnoSplit = 0;
 int g_iTrucoAtletas = 0;
 float g_fNivelFuerza = 0.0f;
 float g_fNivelSalto = 0.0f;
+float g_fCarreraLanzamiento = 100.0f;
+float g_fCarreraSalto = 100.0f;

@@ -1,0 +1,271 @@
+// The field events' shared meters, ranking, decision and viewer bar, on
+// their globals with no display.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/draw2d/Marcador.h"
+#include "engine/draw2d/Q7Bitmap2D.h"
+#include "engine/pictures/Q7Image.h"
+#include "engine/scene/Q7RenderList.h"
+#include "game/events/field/FieldCore.h"
+#include "game/events/field/FieldGlobals.h"
+#include "game/events/field/FieldHud.h"
+#include "game/events/field/FieldReplay.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/input/DirectInput.h"
+#include "platform/random.h"
+#include "tests/game/field/FieldTestSupport.h"
+
+namespace {
+
+constexpr int C = 46, B = 48, V = 47;  // player one's PONE2, PONE3, PONE4
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+class FieldCore : public fieldtest::InputTest {
+protected:
+    void SetUp() override {
+        fieldtest::InputTest::SetUp();
+        ASSERT_TRUE(FieldEvent_Begin(10));
+        g_fIncTeclaOk = 9.0f;
+        g_fIncPulsaVerde = 7.0f;
+        g_fDecPulsaRojo = 3.0f;
+        g_fDecTemporal = 0.5f;
+        g_fMaxFuerza = 255.0f;
+        g_fFuerza = 0.0f;
+        g_fAngVelocidad = 0.05f;
+        g_fAngulo = 0.175f;
+        g_bTeclaAlterna = 0;
+        g_bAnguloJoystick = 0;
+    }
+};
+
+struct PowerRow {
+    const char* what;
+    int turn;
+    std::vector<std::vector<int>> ticks;  // keys down on each tick
+    float power;
+};
+
+TEST_F(FieldCore, AlternateKeysGainOnlyOnTheKeyThatIsDue) {
+    g_bControl = 1;
+    g_iControl = 1;
+    const PowerRow rows[] = {
+        {"the same key twice", 0, {{C}, {}, {C}}, 9.0f},
+        {"one then the other", 0, {{C}, {B}}, 18.0f},
+        {"both in one tick", 0, {{C, B}}, 18.0f},
+        {"the second key first", 0, {{B}, {}, {B}}, 0.0f},
+        {"a held key is one press", 0, {{C}, {C}, {C}}, 9.0f},
+        {"player two's keys", 1, {{75}, {77}, {75}}, 27.0f},
+        {"player one's keys on player two's turn", 1, {{C}, {B}}, 0.0f},
+    };
+    for (const PowerRow& r : rows) {
+        g_iTurnoSplit = r.turn;
+        g_fFuerza = 0.0f;
+        g_bTeclaAlterna = 0;
+        Tick({});
+        for (const auto& keys : r.ticks) {
+            Tick(keys);
+            FieldEvent_UpdatePower();
+        }
+        EXPECT_FLOAT_EQ(g_fFuerza, r.power) << r.what;
+    }
+}
+
+TEST_F(FieldCore, TheGaugeModeGainsOnlyWhileHeldOnTheArcAndNeverLeavesTheRange) {
+    g_bControl = 0;
+    g_iControl = 0;
+    fieldtest::NeedleAt(0.0f);  // outside -5.16 .. -1.15: on the arc
+    input.m_iAcciones = ACCION_SHIFT;
+    FieldEvent_UpdatePower();
+    EXPECT_FLOAT_EQ(g_fFuerza, 7.0f);
+    input.m_iAcciones = 0;
+    FieldEvent_UpdatePower();
+    EXPECT_FLOAT_EQ(g_fFuerza, 7.0f) << "released: no gain, no loss";
+    FieldEvent_PowerDecay();
+    EXPECT_FLOAT_EQ(g_fFuerza, 6.5f) << "only the frame's decay lowers it";
+    fieldtest::NeedleAt(-3.0f);
+    input.m_iAcciones = ACCION_SHIFT;
+    for (int i = 0; i < 5; ++i) FieldEvent_UpdatePower();
+    EXPECT_FLOAT_EQ(g_fFuerza, 0.0f) << "never below 0";
+    fieldtest::NeedleAt(0.0f);
+    for (int i = 0; i < 60; ++i) FieldEvent_UpdatePower();
+    EXPECT_FLOAT_EQ(g_fFuerza, 255.0f) << "never above the maximum";
+    fieldtest::FreeNeedle();
+}
+
+TEST_F(FieldCore, ThePowerBarFillsFromTheBottomAndStaysDefinedWithoutAMaximum) {
+    struct Row {
+        int h;
+        float power, max;
+        int cut;
+    } rows[] = {{150, 0, 255, 151},   {150, 255, 255, 1},  {150, 127.5f, 255, 76},
+                {150, 10, 0, 151},    {150, 10, -1, 151},  {150, kNaN, 255, 151},
+                {150, 10, kNaN, 151}, {0, 10, 255, 1}};
+    for (const Row& r : rows)
+        EXPECT_EQ(FieldEvent_BarCut(r.h, r.power, r.max), r.cut) << r.h << " " << r.power << " " << r.max;
+}
+
+TEST_F(FieldCore, TheAngleKeyRisesToTheThrowCapAndShowsItsDegrees) {
+    g_bControl = 1;
+    Tick({V});
+    for (int i = 0; i < 40; ++i) FieldEvent_AngleKeys(1.1781125f, 57.2956f);
+    EXPECT_FLOAT_EQ(g_fAngulo, 1.1781125f);
+    EXPECT_STREQ(g_szAngulo, "67");
+    EXPECT_EQ(g_bAnguloJoystick, 0);
+    g_fAngulo = 0.175f;
+    Tick({});
+    input.m_bJoystick = 1;
+    input.m_bJoyAbajo = 1;
+    FieldEvent_AngleKeys(1.1781125f, 57.2956f);
+    EXPECT_FLOAT_EQ(g_fAngulo, 0.225f);
+    EXPECT_EQ(g_bAnguloJoystick, 1);
+    EXPECT_TRUE(FieldEvent_AngleControlHeld());
+    g_iTurnoSplit = 1;
+    EXPECT_FALSE(FieldEvent_AngleControlHeld()) << "player two's control is PTWO4 only";
+    Tick({76});
+    EXPECT_TRUE(FieldEvent_AngleControlHeld());
+}
+
+TEST_F(FieldCore, TheLeaderDecisionCountsTiesAsLeadingAndDrawsTheLossAtEvenOdds) {
+    struct Row {
+        std::vector<std::vector<float>> marks;
+        std::vector<int> results;  // accepted results
+    } rows[] = {
+        {{{60, 0, 0}, {60, 0, 0}, {60, 0, 0}}, {0}},
+        {{{10, 0, 0}}, {0}},
+        {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {1, 2}},
+        {{{50, 0, 0}, {60, 0, 0}, {40, 0, 0}}, {-1}},
+        {{{kNaN, 0, 0}, {-5, 0, 0}}, {0}},
+        {{{-3, 0, 0}, {kNaN, 0.1f, 0}}, {1, 2}},
+    };
+    for (const Row& r : rows) {
+        fieldtest::SetMarks(r.marks);
+        const int got = FieldEvent_IsLeader();
+        bool accepted = false;
+        for (int want : r.results) accepted |= got == want;
+        EXPECT_TRUE(accepted) << got << " with " << r.marks.size() << " competitors";
+    }
+    fieldtest::SetMarks({{0, 0, 0}, {1, 0, 0}});
+    platform::SeedRand(7);
+    int seen[3] = {};
+    for (int i = 0; i < 200; ++i) ++seen[FieldEvent_IsLeader()];
+    EXPECT_GT(seen[1], 60);
+    EXPECT_GT(seen[2], 60);
+}
+
+struct RankRow {
+    std::vector<float> bests;
+    std::vector<int> places;
+};
+
+TEST_F(FieldCore, TheResultsBoardRanksBestFirstTiesByTheLowerSlot) {
+    const RankRow rows[] = {
+        {{60.0f, 60.0f, 60.5f}, {2, 3, 1}},
+        {{8.0f, 8.1f, 8.0f, 0.0f, 8.0f}, {2, 1, 3, 5, 4}},
+        {{kNaN, 5.0f, 3.0f}, {3, 1, 2}},
+        {{-1.0f, 0.0f}, {1, 2}},
+        {{1e30f, 1e30f, std::numeric_limits<float>::infinity()}, {1, 2, 3}},
+        {{12.5f}, {1}},
+    };
+    g_iIntento = 3;
+    for (const RankRow& r : rows) {
+        std::vector<std::vector<float>> marks;
+        for (float b : r.bests) marks.push_back({b, 0, 0});
+        fieldtest::SetMarks(marks);
+        FieldEvent_ShowResults();
+        for (size_t i = 0; i < r.places.size(); ++i)
+            EXPECT_EQ(MiVPartida.e[i].nPuesto, r.places[i]) << "slot " << i << " of " << r.bests.size();
+    }
+    g_MarcadorResultados.Clear();
+}
+
+TEST_F(FieldCore, BoardCellsShowTheFoulTextAndCutMarksToTheirCells) {
+    fieldtest::LanguageTexts({{"JABALINA", "FALTA", "FOUL-FOUL-FOUL"}});
+    fieldtest::SetMarks({{0.0f, 123456.0f, kNaN}, {70.25f, 0.0005f, 1.0f}});
+    g_iIntento = 3;
+    FieldEvent_ShowResults();
+    EXPECT_STREQ(g_aszMarcaRes1[0], "FOUL-FOUL");
+    EXPECT_STREQ(g_aszMarcaRes2[0], "9999.99");
+    EXPECT_STREQ(g_aszMarcaRes3[0], "FOUL-FOUL") << "a mark that is not finite reads as a foul";
+    EXPECT_STREQ(g_aszMarcaRes1[1], "70.25");
+    EXPECT_STREQ(g_aszMarcaRes2[1], "FOUL-FOUL");
+    EXPECT_STREQ(g_aszMarcaRes3[1], "1.00");
+    g_MarcadorResultados.Clear();
+    fieldtest::LanguageTexts({});
+}
+
+TEST_F(FieldCore, TheViewerBarStepsPlaysAndLeaves) {
+    g_iCntFrame = 10;
+    g_iCuadroRepe = 0;
+    g_bReproduciendo = 0;
+    g_iBotonSoltar = 0;
+    auto press = [&](int x, int ticks) {
+        g_iCursorX = x;
+        input.m_iMouseButtons = 1;
+        FieldViewerResult r = VIEWER_SIGUE;
+        for (int i = 0; i < ticks; ++i) r = FieldEvent_ViewerControls();
+        input.m_iMouseButtons = 0;
+        FieldEvent_ViewerControls();
+        return r;
+    };
+    press(150, 3);
+    EXPECT_EQ(g_iCuadroRepe, 0) << "button 0 at frame 0 stays there";
+    press(360, 4);
+    EXPECT_EQ(g_iCuadroRepe, 4) << "button 4 steps on every held tick";
+    press(310, 4);
+    EXPECT_EQ(g_iCuadroRepe, 5) << "button 3 once per press";
+    press(210, 4);
+    EXPECT_EQ(g_iCuadroRepe, 4) << "button 1 once per press";
+    press(260, 1);
+    EXPECT_EQ(g_bReproduciendo, 1);
+    for (int i = 0; i < 20; ++i) FieldEvent_ViewerControls();
+    EXPECT_EQ(g_iCuadroRepe, 9) << "playing stops at the last frame";
+    EXPECT_EQ(press(440, 1), VIEWER_SALIR);
+    g_iCursorX = 900;
+    g_iCursorY = -5;
+    FieldEvent_ViewerControls();
+    EXPECT_EQ(g_iCursorX, 499);
+    EXPECT_EQ(g_iCursorY, 408);
+    g_iBotonSoltar = 1;  // a press carried into the viewer
+    g_iCuadroRepe = 3;
+    g_bReproduciendo = 0;
+    g_iCursorX = 360;
+    input.m_iMouseButtons = 1;
+    FieldEvent_ViewerControls();
+    EXPECT_EQ(g_iCuadroRepe, 3);
+    input.m_iMouseButtons = 0;
+    FieldEvent_ViewerControls();
+    input.m_iMouseButtons = 1;
+    FieldEvent_ViewerControls();
+    EXPECT_EQ(g_iCuadroRepe, 4);
+}
+
+TEST_F(FieldCore, TheTargetsDrawThreeTimesAndAHalfValueDrawsNothing) {
+    AthleteRecord a{};
+    a.afValores[E_FUERZA] = 10.0f;
+    a.afValores[E_CONCENTRACION] = 20.0f;
+    a.afValores[B_FUERZA] = 30.0f;
+    a.afValores[B_SALTO] = 40.0f;
+    g_pJugadores[0] = &a;
+    g_fMaxFuerzaCpu = 200.0f;
+    platform::SeedRand(3);
+    std::vector<int> draws;
+    for (int i = 0; i < 4; ++i) draws.push_back(platform::Rand());
+    platform::SeedRand(3);
+    FieldEvent_CpuTargets(1.0f);
+    EXPECT_EQ(platform::Rand(), draws[3]);
+    EXPECT_FLOAT_EQ(g_fCpuFuerza, (30.0f + 40.0f + static_cast<float>(draws[0] % 10)) * 2.0f);
+    a.afValores[E_FUERZA] = 0.5f;
+    a.afValores[E_CONCENTRACION] = 0.5f;
+    platform::SeedRand(3);
+    FieldEvent_CpuTargets(1.0f);
+    EXPECT_EQ(platform::Rand(), draws[0]) << "R(0.5) draws nothing";
+    g_pJugadores[0] = nullptr;
+}
+
+}  // namespace
