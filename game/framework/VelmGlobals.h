@@ -30,6 +30,7 @@ extern int g_iSexo;              // 0 men, 1 women
 extern int g_iPaisJugador;       // player's country, 0-9 in the database's order
 extern int g_iPaisJugador2;      // player two's country in split-screen games
 extern int g_iTurnoSplit;        // turn of a split-screen event: 0 player one, 1 player two
+extern int g_bSplit;             // two players on one screen
 extern int g_iTrucoAtletas;      // hidden mode: a changed athlete field
 extern float g_fNivelFuerza;     // career athlete's strength level (0-100)
 extern float g_fNivelSalto;      // career athlete's jump level (0-100)
@@ -214,7 +215,6 @@ extern uint32_t g_iNextTick;       // GetTimeMs time of the next tick; 0 before 
 extern int32_t g_iDeltaMs;         // ms between the starts of the last two passes
 extern uint32_t g_iLastFrameMs;    // GetTimeMs at the start of the previous pass
 extern uint8_t g_b3DEngine;        // between Start3DEngine and End3DEngine
-extern int g_bSplit;               // two players on one screen
 extern int32_t g_iFramesDrawn;     // passes that drew, for diagnostics
 
 // Start-up (VelmApp.cpp).

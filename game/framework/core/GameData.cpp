@@ -13,6 +13,7 @@ int g_iSexo = 0;
 int g_iPaisJugador = 0;
 int g_iPaisJugador2 = 1;
 int g_iTurnoSplit = 0;
+int g_bSplit = 0;
 int g_iTrucoAtletas = 0;
 float g_fNivelFuerza = 0.0f;
 float g_fNivelSalto = 0.0f;

@@ -34,7 +34,6 @@ uint32_t g_iNextTick = 0;
 int32_t g_iDeltaMs = 0;
 uint32_t g_iLastFrameMs = 0;
 uint8_t g_b3DEngine = 0;
-int g_bSplit = 0;
 int32_t g_iFramesDrawn = 0;
 
 namespace {
