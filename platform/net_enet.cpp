@@ -110,6 +110,15 @@ public:
         return false;
     }
 
+    // Events of datagrams an earlier service already read: no socket call.
+    bool PollQueued(NetEvent* event) override {
+        if (!m_host) return false;
+        ENetEvent e;
+        while (enet_host_check_events(m_host, &e) > 0)
+            if (Translate(e, event)) return true;
+        return false;
+    }
+
     void Disconnect(NetPeer peer) override {
         auto it = m_peers.find(peer);
         if (it == m_peers.end()) return;

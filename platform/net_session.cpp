@@ -141,6 +141,15 @@ bool NetPlayerSession::Send(uint32_t to, const void* data, size_t size, bool gua
 
 bool NetPlayerSession::Receive(uint32_t* from, uint32_t* to, std::vector<uint8_t>* data) {
     Pump();
+    return TakeInbound(from, to, data);
+}
+
+bool NetPlayerSession::Receive(uint32_t* from, uint32_t* to, std::vector<uint8_t>* data, bool* drained) {
+    if (m_inbox.empty() && !*drained) *drained = Pump();
+    return TakeInbound(from, to, data);
+}
+
+bool NetPlayerSession::TakeInbound(uint32_t* from, uint32_t* to, std::vector<uint8_t>* data) {
     if (m_inbox.empty()) return false;
     Inbound& in = m_inbox.front();
     *from = in.from;
@@ -150,9 +159,14 @@ bool NetPlayerSession::Receive(uint32_t* from, uint32_t* to, std::vector<uint8_t
     return true;
 }
 
-void NetPlayerSession::Pump() {
+// One look at the network, then the events it brought in.
+bool NetPlayerSession::Pump() {
     NetEvent e;
-    for (int n = 0; n < kNetEventsPerPump && m_transport->Poll(&e); ++n) OnEvent(e);
+    for (int n = 0; n < kNetEventsPerPump; ++n) {
+        if (!(n == 0 ? m_transport->Poll(&e) : m_transport->PollQueued(&e))) return true;
+        OnEvent(e);
+    }
+    return false;
 }
 
 void NetPlayerSession::OnEvent(NetEvent& e) {

@@ -69,6 +69,11 @@ public:
     // NetSystemMessage). False when none is pending. Each call takes in at
     // most kNetEventsPerPump transport events, so a flood cannot hold it.
     bool Receive(uint32_t* from, uint32_t* to, std::vector<uint8_t>* data);
+    // The same for one pass over everything pending: `*drained` starts
+    // false; transport events are taken in only when no message is waiting
+    // and no earlier call of the pass found the transport empty, so a pass
+    // asks the transport for more at most once after its last event.
+    bool Receive(uint32_t* from, uint32_t* to, std::vector<uint8_t>* data, bool* drained);
 
 private:
     struct Remote {
@@ -80,7 +85,11 @@ private:
         std::vector<uint8_t> data;
     };
 
-    void Pump();
+    // Takes in up to kNetEventsPerPump transport events: one poll of the
+    // network, then the events it had already brought in. True when they
+    // ran out first.
+    bool Pump();
+    bool TakeInbound(uint32_t* from, uint32_t* to, std::vector<uint8_t>* data);
     void OnEvent(NetEvent& event);
     void OnHostPacket(NetPeer peer, const std::vector<uint8_t>& packet);
     void OnClientPacket(const std::vector<uint8_t>& packet);

@@ -56,6 +56,9 @@ public:
 
     // Next event, without waiting; false when none is pending.
     virtual bool Poll(NetEvent* event) = 0;
+    // Next event the transport has already taken in, without asking the
+    // network again; by default the same as Poll.
+    virtual bool PollQueued(NetEvent* event) { return Poll(event); }
 
     // Drops one peer (it sees Disconnected) or every peer and the host.
     virtual void Disconnect(NetPeer peer) = 0;

@@ -181,7 +181,8 @@ bool CNetSession::ReceiveMessages() {
     if (!m_bConnected || !m_pSession) return false;
     std::vector<uint8_t> message;
     uint32_t from = 0, to = 0;
-    for (int n = 0; n < NET_MAX_MESSAGES_PER_PASS && m_pSession->Receive(&from, &to, &message); ++n) {
+    bool drained = false;
+    for (int n = 0; n < NET_MAX_MESSAGES_PER_PASS && m_pSession->Receive(&from, &to, &message, &drained); ++n) {
         if (!m_idLocal) m_idLocal = m_pSession->LocalId();
         if (from == platform::kNetSystemId) {
             platform::NetSystemMessage system;

@@ -376,6 +376,63 @@ TEST_F(NetSessionTest, AFloodIsHandledOverSeveralPasses) {
     EXPECT_EQ(static_cast<int>(g_deliveries.size()), sent);
 }
 
+// A transport that counts how often the network itself is asked.
+class CountingTransport : public platform::NetTransport {
+public:
+    explicit CountingTransport(std::unique_ptr<platform::NetTransport> inner) : m_inner(std::move(inner)) {}
+    bool Host(int maxPeers) override { return m_inner->Host(maxPeers); }
+    void SetSearchAnswer(const std::vector<uint8_t>& answer) override { m_inner->SetSearchAnswer(answer); }
+    void Search(const std::string& address, uint32_t timeoutMs, const AnswerFn& onAnswer) override {
+        m_inner->Search(address, timeoutMs, onAnswer);
+    }
+    bool Connect(const platform::NetAddress& host, platform::NetPeer* peer) override {
+        return m_inner->Connect(host, peer);
+    }
+    bool Send(platform::NetPeer peer, const void* data, size_t size, bool reliable) override {
+        return m_inner->Send(peer, data, size, reliable);
+    }
+    bool Poll(platform::NetEvent* event) override {
+        ++polls;
+        return m_inner->Poll(event);
+    }
+    bool PollQueued(platform::NetEvent* event) override { return m_inner->PollQueued(event); }
+    void Disconnect(platform::NetPeer peer) override { m_inner->Disconnect(peer); }
+    void Close() override { m_inner->Close(); }
+    int polls = 0;
+
+private:
+    std::unique_ptr<platform::NetTransport> m_inner;
+};
+
+// A receive pass asks the network once and then hands out what that brought
+// in: no second, empty look per message.
+TEST_F(NetSessionTest, AReceivePassAsksTheNetworkOnce) {
+    StartHost();
+    auto counting = std::make_unique<CountingTransport>(hub.CreateTransport("counted"));
+    CountingTransport* transport = counting.get();
+    CNetSession ana(std::move(counting));
+    ana.m_uTimeoutMs = 300;
+    ana.m_pfnReceive = Record;
+    ana.m_fnWaitPump = [this] { PumpAll(); };
+    ASSERT_TRUE(ana.ConnectTCPIP("host"));
+    ASSERT_TRUE(ana.JoinSession(0));
+    char name[] = "ana";
+    ASSERT_TRUE(ana.CreatePlayer(name));
+    for (int i = 0; i < 3; ++i) {
+        host->ReceiveMessages();
+        ana.ReceiveMessages();
+    }
+    g_deliveries.clear();
+    uint8_t message[8] = {4};
+    for (int i = 0; i < 3; ++i) host->SendToSlot(1, NET_SEND_GUARANTEED, message, sizeof message);
+    transport->polls = 0;
+    ana.ReceiveMessages();
+    EXPECT_EQ(g_deliveries.size(), 3u);
+    EXPECT_EQ(transport->polls, 1);
+    ana.ReceiveMessages();  // nothing pending
+    EXPECT_EQ(transport->polls, 2);
+}
+
 TEST_F(NetSessionTest, PlayerTableHoldsAtMost64Rows) {
     CNetSession s(hub.CreateTransport("alone"));
     for (uint32_t id = 1; id <= 70; ++id) s.AddPlayer(id, "x", 0);
