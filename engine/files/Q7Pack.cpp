@@ -1,5 +1,6 @@
 #include "engine/files/Q7Pack.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -141,14 +142,17 @@ uint8_t* CQ7Pack::ReadEntry(const Q7PackEntry& e) {
     return std::fread(out.get(), 1, e.size, m_file) == e.size ? out.release() : nullptr;
 }
 
-// The output buffer starts small and grows only as inflated bytes actually
-// come out, up to the entry's declared size, so a damaged stream that
-// declares a large size costs no more memory than it really produces.
+// The output buffer grows only as inflated bytes actually come out, up to
+// the entry's declared size, so a damaged stream that declares a large size
+// costs no more memory than it really produces (or four times its own size).
 uint8_t* CQ7Pack::Inflate(const Q7PackEntry& e) {
     z_stream z = {};
     if (inflateInit(&z) != Z_OK) return nullptr;
     std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[kInflateChunk]);
-    uint32_t capacity = e.size < kInflateChunk ? (e.size ? e.size : 1) : kInflateChunk;
+    // First guess: four times the packed bytes (text and pictures rarely
+    // shrink more), so a typical entry is inflated without regrowing.
+    uint64_t guess = std::max<uint64_t>(kInflateChunk, uint64_t{e.packedSize} * 4);
+    uint32_t capacity = static_cast<uint32_t>(std::min<uint64_t>(guess, e.size ? e.size : 1));
     std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[capacity]);
     uint32_t left = e.packedSize;
     int status = chunk && out ? Z_OK : Z_MEM_ERROR;

@@ -155,8 +155,9 @@ TEST_F(PackTest, DamagedArchivesGiveEmptyResultsNeverBadReads) {
     }
 }
 
-// A packed entry's buffer grows with what inflating really gives, so a
-// declared size (up to 1032 x the packed bytes) costs nothing by itself.
+// A packed entry's buffer grows with what inflating really gives (from a
+// first guess of four times the packed bytes), so a declared size (up to
+// 1032 x the packed bytes) costs nothing by itself.
 TEST_F(PackTest, PackedEntriesCostOnlyWhatTheyInflateTo) {
     SKIP_WITHOUT_ALLOCATION_PROBE();
     const uint32_t kMiB = 1u << 20;
@@ -171,7 +172,7 @@ TEST_F(PackTest, PackedEntriesCostOnlyWhatTheyInflateTo) {
         size_t largest;               // bound on any one allocation
     };
     const Case cases[] = {
-        {"1 MiB of garbage declaring 1 GiB", garbage, 1024 * kMiB, false, kMiB},
+        {"1 MiB of garbage declaring 1 GiB", garbage, 1024 * kMiB, false, 4 * kMiB},
         {"4 MiB of zeros declared right", fixtures::ZlibCompress(zeros), 4 * kMiB, true, 4 * kMiB + 64},
         {"4 MiB of zeros declaring 1 GiB", fixtures::ZlibCompress(zeros), 1024 * kMiB, false, 8 * kMiB},
     };
