@@ -1,5 +1,6 @@
-// Reading a 32 MB packed PACK entry against a bare zlib uncompress of the
-// same stream: the archive should cost no more than the inflate and a copy.
+// Reading a 32 MB packed PACK entry against the same work done by hand: the
+// entry's packed bytes read from the archive file and a zlib uncompress into
+// a new buffer each time. The ratio is the reader's own cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,18 +66,30 @@ void BM_PackReadFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kEntrySize);
 }
 
-void BM_BareUncompress(benchmark::State& state) {
-    const std::vector<uint8_t>& packed = Data().packed;
-    std::vector<uint8_t> out(kEntrySize);
-    for (auto _ : state) {
-        uLongf len = kEntrySize;
-        if (uncompress(out.data(), &len, packed.data(), packed.size()) != Z_OK) state.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.data());
+void BM_BareReadUncompress(benchmark::State& state) {
+    const size_t packedSize = Data().packed.size();
+    FILE* f = std::fopen("bench.dat", "rb");
+    uint8_t record[28];
+    if (!f || std::fseek(f, static_cast<long>(fixtures::PackWriter::RecordOffset(0)), SEEK_SET) != 0 ||
+        std::fread(record, 1, sizeof record, f) != sizeof record) {
+        if (f) std::fclose(f);
+        return state.SkipWithError("no archive");
     }
+    const long offset = record[16] | record[17] << 8 | record[18] << 16 | static_cast<long>(record[19]) << 24;
+    std::vector<uint8_t> packed(packedSize);
+    for (auto _ : state) {
+        std::unique_ptr<uint8_t[]> out(new uint8_t[kEntrySize]);
+        uLongf len = kEntrySize;
+        if (std::fseek(f, offset, SEEK_SET) != 0 || std::fread(packed.data(), 1, packedSize, f) != packedSize ||
+            uncompress(out.get(), &len, packed.data(), packedSize) != Z_OK)
+            state.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out.get());
+    }
+    std::fclose(f);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kEntrySize);
 }
 
 }  // namespace
 
 BENCHMARK(BM_PackReadFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BareUncompress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareReadUncompress)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,6 +1,9 @@
 // Drawing benchmarks under a real context (run with a display, e.g. Xvfb and
 // llvmpipe): a venue-sized level map, and the split of one 640 x 480 frame of
-// 8 skinned athletes and a level map into logic, skinning and drawing.
+// 8 skinned athletes and a level map into logic, skinning and drawing. Each
+// drawing benchmark has a bare-GL twin (…Bare) that draws the same vertex
+// and index arrays with the same state through plain GL calls, so the ratio
+// engine / bare is the engine's own overhead.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -135,6 +138,50 @@ struct Scene {
     }
 };
 
+// The state every material of the scene draws with (untextured, opaque,
+// lit, depth written), set once through plain GL.
+void BareState() {
+    glDisable(GL_TEXTURE_2D);
+    glColor4ub(255, 255, 255, 255);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+// Points the arrays at a buffer of 40-byte vertices (position, normal, uv).
+void BareArrays(const CQ7VertexBuffer& vb) {
+    const uint8_t* base = static_cast<const uint8_t*>(vb.IsObject() ? nullptr : vb.Data());
+    if (vb.IsObject()) glBindBufferARB(GL_ARRAY_BUFFER_ARB, vb.Name());
+    glVertexPointer(3, GL_FLOAT, 40, base);
+    glNormalPointer(GL_FLOAT, 40, base + 16);
+    glTexCoordPointer(2, GL_FLOAT, 40, base + 32);
+}
+
+void BareDraw(const CQ7IndexBuffer& ib) {
+    if (ib.count <= 0) return;
+    if (ib.IsObject()) {
+        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, ib.Name());
+        glDrawElements(GL_TRIANGLES, ib.count, GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        if (Q7VB_UseBufferObjects()) glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        glDrawElements(GL_TRIANGLES, ib.count, GL_UNSIGNED_SHORT, ib.Data());
+    }
+}
+
+void BareMap(const CLevelMap& map) {
+    BareArrays(map.GetVertexBuffer());
+    for (int i = 0; i < map.GetNumMaterials(); ++i) BareDraw(*map.GetIndexBuffer(i));
+}
+
 void BM_LevelMapDraw(benchmark::State& state) {
     Scene scene;
     if (!scene.Open(state.range(0) != 0)) return state.SkipWithError("no display");
@@ -145,6 +192,22 @@ void BM_LevelMapDraw(benchmark::State& state) {
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.map->Render();
+        glFinish();
+    }
+    state.counters["covered"] = scene.Covered();
+}
+
+void BM_LevelMapDrawBare(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Open(state.range(0) != 0)) return state.SkipWithError("no display");
+    if (state.range(1) != kGrid) {
+        std::vector<uint8_t> bytes = VenueMap(static_cast<int>(state.range(1)));
+        scene.map->LoadCompiledFromMemory(bytes.data(), bytes.size(), nullptr);
+    }
+    BareState();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BareMap(*scene.map);
         glFinish();
     }
     state.counters["covered"] = scene.Covered();
@@ -182,9 +245,56 @@ void BM_FrameDraw(benchmark::State& state) {
     state.counters["athletes_in_view"] = scene.AthletesInView();
 }
 
+// The frame's drawing by hand: the map, then every athlete in view with its
+// skinned vertices uploaded as the engine uploads them, in the same buffers.
+void BM_FrameDrawBare(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Open(state.range(0) != 0)) return state.SkipWithError("no display");
+    std::vector<char> inView(scene.athletes.size());
+    std::vector<std::vector<Q7Vertex>> memory(scene.athletes.size());
+    BareState();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Logic();
+        scene.Skin();
+        for (size_t i = 0; i < scene.athletes.size(); ++i) {
+            float mn[3], mx[3];
+            CQ7BBox box;
+            inView[i] = !scene.athletes[i]->GetBox(mn, mx);
+            box.Set(mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]);
+            inView[i] = inView[i] || g_Frustum.BoxInside(box);
+        }
+        state.ResumeTiming();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        BareMap(*scene.map);
+        for (size_t i = 0; i < scene.athletes.size(); ++i) {
+            if (!inView[i]) continue;
+            const CComplex2& a = *scene.athletes[i];
+            const CQ7VertexBuffer& vb = a.GetVertexBuffer();
+            const int bytes = a.GetNumVertices() * static_cast<int>(sizeof(Q7Vertex));
+            if (vb.IsObject()) {
+                glBindBufferARB(GL_ARRAY_BUFFER_ARB, vb.Name());
+                glBufferDataARB(GL_ARRAY_BUFFER_ARB, bytes, a.GetVertices(), GL_STREAM_DRAW_ARB);
+                BareArrays(vb);
+            } else {
+                memory[i].assign(a.GetVertices(), a.GetVertices() + a.GetNumVertices());
+                const uint8_t* base = reinterpret_cast<const uint8_t*>(memory[i].data());
+                glVertexPointer(3, GL_FLOAT, 40, base);
+                glNormalPointer(GL_FLOAT, 40, base + 16);
+                glTexCoordPointer(2, GL_FLOAT, 40, base + 32);
+            }
+            for (int m = 0; m < a.GetNumMaterials(); ++m) BareDraw(*a.GetIndexBuffer(m));
+        }
+        glFinish();
+    }
+    state.counters["covered"] = scene.Covered();
+}
+
 }  // namespace
 
 BENCHMARK(BM_LevelMapDraw)->Args({0, kGrid})->Args({1, kGrid})->Args({1, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelMapDrawBare)->Args({0, kGrid})->Args({1, kGrid})->Args({1, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameLogic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameSkin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDrawBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

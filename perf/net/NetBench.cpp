@@ -1,6 +1,7 @@
 // Round trip of a small guaranteed message host -> client -> host over ENet
-// on 127.0.0.1 (median of 1,000), and one ReceiveMessages pass with nothing
-// pending. Both ends run in this thread, pumped in turn.
+// on 127.0.0.1 (median of 1,000) through the session, the same ping-pong in
+// bare ENet for reference, and one ReceiveMessages pass with nothing pending.
+// Both ends run in this thread, pumped in turn.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <enet/enet.h>
 
 #include "game/framework/net/NetSession.h"
 #include "platform/net_transport.h"
@@ -83,6 +86,70 @@ void BM_GuaranteedRoundTrip(benchmark::State& state) {
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
 BENCHMARK(BM_GuaranteedRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Services `host` without waiting until a packet arrives; false after 2 s.
+bool AwaitPacket(ENetHost* host) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    ENetEvent e;
+    while (std::chrono::steady_clock::now() < end) {
+        if (enet_host_service(host, &e, 0) > 0 && e.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(e.packet);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SendReliable(ENetHost* host, ENetPeer* peer, const uint8_t* message, size_t size) {
+    enet_peer_send(peer, 0, enet_packet_create(message, size, ENET_PACKET_FLAG_RELIABLE));
+    enet_host_flush(host);
+}
+
+// The same ping-pong in bare ENet: the message with the session's 10-byte
+// header, reliable both ways, flushed at once, each side serviced until it
+// arrives.
+void BM_BareEnetRoundTrip(benchmark::State& state) {
+    if (enet_initialize() != 0) return state.SkipWithError("no ENet");
+    ENetAddress address;
+    address.host = ENET_HOST_ANY;
+    address.port = static_cast<uint16_t>(20000 + getpid() % 20000);
+    ENetHost* server = enet_host_create(&address, 1, 2, 0, 0);
+    ENetHost* client = enet_host_create(nullptr, 1, 2, 0, 0);
+    enet_address_set_host(&address, "127.0.0.1");
+    ENetPeer* toServer = client && server ? enet_host_connect(client, &address, 2, 0) : nullptr;
+    ENetPeer* toClient = nullptr;
+    bool connected = false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (toServer && !(connected && toClient) && std::chrono::steady_clock::now() < end) {
+        ENetEvent e;
+        if (enet_host_service(server, &e, 1) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) toClient = e.peer;
+        if (enet_host_service(client, &e, 1) > 0 && e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+    }
+    if (!connected || !toClient) {
+        state.SkipWithError("no connection");
+    } else {
+        uint8_t message[8 + 10] = {3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 5};
+        std::vector<double> micros;
+        for (auto _ : state) {
+            micros.clear();
+            for (int i = 0; i < 1000; ++i) {
+                auto start = std::chrono::steady_clock::now();
+                SendReliable(server, toClient, message, sizeof message);
+                if (!AwaitPacket(client)) return state.SkipWithError("lost");
+                SendReliable(client, toServer, message, sizeof message);
+                if (!AwaitPacket(server)) return state.SkipWithError("lost");
+                micros.push_back(
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            }
+        }
+        std::sort(micros.begin(), micros.end());
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    }
+    if (client) enet_host_destroy(client);
+    if (server) enet_host_destroy(server);
+}
+BENCHMARK(BM_BareEnetRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReceiveMessagesIdle(benchmark::State& state) {
     std::unique_ptr<Pair> pair = Connect();
