@@ -8,6 +8,7 @@
 #    from them, the extra seed folders and the corpus kept in WORK/corpus for
 #    n seconds. A finding fails the run; its input stays in WORK/findings.
 # Limits: one input may take 10 s, one allocation 32 MB, the process 2 GB.
+get_filename_component(WORK ${WORK} ABSOLUTE)
 if(MODE STREQUAL "build")
   if(NOT CLANGXX)
     message("clang++ not found: fuzz targets not built")

@@ -58,6 +58,30 @@ void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
 
 }  // namespace q7fuzz
 
+namespace {
+
+// Paths on the command line made absolute before the scratch folder becomes
+// the current one: inputs, corpus folders and the artifact prefix.
+void AbsolutePaths(int argc, char** argv) {
+    static std::vector<std::string> kept;
+    kept.reserve(static_cast<size_t>(argc));
+    const char kPrefix[] = "-artifact_prefix=";
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind(kPrefix, 0) == 0) {
+            arg = kPrefix + std::filesystem::absolute(arg.substr(sizeof kPrefix - 1)).string();
+        } else if (!arg.empty() && arg[0] != '-') {
+            arg = std::filesystem::absolute(arg).string();
+        } else {
+            continue;
+        }
+        kept.push_back(arg);
+        argv[i] = &kept.back()[0];
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::string seeds;
     const char kFlag[] = "-write_seeds=";
@@ -66,6 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         if (std::strncmp(arg, kFlag, sizeof kFlag - 1) == 0)
             seeds = std::filesystem::absolute(arg + sizeof kFlag - 1).string();
     }
+    AbsolutePaths(*argc, *argv);
     char folder[] = "/tmp/q7fuzz.XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
     q7fuzz::g_scratch = folder;
