@@ -157,13 +157,16 @@ void BareState() {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-// Points the arrays at a buffer of 40-byte vertices (position, normal, uv).
-void BareArrays(const CQ7VertexBuffer& vb) {
-    const uint8_t* base = static_cast<const uint8_t*>(vb.IsObject() ? nullptr : vb.Data());
-    if (vb.IsObject()) glBindBufferARB(GL_ARRAY_BUFFER_ARB, vb.Name());
+// Points the arrays at 40-byte vertices (position, normal, uv) from `base`.
+void BarePointers(const uint8_t* base) {
     glVertexPointer(3, GL_FLOAT, 40, base);
     glNormalPointer(GL_FLOAT, 40, base + 16);
     glTexCoordPointer(2, GL_FLOAT, 40, base + 32);
+}
+
+void BareArrays(const CQ7VertexBuffer& vb) {
+    if (vb.IsObject()) glBindBufferARB(GL_ARRAY_BUFFER_ARB, vb.Name());
+    BarePointers(static_cast<const uint8_t*>(vb.IsObject() ? nullptr : vb.Data()));
 }
 
 void BareDraw(const CQ7IndexBuffer& ib) {
@@ -182,13 +185,20 @@ void BareMap(const CLevelMap& map) {
     for (int i = 0; i < map.GetNumMaterials(); ++i) BareDraw(*map.GetIndexBuffer(i));
 }
 
-void BM_LevelMapDraw(benchmark::State& state) {
-    Scene scene;
-    if (!scene.Open(state.range(0) != 0)) return state.SkipWithError("no display");
+// The scene of a level-map benchmark: arguments buffer objects (0/1) and the
+// map's grid.
+bool OpenMapScene(Scene* scene, const benchmark::State& state) {
+    if (!scene->Open(state.range(0) != 0)) return false;
     if (state.range(1) != kGrid) {
         std::vector<uint8_t> bytes = VenueMap(static_cast<int>(state.range(1)));
-        scene.map->LoadCompiledFromMemory(bytes.data(), bytes.size(), nullptr);
+        scene->map->LoadCompiledFromMemory(bytes.data(), bytes.size(), nullptr);
     }
+    return true;
+}
+
+void BM_LevelMapDraw(benchmark::State& state) {
+    Scene scene;
+    if (!OpenMapScene(&scene, state)) return state.SkipWithError("no display");
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.map->Render();
@@ -199,11 +209,7 @@ void BM_LevelMapDraw(benchmark::State& state) {
 
 void BM_LevelMapDrawBare(benchmark::State& state) {
     Scene scene;
-    if (!scene.Open(state.range(0) != 0)) return state.SkipWithError("no display");
-    if (state.range(1) != kGrid) {
-        std::vector<uint8_t> bytes = VenueMap(static_cast<int>(state.range(1)));
-        scene.map->LoadCompiledFromMemory(bytes.data(), bytes.size(), nullptr);
-    }
+    if (!OpenMapScene(&scene, state)) return state.SkipWithError("no display");
     BareState();
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -278,10 +284,7 @@ void BM_FrameDrawBare(benchmark::State& state) {
                 BareArrays(vb);
             } else {
                 memory[i].assign(a.GetVertices(), a.GetVertices() + a.GetNumVertices());
-                const uint8_t* base = reinterpret_cast<const uint8_t*>(memory[i].data());
-                glVertexPointer(3, GL_FLOAT, 40, base);
-                glNormalPointer(GL_FLOAT, 40, base + 16);
-                glTexCoordPointer(2, GL_FLOAT, 40, base + 32);
+                BarePointers(reinterpret_cast<const uint8_t*>(memory[i].data()));
             }
             for (int m = 0; m < a.GetNumMaterials(); ++m) BareDraw(*a.GetIndexBuffer(m));
         }

@@ -9,6 +9,7 @@
 #include "game/framework/net/NetSession.h"
 #include "platform/net_session.h"
 #include "platform/net_transport.h"
+#include "tests/support/ForwardingTransport.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace q7fuzz {
@@ -16,32 +17,15 @@ namespace {
 
 // The host's transport, with the peers that connected to it kept so that
 // packets can be sent to them in the host's name.
-class Tap : public platform::NetTransport {
+class Tap : public testsupport::ForwardingTransport {
 public:
-    explicit Tap(std::unique_ptr<platform::NetTransport> inner) : m_inner(std::move(inner)) {}
-    bool Host(int maxPeers) override { return m_inner->Host(maxPeers); }
-    void SetSearchAnswer(const std::vector<uint8_t>& answer) override { m_inner->SetSearchAnswer(answer); }
-    void Search(const std::string& address, uint32_t timeoutMs, const AnswerFn& onAnswer) override {
-        m_inner->Search(address, timeoutMs, onAnswer);
-    }
-    bool Connect(const platform::NetAddress& host, platform::NetPeer* peer) override {
-        return m_inner->Connect(host, peer);
-    }
-    bool Send(platform::NetPeer peer, const void* data, size_t size, bool reliable) override {
-        return m_inner->Send(peer, data, size, reliable);
-    }
+    using ForwardingTransport::ForwardingTransport;
     bool Poll(platform::NetEvent* event) override {
-        if (!m_inner->Poll(event)) return false;
+        if (!ForwardingTransport::Poll(event)) return false;
         if (event->kind == platform::NetEvent::Connected) peers.push_back(event->peer);
         return true;
     }
-    void Disconnect(platform::NetPeer peer) override { m_inner->Disconnect(peer); }
-    void Close() override { m_inner->Close(); }
-
     std::vector<platform::NetPeer> peers;
-
-private:
-    std::unique_ptr<platform::NetTransport> m_inner;
 };
 
 uint32_t g_checksum = 0;

@@ -8,6 +8,7 @@
 #include "game/framework/net/NetSession.h"
 #include "platform/net_session.h"
 #include "platform/net_transport.h"
+#include "tests/support/ForwardingTransport.h"
 
 namespace {
 
@@ -377,31 +378,14 @@ TEST_F(NetSessionTest, AFloodIsHandledOverSeveralPasses) {
 }
 
 // A transport that counts how often the network itself is asked.
-class CountingTransport : public platform::NetTransport {
+class CountingTransport : public testsupport::ForwardingTransport {
 public:
-    explicit CountingTransport(std::unique_ptr<platform::NetTransport> inner) : m_inner(std::move(inner)) {}
-    bool Host(int maxPeers) override { return m_inner->Host(maxPeers); }
-    void SetSearchAnswer(const std::vector<uint8_t>& answer) override { m_inner->SetSearchAnswer(answer); }
-    void Search(const std::string& address, uint32_t timeoutMs, const AnswerFn& onAnswer) override {
-        m_inner->Search(address, timeoutMs, onAnswer);
-    }
-    bool Connect(const platform::NetAddress& host, platform::NetPeer* peer) override {
-        return m_inner->Connect(host, peer);
-    }
-    bool Send(platform::NetPeer peer, const void* data, size_t size, bool reliable) override {
-        return m_inner->Send(peer, data, size, reliable);
-    }
+    using ForwardingTransport::ForwardingTransport;
     bool Poll(platform::NetEvent* event) override {
         ++polls;
-        return m_inner->Poll(event);
+        return ForwardingTransport::Poll(event);
     }
-    bool PollQueued(platform::NetEvent* event) override { return m_inner->PollQueued(event); }
-    void Disconnect(platform::NetPeer peer) override { m_inner->Disconnect(peer); }
-    void Close() override { m_inner->Close(); }
     int polls = 0;
-
-private:
-    std::unique_ptr<platform::NetTransport> m_inner;
 };
 
 // A receive pass asks the network once and then hands out what that brought
