@@ -123,6 +123,11 @@ void SetCrashDumpFolder(const char* folder) {
     std::memcpy(g_folder, folder, length + 1);
 }
 
+void SetDefaultCrashDumpFolder(const char* folder) {
+    const char* chosen = std::getenv("VELMORA_CRASH_DIR");
+    SetCrashDumpFolder(chosen && *chosen ? chosen : folder);
+}
+
 const char* ProgramName() {
     const char* name = program_invocation_short_name;
     return name && *name ? name : "Application";

@@ -23,6 +23,10 @@ bool InstallCrashHandler(CrashHook hook);
 // default is $VELMORA_CRASH_DIR, else $TMPDIR, else /tmp.
 void SetCrashDumpFolder(const char* folder);
 
+// The folder for a program that keeps its dumps elsewhere: used unless
+// $VELMORA_CRASH_DIR is set, which still wins.
+void SetDefaultCrashDumpFolder(const char* folder);
+
 // The executable's base name; "Application" when it cannot be learnt.
 const char* ProgramName();
 

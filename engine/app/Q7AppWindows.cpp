@@ -1,4 +1,5 @@
 #include "engine/app/Q7App.h"
+#include "engine/app/Q7Build.h"
 #include "engine/app/Q7Config.h"
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
@@ -14,7 +15,6 @@ namespace {
 const char kMainClass[] = "MainWndClass";
 const char kTempClass[] = "TemporaryWndClass";
 const char kFrameClass[] = "FrameWndClass";
-const char kFrameTitle[] = "Velmora";
 constexpr float kFrameRecreateSeconds = 15.0f;
 bool g_frameCreatedOnce = false;
 
@@ -72,7 +72,7 @@ bool Q7App_CreateFrameWindow(bool force) {
     }
     platform::WindowDesc desc;
     desc.className = kFrameClass;
-    desc.title = kFrameTitle;
+    desc.title = g_Q7Build.frameTitle;
     desc.width = g_Config.ScrWd;
     desc.height = g_Config.ScrHg;
     desc.fullscreen = g_Config.FullScreen != 0;

@@ -26,6 +26,7 @@ void CQ7Config::SetDefaults() {
     UseARBVBO = 1;
     ModelLODLevel = 0;
     UseLODDistance = 1;
+    FXPostPerturb = 1;
     AltLighting = 1;
     MusicVolume = 0.5f;
     SndDevice = 1;

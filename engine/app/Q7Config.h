@@ -2,7 +2,9 @@
 // The engine's settings record, read from "system.cfg" at start-up and
 // written back by the options screen, plus a few machine facts measured at
 // start-up and the multisample count the OpenGL set-up ends up using.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CQ7Config {
 public:
@@ -34,6 +36,7 @@ public:
     uint8_t UseARBVBO = 0;
     int32_t ModelLODLevel = 0;
     uint8_t UseLODDistance = 0;
+    uint8_t FXPostPerturb = 0;  // read by other builds' tables only
     uint8_t AltLighting = 0;    // written to the file, never read from it
     float MusicVolume = 0.0f;   // 0..1
     int32_t SndDevice = 0;
@@ -44,9 +47,40 @@ public:
     int32_t Samples = 0;        // multisample count in use
 };
 
+// How a key's value becomes its field.
+enum class Q7ConfigRule {
+    Flag,        // u8: value > 0
+    Range,       // int: low..high, else the fallback
+    Bpp,         // int: 16 or 32, else 32
+    NotNegative, // int: negative gives 0
+    ShadowSize,  // int: 256, 512, 1024 or 2048, else 1024
+    Anisotropy,  // float: 0..32, else 0
+    Volume,      // float: 0..100, else 50; then x 0.01
+    AsRead,      // int
+};
+
+// One key of "system.cfg": the first key a line begins with (upper-cased)
+// takes the line's number by its rule.
+struct Q7ConfigKey {
+    const char* key;
+    Q7ConfigRule rule;
+    void* field;
+    int low, high, fallback;
+};
+
+// The game's keys in the order they are compared.
+const Q7ConfigKey* Q7Config_GameKeys(size_t* count);
+// The game's file text, lines ended by a line feed.
+std::string Q7Config_GameText(const CQ7Config& config);
+
 // Defaults, then "c:\system.cfg" or else "system.cfg" of the current folder.
-// False (defaults in place) when neither file could be opened.
+// False (defaults in place) when neither file could be opened. The keys,
+// the steps around the reading and the text written are the build's
+// (engine/app/Q7Build.h).
 bool LoadConfig();
+// One line of the file through the build's keys; false at "END". A key
+// without a number changes nothing.
+bool Q7Config_ReadLine(const char* line);
 
 // Writes "system.cfg" in the current folder (replaced atomically); a file
 // that cannot be written leaves the old one and reports nothing.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/app/Q7Build.h"
 #include "engine/app/Q7Config.h"
 #include "engine/files/Q7FileGuard.h"
 #include "engine/app/Q7Globals.h"
@@ -12,24 +13,8 @@
 
 namespace {
 
-// How a key's value becomes its field.
-enum class Rule {
-    Flag,        // u8: value > 0
-    Range,       // int: low..high, else the fallback
-    Bpp,         // int: 16 or 32, else 32
-    NotNegative, // int: negative gives 0
-    ShadowSize,  // int: 256, 512, 1024 or 2048, else 1024
-    Anisotropy,  // float: 0..32, else 0
-    Volume,      // float: 0..100, else 50; then x 0.01
-    AsRead,      // int
-};
-
-struct KeyRule {
-    const char* key;
-    Rule rule;
-    void* field;
-    int low, high, fallback;
-};
+using Rule = Q7ConfigRule;
+using KeyRule = Q7ConfigKey;
 
 // Keys in the order they are compared, each as a prefix of the line.
 const KeyRule kKeys[] = {
@@ -94,14 +79,28 @@ bool ParseClampedInt(const char* text, int* value) {
     return true;
 }
 
-// One line of the file; false when the reading stops (END).
-bool ReadLine(const char* raw) {
+FILE* OpenConfig() {
+    FILE* f = platform::OpenFile("c:\\system.cfg", "r");
+    return f ? f : platform::OpenFile("system.cfg", "r");
+}
+
+}  // namespace
+
+const Q7ConfigKey* Q7Config_GameKeys(size_t* count) {
+    if (count) *count = sizeof kKeys / sizeof kKeys[0];
+    return kKeys;
+}
+
+bool Q7Config_ReadLine(const char* raw) {
     if (raw[0] == '*') return true;
     char line[256];
     Q7Str_ToUpper(raw, line);
     int index = 0;
     Q7Str_SkipWord(line, &index);
-    for (const KeyRule& k : kKeys) {
+    size_t count = g_Q7Build.configKeyCount;
+    const KeyRule* keys = g_Q7Build.configKeys ? g_Q7Build.configKeys : Q7Config_GameKeys(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const KeyRule& k = keys[i];
         if (std::strncmp(line, k.key, std::strlen(k.key)) != 0) continue;
         int value = 0;
         if (ParseClampedInt(line + index, &value)) Apply(k, value);
@@ -110,25 +109,19 @@ bool ReadLine(const char* raw) {
     return std::strncmp(line, "END", 3) != 0;
 }
 
-FILE* OpenConfig() {
-    FILE* f = platform::OpenFile("c:\\system.cfg", "r");
-    return f ? f : platform::OpenFile("system.cfg", "r");
-}
-
-}  // namespace
-
 bool LoadConfig() {
     g_Config.SetDefaults();
+    if (g_Q7Build.configDefaults) g_Q7Build.configDefaults();
     CQ7FileGuard guard(OpenConfig());
     if (!guard.open) return false;
     char line[256];
-    while (std::fgets(line, sizeof line, guard.file) && ReadLine(line)) {
+    while (std::fgets(line, sizeof line, guard.file) && Q7Config_ReadLine(line)) {
     }
+    if (g_Q7Build.configAfterRead) g_Q7Build.configAfterRead();
     return true;
 }
 
-void SaveConfig() {
-    const CQ7Config& c = g_Config;
+std::string Q7Config_GameText(const CQ7Config& c) {
     char text[2048];
     const int length = std::snprintf(
         text, sizeof text,
@@ -154,6 +147,11 @@ void SaveConfig() {
         c.TrilinearFilter, c.AnisotropicFilter, static_cast<int>(c.MaxAnisotropic),
         c.UseTxtrCompression, c.UseSGISGenerateMipmap, c.UseDBGMipmaps, c.UseTxtrRectangle,
         c.SndDevice);
-    if (length > 0 && static_cast<size_t>(length) < sizeof text)
-        platform::ReplaceFile("system.cfg", text, static_cast<size_t>(length));
+    return length > 0 && static_cast<size_t>(length) < sizeof text ? std::string(text, length)
+                                                                   : std::string();
+}
+
+void SaveConfig() {
+    const std::string text = g_Q7Build.configText ? g_Q7Build.configText() : Q7Config_GameText(g_Config);
+    if (!text.empty()) platform::ReplaceFile("system.cfg", text.data(), text.size());
 }

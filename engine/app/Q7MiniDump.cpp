@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/app/Q7Build.h"
+
 namespace {
 
 char g_dumpName[256] = "Application";
@@ -13,7 +15,8 @@ void OnCrash(const platform::CrashInfo& info) { Q7_CrashFilter(&info); }
 }  // namespace
 
 CQ7MiniDump::CQ7MiniDump() {
-    const char* name = platform::ProgramName();
+    const char* name = g_Q7Build.dumpName ? g_Q7Build.dumpName : platform::ProgramName();
+    if (g_Q7Build.dumpFolder) platform::SetDefaultCrashDumpFolder(g_Q7Build.dumpFolder);
     if (name && *name && std::strlen(name) < sizeof g_dumpName)
         std::memcpy(g_dumpName, name, std::strlen(name) + 1);
     Q7_InstallCrashFilter();

@@ -6,7 +6,8 @@
 
 class CQ7MiniDump {
 public:
-    // Dump name := the program's name (or "Application"); installs the filter.
+    // Dump name := the build's, else the program's name (or "Application");
+    // the build's folder; installs the filter.
     CQ7MiniDump();
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/app/Q7Build.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7OGL.h"
 #include "engine/pictures/Q7TgaWriter.h"
@@ -21,6 +22,7 @@ int g_number = 0;
 // The next number to write: probed for a free file every time, so that no
 // existing screenshot is overwritten.
 int NextNumber() {
+    if (g_Q7Build.screenshotSearchEveryShot) Q7Shot_Reset();
     if (g_firstShot) {
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -48,12 +50,12 @@ std::string Q7Shot_Stamp(const std::tm& t) {
 
 std::string Q7Shot_Name(const std::string& stamp, int number) {
     char text[64];
-    std::snprintf(text, sizeof text, "screenshots\\scr%s_%06d.tga", stamp.c_str(), number);
+    std::snprintf(text, sizeof text, g_Q7Build.screenshotName, stamp.c_str(), number);
     return text;
 }
 
 int Q7Shot_FreeNumber(const std::string& stamp, int from) {
-    for (int n = from; n <= kScreenshotLastNumber; ++n)
+    for (int n = from; n <= g_Q7Build.screenshotLast; ++n)
         if (!platform::FileExists(Q7Shot_Name(stamp, n).c_str())) return n;
     return -1;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app/Q7App.h"
+#include "engine/app/Q7Build.h"
 #include "engine/app/Q7Config.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLState.h"
@@ -55,7 +56,7 @@ void SetScreenSize(int colorBits) {
 }
 
 bool RendererLacksRectangles(const char* renderer) {
-    if (!renderer) return false;
+    if (!renderer || !g_Q7Build.rectangleRendererRule) return false;
     if (!std::strstr(renderer, "RADEON") && !std::strstr(renderer, "Radeon")) return false;
     for (const char* model : {"8500", "9000", "9100", "9200"})
         if (std::strstr(renderer, model)) return true;
@@ -156,7 +157,7 @@ void OGL_ReportNoAcceleration() {
     static bool shown = false;
     if (shown) return;
     shown = true;
-    platform::ShowMessageBox("ZRLib", "ERROR: El sistema no soporta OpenGL acelerado");
+    platform::ShowMessageBox(g_Q7Build.messageCaption, "ERROR: El sistema no soporta OpenGL acelerado");
 }
 
 void OGL_SetDisplayMode() {
@@ -261,11 +262,13 @@ bool OGL_Initialize(platform::WindowHandle window) {
     g_GLState.SetDefaults();
     Q7VB_ResetBindings();  // buffer names of an earlier context are gone
     if (!OcclusionQueriesCount()) g_Config.UseOcclFlares = 0;
-    g_Config.AltLighting = 0;
+    if (g_Q7Build.altLightingOff) g_Config.AltLighting = 0;
+    if (g_Q7Build.afterGLInit) g_Q7Build.afterGLInit();
     return true;
 }
 
 bool OGL_Finalize(platform::WindowHandle window) {
+    if (g_Q7Build.beforeGLFinalize) g_Q7Build.beforeGLFinalize();
     platform::DeleteGLContext(window);
     g_hRC = 0;
     g_bGLReady = 0;
@@ -279,7 +282,8 @@ void OGL_Resize(platform::WindowHandle window) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glFrustum(-15.0, 15.0, -11.25, 11.25, 30.0, g_fFarPlane);
+    const double* f = g_Q7Build.frustum;
+    glFrustum(f[0], f[1], f[2], f[3], f[4], g_fFarPlane);
     glGetFloatv(GL_PROJECTION_MATRIX, g_mProjection.m);
     glMatrixMode(GL_MODELVIEW);
 }

@@ -225,13 +225,15 @@ void CQ7IndexBuffer::Bind() const {
     if (m_iKind == Q7IB_OBJECT && m_uName != 0) BindTarget();
 }
 
-void CQ7IndexBuffer::Draw() const {
+void CQ7IndexBuffer::Draw() const { DrawAs(GL_UNSIGNED_SHORT); }
+
+void CQ7IndexBuffer::DrawAs(unsigned indexType) const {
     if (count <= 0) return;
     if (m_iKind == Q7IB_OBJECT && m_uName != 0) {
         Bind();
-        Q7GL_Table().DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        Q7GL_Table().DrawElements(GL_TRIANGLES, count, indexType, nullptr);
     } else if (m_pData) {
         if (g_uBoundElements != 0 && Q7VB_UseBufferObjects()) BindCached(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
-        Q7GL_Table().DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, m_pData);
+        Q7GL_Table().DrawElements(GL_TRIANGLES, count, indexType, m_pData);
     }
 }

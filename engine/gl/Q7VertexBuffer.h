@@ -12,6 +12,7 @@
 enum {
     Q7VF_POS_NORMAL_TEX = 0,  // models and level maps, 40 bytes
     Q7VF_SCREEN_TEXT = 9,
+    Q7VF_TANGENT_SPACE = 12,  // position, normal, tangent, binormal, uv; 72 bytes
     Q7VF_NONE = 13,
 };
 
@@ -98,5 +99,8 @@ public:
     void Bind() const;
     // glDrawElements of `count` 16-bit indices as triangles (nothing for 0).
     void Draw() const;
+    // The same with indices of the given GL type (GL_UNSIGNED_SHORT or
+    // GL_UNSIGNED_INT).
+    void DrawAs(unsigned indexType) const;
     void Release();
 };

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/pictures/Q7Bitmap.h"
+#include "engine/app/Q7Build.h"
 #include "engine/app/Q7Config.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLState.h"
@@ -115,6 +116,10 @@ void CQ7Textura::Release() {
 bool CQ7Textura::LoadTxtr() {
     m_iWrap = Q7Txtr_WrapMode(m_iWrap);
     if (g_bGLReady) GenName();
+    if (g_Q7Build.loadTextureKind) {
+        const int built = g_Q7Build.loadTextureKind(this);
+        if (built >= 0) return built != 0;
+    }
     if (m_iTarget != GL_TEXTURE_2D && m_iTarget != GL_TEXTURE_1D) return true;
     Bitmap picture;
     if (!m_pszName || !ProducePixels(m_pszName, &picture)) {
@@ -124,6 +129,18 @@ bool CQ7Textura::LoadTxtr() {
     if (!picture.m_bCompressed && !Q7Txtr_UploadsDepth(picture.m_uBitsPerPixel)) return false;
     Create(&picture);
     return true;
+}
+
+void CQ7Textura::SetSampling(int target) const {
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, m_iWrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, m_iWrap);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, m_iMagFilter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, m_iMinFilter);
+    if (target == GL_TEXTURE_2D && g_Config.AnisotropicFilter && g_bGL_EXT_texture_filter_anisotropic) {
+        float wanted = g_Config.MaxAnisotropic < g_GLState.maxAnisotropy ? g_Config.MaxAnisotropic
+                                                                        : g_GLState.maxAnisotropy;
+        if (wanted >= 1.0f) glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, wanted);
+    }
 }
 
 void CQ7Textura::Create(Bitmap* picture) {
@@ -136,15 +153,7 @@ void CQ7Textura::Create(Bitmap* picture) {
     m_iHeight = static_cast<int>(picture->m_uHeight);
     int target = Q7Txtr_GLTarget(m_iTarget);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, m_iWrap);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, m_iWrap);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, m_iMagFilter);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, m_iMinFilter);
-    if (target == GL_TEXTURE_2D && g_Config.AnisotropicFilter && g_bGL_EXT_texture_filter_anisotropic) {
-        float wanted = g_Config.MaxAnisotropic < g_GLState.maxAnisotropy ? g_Config.MaxAnisotropic
-                                                                        : g_GLState.maxAnisotropy;
-        if (wanted >= 1.0f) glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, wanted);
-    }
+    SetSampling(target);
     if (picture->m_bCompressed) {
         m_bCompressed = 1;
         if (g_bGL_EXT_texture_lod || g_iGLVersion >= 102) {

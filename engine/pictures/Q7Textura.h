@@ -17,14 +17,17 @@ public:
     CQ7Textura(const CQ7Textura&) = delete;
     CQ7Textura& operator=(const CQ7Textura&) = delete;
 
-    // Produces the pixels from the name (a picture file or a generated map)
-    // and uploads them. False when the picture cannot be read or has a depth
-    // the upload does not take.
+    // Produces the pixels from the name (a picture file or a generated map,
+    // or the build's texture kinds) and uploads them. False when the picture
+    // cannot be read or has a depth the upload does not take.
     bool LoadTxtr();
     // Uploads the picture into the bound texture; the picture may be shrunk
     // to the driver's maximum size. Only records the size without a context.
     void Create(Bitmap* picture);
     void Upload(bool mipmaps, Bitmap* picture, int target);
+    // Wrap, filters and (2D, when on and supported) anisotropy of the bound
+    // texture on the GL target.
+    void SetSampling(int target) const;
     // Generates the GL name and binds it on the active unit.
     void GenName();
     // Deletes the GL texture (when a context exists) and frees the name.

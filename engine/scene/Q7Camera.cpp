@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/Q7Build.h"
 #include "engine/app/Q7Clock.h"
 #include "engine/scene/Q7Frustum.h"
 
@@ -38,11 +39,12 @@ void CQ7Camera::ApplyAt(float now) {
             u.Normalize();
         }
     }
-    Q7Mat_LookAt(Vec3(e.x, e.y, -e.z), Vec3(t.x, t.y, -t.z), Vec3(u.x, u.y, -u.z), &g_mView);
+    const float z = g_Q7Build.cameraFlipZ ? -1.0f : 1.0f;
+    Q7Mat_LookAt(Vec3(e.x, e.y, z * e.z), Vec3(t.x, t.y, z * t.z), Vec3(u.x, u.y, z * u.z), &g_mView);
     Multiply(&g_mViewProj, g_mProjection, g_mView);
     g_Frustum.Extract(g_mViewProj);
     CQ7Matrix flip;
-    flip.m[10] = -1.0f;
+    flip.m[10] = z;
     g_mView.PostMultiply(flip);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(g_mView.m);

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's own camera record: a look-at view with a shake effect. Apply
 // builds g_mView, g_mViewProj and g_Frustum for this frame and loads the view
-// (with the z flip) into OpenGL.
+// (with the z flip unless the build turns it off) into OpenGL.
 #include "engine/math/Q7Vec3.h"
 
 class CQ7Camera {
