@@ -66,9 +66,9 @@ bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes)
 
 std::vector<DataFile> Files(bool withSettings) {
     std::vector<DataFile> files;
-    for (const FontFile& f : kFonts) files.push_back({f.name, fixtures::MakePixelFontFile(f.scale), f.inArchive});
-    files.push_back({"Curfont/cur_arrow2.tga", fixtures::MakeCursorTga(), false});
-    files.push_back({"Graphics/BOTONES.TGA", fixtures::MakeGuiButtonsTga(), false});
+    for (const FontFile& f : kFonts) files.push_back({f.name, fixtures::MakePixelFontFile(f.scale), f.inArchive, true});
+    files.push_back({"Curfont/cur_arrow2.tga", fixtures::MakeCursorTga(), false, true});
+    files.push_back({"Graphics/BOTONES.TGA", fixtures::MakeGuiButtonsTga(), false, true});
     files.push_back({"WAVES.TGA", fixtures::MakeWavesTga(64), false});
     files.push_back({"BUMPS_N.TGA", fixtures::MakeNormalMapTga(64), false});
     for (int face = 0; face < 6; ++face)

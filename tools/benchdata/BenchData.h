@@ -13,6 +13,9 @@ struct DataFile {
     std::string path;           // relative, "/" between folders
     std::vector<uint8_t> bytes;
     bool inArchive = false;     // a member of the resource archive, not a loose file
+    // One of the engine's default resources (fonts, cursor, GUI pictures),
+    // which the game's data has too: a kit that writes those keeps its own.
+    bool engineDefault = false;
 };
 
 // The default fonts (the pixel font at sizes by name; two of them only in

@@ -36,5 +36,6 @@ void BuildHud(Kit& kit);
 void BuildModels(Kit& kit);
 void BuildVenues(Kit& kit);
 void BuildCeremonies(Kit& kit);
+void BuildBench(Kit& kit);
 
 }  // namespace datakit
