@@ -7,25 +7,18 @@
 #include "tools/datakit/Catalog.h"
 #include "tools/datakit/KitEventArt.h"
 #include "tools/datakit/KitMenus.h"
+#include "tools/fixtures/LauncherKit.h"
 
 namespace datakit {
 namespace {
 
 void AddLoadingPictures(Kit& kit) {
-    // By event index; 31 and 32 are the women's pictures of events 3 and 15.
-    static const char* const kFiles[33] = {
-        "pant100.bmp",  "pant200m.bmp", "pant400.bmp",  "pant110v.bmp", "pant400v.bmp", "pantlong.bmp",
-        "panttrip.bmp", "pantalt.bmp",  "pantpert.bmp", "pantpeso.bmp", "pantjava.bmp", "pantdisc.bmp",
-        "pantmart.bmp", "pant800.bmp",  "pant1500.bmp", "pant30-O.bmp", "pant5000.bmp", "pantrev1.bmp",
-        "pantrev2.bmp", "pant50nl.bmp", "pant10nl.bmp", "pant50ne.bmp", "pant10ne.bmp", "pant50nb.bmp",
-        "pant10nb.bmp", "pant50nm.bmp", "pant10nm.bmp", "panthalt.bmp", "pantarco.bmp", "pantplat.bmp",
-        "pantprec.bmp", "pant100v.bmp", "pant3000.bmp"};
     KitPack& p = kit.Pack("language.dat");
     for (int n = 0; n < 33; ++n) {
         Canvas c = EventPicture(n, 640, 480);
         Face f(FontStyle::kSansBold, 18);
         c.TextCentred(f, 0, 20, 640, 30, "Loading...", Rgb{255, 255, 255});
-        p.Add(kFiles[n], c.Bmp());
+        p.Add(fixtures::LoadingPictureNames()[n], c.Bmp());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/framework/services/cameras/Camara.h"
 #include "game/framework/services/venue/Venue.h"
 #include "game/framework/input/DirectInput.h"
+#include "game/framework/launcher/Launcher.h"
 #include "game/framework/menus/Cortina.h"
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/net/NetSession.h"
@@ -133,7 +134,10 @@ void ChangeScreen() {
     if (g_bCortina) CaptureCurtain();
     if (g_pfnEnd) g_pfnEnd();
     End3DEngine();
-    if (!g_pfnInit || !g_pfnInit()) g_bSalir = 1;
+    if (!g_pfnInit || !g_pfnInit())
+        g_bSalir = 1;
+    else
+        HideLoadingPicture();
 }
 
 }  // namespace
@@ -213,6 +217,10 @@ bool Start3DEngine() {
     g_MarcadorHud.Clear();
     g_MarcadorResultados.Clear();
     LoadMenuFonts();
+    if (g_bShowLoadingPicture) {
+        ShowLoadingPicture();
+        g_bShowLoadingPicture = 0;
+    }
     PumpMessages();
     return true;
 }

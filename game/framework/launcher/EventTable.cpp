@@ -40,6 +40,8 @@ const EventRow kRows[31] = {
     {"TIROPRECISION", "Inittiroprecision", nullptr, RIVALS_TARGETS, PREPARE_NONE, "pantprec.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
 };
 
+PFNINIT g_apfnOverride[31] = {};
+
 }  // namespace
 
 const EventRow* EventTable_Row(int event) {
@@ -49,7 +51,13 @@ const EventRow* EventTable_Row(int event) {
 
 PFNINIT EventTable_Init(int event) {
     const EventRow* row = EventTable_Row(event);
-    return row ? row->init : nullptr;
+    if (!row) return nullptr;
+    const PFNINIT standIn = g_apfnOverride[row - EventTable_Row(0)];
+    return standIn ? standIn : row->init;
+}
+
+void EventTable_Override(int event, PFNINIT init) {
+    if (event >= 0 && event < 31) g_apfnOverride[event] = init;
 }
 
 NetReceiveFn EventTable_Receiver(int event) {

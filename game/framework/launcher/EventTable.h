@@ -24,8 +24,10 @@ struct EventRow {
 
 // The row of event 0-30 (32 reads row 15); null for any other index.
 const EventRow* EventTable_Row(int event);
-// The row's Init, or null (unbuilt or out of range).
+// The row's Init, or null (unbuilt or out of range); a stand-in when one is set.
 PFNINIT EventTable_Init(int event);
+// A test program's stand-in Init for event 0-30 (null: the row's own again).
+void EventTable_Override(int event, PFNINIT init);
 // The race handler of the event, or null.
 NetReceiveFn EventTable_Receiver(int event);
 // The loading picture of the event for the sex (0 men); null outside.

@@ -122,5 +122,5 @@ void CTextMenu::TypeKey(int key) {
 void CTextMenu::Draw(int, int, int, int) {
     if (!m_pFont || !m_pszBound) return;
     m_pFont->DrawText(0, 0, m_iX0, m_iY0, m_iX1 - m_iX0, m_iY1 - m_iY0, m_pszBound, m_iAlignment,
-                      m_bHighlight ? kMenuYellow : kMenuWhite);
+                      m_bHighlight ? kMenuYellow : m_bOwnColour ? m_uColour : kMenuWhite);
 }

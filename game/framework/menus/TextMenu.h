@@ -26,6 +26,9 @@ public:
     int GetPrevState() const { return m_iPrevState; }
     bool Clicked() const { return (m_iState & 2) && !(m_iPrevState & 2); }
     void SetHighlight(int on) { m_bHighlight = on; }
+    // Draws in the colour given at construction instead of white (the
+    // results screens' rows); highlighted still draws yellow.
+    void UseOwnColour(bool on) { m_bOwnColour = on ? 1 : 0; }
     void BeginEdit();
     void EndEdit();
 
@@ -34,6 +37,7 @@ public:
     void Draw(int x0, int y0, int x1, int y1) override;
 
     int m_bHighlight = 0;
+    int m_bOwnColour = 0;
     int m_iState = 0, m_iPrevState = -1;
     char m_szShown[kTextSize] = {};
     char m_szEdit[kTextSize] = {};

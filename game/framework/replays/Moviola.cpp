@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr unsigned kBlackKey = 0xFF000000u;
+constexpr unsigned kNoKey = 0xFF000000u;  // top byte 0 would key black away
+constexpr unsigned kBlackKey = 0x00000000u;
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -31,7 +32,7 @@ void CMoviola::Reset() {
 
 void CMoviola::Load(CQ7Pack* archive) {
     Reset();
-    m_pBarImage = g_RenderList2D.LoadImage("moviola.bmp", archive, kBlackKey);
+    m_pBarImage = g_RenderList2D.LoadImage("moviola.bmp", archive, kNoKey);
     m_pPauseImage = g_RenderList2D.LoadImage("pause.bmp", archive, kBlackKey);
     m_pCursorImage = g_RenderList2D.LoadImage("cursor.bmp", archive, kBlackKey);
     m_pRImage = g_RenderList2D.LoadImage("r.bmp", archive, kBlackKey);

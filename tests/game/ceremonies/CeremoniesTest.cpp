@@ -1,0 +1,274 @@
+// The win/lose animations' limits without a display, and the podium, the
+// finals and the results screens drawn for real under the test X server
+// from the launcher's fixture, with the median cost of a drawn frame.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Q7Config.h"
+#include "engine/app/Q7Frame.h"
+#include "engine/app/Q7Globals.h"
+#include "engine/files/Q7Pack.h"
+#include "engine/gl/Q7GLExt.h"
+#include "engine/gl/Q7GLState.h"
+#include "engine/gl/Q7OGL.h"
+#include "engine/gl/Q7VertexBuffer.h"
+#include "engine/scene/Q7AnimLib.h"
+#include "engine/scene/Q7Complex2.h"
+#include "engine/scene/Q7RenderList.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/ceremonies/Ceremonies.h"
+#include "game/framework/core/GameFrame.h"
+#include "game/framework/input/DirectInput.h"
+#include "game/framework/launcher/Launcher.h"
+#include "game/framework/menus/MenuSystem.h"
+#include "game/framework/results/Results.h"
+#include "platform/gl_window.h"
+#include "tests/support/TestSupport.h"
+#include "tools/fixtures/LauncherKit.h"
+#include "tools/fixtures/VenueWriter.h"
+
+namespace {
+
+// Ticks until WinLoseAnim_Camera returns 0, at most 400.
+int TicksOfAnimation(int event, int result) {
+    g_iPrueba = event;
+    CQ7Pack figures("figurant.dat");
+    CAnimLib lib;
+    lib.add_anim("podio1.o3d", &figures, 1);  // slot 0, the base
+    CQ7Pack body(fixtures::kKitBodyArchive);
+    CComplex2* model = new CComplex2("alta.o3d", &body);
+    model->SetAnimLib(&lib);
+    model->SetNumAnim(0, 0);
+    WinLoseAnim_Start(&lib, model, 1, result, 130.0f, 0.0f, 0, 0);
+    int ticks = 0;
+    while (ticks < 400 && WinLoseAnim_Camera(model)) {
+        model->Update();
+        ++ticks;
+    }
+    WinLoseAnim_Free();
+    g_RenderList3D.RemoveAndDeleteAllObjects();
+    return ticks;
+}
+
+TEST(WinLoseAnim, StopsAtItsLimitOrItsLastFrameAndAtOnceWithoutAnAnimation) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(fixtures::WriteLauncherKit(""));
+    EXPECT_EQ(WinLoseAnim_Limit(0, 0), 157);
+    EXPECT_EQ(WinLoseAnim_Limit(0, 1), 140);
+    EXPECT_EQ(WinLoseAnim_Limit(0, 5), 309);
+    EXPECT_EQ(WinLoseAnim_Limit(20, 0), 74);
+    EXPECT_EQ(WinLoseAnim_Limit(20, 2), 157);
+    EXPECT_STREQ(WinLoseAnim_File(3, 2), "perder1d.o3d");
+    EXPECT_STREQ(WinLoseAnim_File(1, 0), "ganar1b.o3d");
+    EXPECT_EQ(TicksOfAnimation(0, 0), 157);
+    EXPECT_EQ(TicksOfAnimation(20, 0), 74);
+    EXPECT_EQ(TicksOfAnimation(0, 1), fixtures::kKitShortLoseFrames - 1) << "shorter than its limit";
+    EXPECT_EQ(TicksOfAnimation(0, 2), 0) << "missing";
+}
+
+constexpr int kW = 640, kH = 480;
+
+class CeremoniesGL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = platform::OpenTestGLWindow(kW, kH);
+        if (!window) GTEST_SKIP() << "no display";
+        OGL_ListExtensions();
+        g_Config.SetDefaults();
+        g_GLState.maxTextureUnits = 1;
+        g_GLState.maxAnisotropy = 1.0f;
+        g_bGLReady = 1;
+        g_GLState.SetDefaults();
+        Q7VB_ResetBindings();
+        g_iScrWd = kW;
+        g_iScrHg = kH;
+        g_fEscalaX = g_fEscalaY = 1.0f;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-15.0, 15.0, -11.25, 11.25, 30.0, g_fFarPlane);
+        glGetFloatv(GL_PROJECTION_MATRIX, g_mProjection.m);
+        glMatrixMode(GL_MODELVIEW);
+        ASSERT_TRUE(fixtures::WriteLauncherKit(""));
+        g_pDataDat = new CQ7Pack("data.dat");
+        memset(&MiVPartida, 0, sizeof MiVPartida);
+        for (int c = 0; c < 8; ++c) {
+            strcpy(MiVPartida.e[c].szPais, c == 0 ? "ITALIA" : "KENIA");
+            for (AthleteRecord& a : MiVPartida.e[c].p) {
+                strcpy(a.szModelo, fixtures::kKitBodyArchive);
+                strcpy(a.szPiel, fixtures::kKitSkin);
+                strcpy(a.szNombre, "ATLETA");
+            }
+            MiVPartida.e[c].nPuesto = c + 1;
+        }
+        g_iParticipantes = 3;
+        g_iPrueba = 5;
+        g_iSexo = 0;
+        g_estadio = 1;
+        g_aiPodio[0] = 0;
+        g_aiPodio[1] = 1;
+        g_aiPodio[2] = 2;
+    }
+    void TearDown() override {
+        if (!window) return;
+        GEndMenu();
+        End3DEngine();
+        delete g_pDataDat;
+        g_pDataDat = nullptr;
+        g_pfnInit = nullptr;
+        g_pfnLoop = nullptr;
+        g_pfnEnd = nullptr;
+        Q7VB_ResetBindings();
+        g_bGLReady = 0;
+    }
+
+    // One drawn frame as the game draws it; returns its cost in ms.
+    double Draw() {
+        const auto start = std::chrono::steady_clock::now();
+        Q7App_BeginFrame();
+        g_RenderList3D.Update();
+        g_RenderList2D.Update();
+        glViewport(0, 0, kW, kH);
+        Draw3DPass();
+        Q7App_LoadViewMatrix();
+        OGL_Begin2D();
+        g_RenderList2D.Render();
+        GRenderMenu();
+        Q7App_Render2D();
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    uint32_t At(int x, int y) {
+        uint8_t p[4] = {};
+        glReadPixels(x, kH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+    static bool Near(uint32_t a, uint32_t b, int tolerance = 6) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+                return false;
+        return true;
+    }
+    // Pixels of the box (layout units) for which the test holds.
+    template <typename F>
+    int Count(int x0, int y0, int x1, int y1, F test) {
+        std::vector<uint8_t> p(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
+        glReadPixels(x0, kH - y1, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        int n = 0;
+        for (size_t i = 0; i < p.size(); i += 4) n += test(p[i], p[i + 1], p[i + 2]);
+        return n;
+    }
+    // Runs the screen's Loop (with its frame drawn) for up to `ticks`;
+    // returns the ticks it ran before leaving, and the median frame cost.
+    int Run(int ticks, double* median) {
+        std::vector<double> costs;
+        int n = 0;
+        for (; n < ticks; ++n) {
+            if (g_pInput) g_pInput->Update();
+            if (!g_pfnLoop()) break;
+            costs.push_back(Draw());
+        }
+        std::sort(costs.begin(), costs.end());
+        if (median) *median = costs.empty() ? 0.0 : costs[costs.size() / 2];
+        return n;
+    }
+    // VELMORA_DUMP_FRAMES=dir: the frame as a PPM picture there, for a look.
+    void Dump(const char* name) {
+        const char* folder = std::getenv("VELMORA_DUMP_FRAMES");
+        if (!folder) return;
+        std::vector<uint8_t> p(static_cast<size_t>(kW) * kH * 4);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+        FILE* f = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+        if (!f) return;
+        std::fprintf(f, "P6 %d %d 255\n", kW, kH);
+        for (int y = kH - 1; y >= 0; --y)
+            for (int x = 0; x < kW; ++x) std::fwrite(&p[(static_cast<size_t>(y) * kW + x) * 4], 1, 3, f);
+        std::fclose(f);
+    }
+    static void Report(const char* what, double median) {
+        std::printf("[ speed    ] %s: median drawn frame %.2f ms at %dx%d\n", what, median, kW, kH);
+        ::testing::Test::RecordProperty(what, std::to_string(median));
+    }
+
+    testsupport::ScopedTempDir dir;
+    std::unique_ptr<platform::GLWindow> window;
+    fixtures::VenueLook look;
+};
+
+TEST_F(CeremoniesGL, ThePodiumStandsInTheStadiumUnderTheSkyAndLeadsToTheResults) {
+    ASSERT_TRUE(Initpodium());
+    EXPECT_EQ(g_estadio, 1);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(g_apModeloAtleta[i], nullptr) << i;
+    double median = 0;
+    EXPECT_EQ(Run(60, &median), 60) << "no time limit";
+    Report("podium", median);
+    Dump("podium");
+    const int gold = Count(200, 240, 440, 480, [](int r, int g, int b) { return r > 110 && r > g && g > b + 30; });
+    EXPECT_GT(gold, 200) << "the podium below the orbit's centre";
+    EXPECT_GT(g_apModeloAtleta[0]->GetFrame(), 50);
+    g_abTeclas[1] = 0x80;  // Escape
+    g_abTeclasAnt[1] = 0;
+    EXPECT_FALSE(Looppodium());
+    g_abTeclas[1] = 0;
+    EXPECT_EQ(g_pfnInit, Init_ResSaltos);
+    EXPECT_EQ(g_iTickMs, 16);
+    Endpodium();
+    EXPECT_EQ(g_pAnimLibPrueba, nullptr);
+}
+
+TEST_F(CeremoniesGL, TheFinalsEndByThemselvesWriteTheRecordsAndHandOverToThePodium) {
+    g_afHWRec[5] = 9.99f;
+    ASSERT_TRUE(Initfinales());
+    EXPECT_TRUE(testsupport::FileExists("record.dat"));
+    ASSERT_NE(g_apModeloAtleta[0], nullptr);
+    EXPECT_FLOAT_EQ(g_apModeloAtleta[0]->m_fPos[0], 6498.5f);
+    double median = 0;
+    const int ran = Run(600, &median);
+    Report("finals", median);
+    Dump("finals");
+    const int shirt = Count(220, 120, 420, 360, [](int r, int g, int b) { return r > 90 && r > g + 50 && r > b + 50; });
+    EXPECT_GT(shirt, 50) << "the winner's shirt in the middle of the picture";
+    EXPECT_GE(ran, 430);
+    EXPECT_LE(ran, 440) << "frame 438 of the record animation ends it";
+    EXPECT_EQ(g_pfnInit, Init_ResSaltos);
+    Endfinales();
+    EXPECT_EQ(g_pfnInit, Initpodium);
+    EXPECT_EQ(g_iTickMs, 33) << "the podium runs at the ceremonies' pace";
+    EXPECT_EQ(g_bPausa, 0);
+    EXPECT_EQ(g_aiPodio[0], 0);
+    EXPECT_EQ(g_aiPodio[2], 2) << "the finals keep the podium's places";
+}
+
+TEST_F(CeremoniesGL, TheResultsScreenDrawsItsBackgroundWithThePlayersRowInGreen) {
+    GOpenMenu();
+    g_iNumJugadores = 3;
+    g_iPrueba = 0;
+    g_bRed = 0;
+    for (int c = 0; c < 3; ++c) MiVPartida.e[c].fResultado = 10000.0f + c;
+    ASSERT_TRUE(Init_ResCarreras());
+    double median = 0;
+    Run(30, &median);
+    Report("race results", median);
+    Dump("results");
+    const fixtures::LauncherKitPicture* back = fixtures::LauncherKitFind("manager\\resultad.dat", "veloci1.bmp");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(Near(At(620, 60), back->colour)) << std::hex << At(620, 60);
+    int green = 0;
+    for (int x = 130; x < 330; ++x) {
+        const uint32_t c = At(x, 108);
+        green += ((c >> 8) & 0xFF) > 200 && ((c >> 16) & 0xFF) < 80;
+    }
+    EXPECT_GT(green, 5) << "the player's name in green on row 1";
+    End_ResCarreras();
+}
+
+}  // namespace
