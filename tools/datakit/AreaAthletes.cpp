@@ -30,6 +30,7 @@ const int kValues[kCountries][13] = {
     {30, 32, 34, 30, 32, 32, 32, 32, 26, 28, 28, 30, 20},  // ITA
     {30, 30, 38, 28, 30, 32, 34, 30, 26, 26, 28, 36, 18},  // JPN
 };
+constexpr int B_LANZAMIENTO_VALUE = 4;  // index of B_LANZAMIENTO in the templates
 const char* const kValueKeys[13] = {"B_FUERZA",      "B_VELOCIDAD", "B_REFLEJOS",    "B_SALTO",
                                     "B_LANZAMIENTO", "B_CORRER",    "B_RESISTENCIA", "B_FORTALEZA",
                                     "E_FUERZA",      "E_VELOCIDAD", "E_CORRER",      "E_CONCENTRACION",
@@ -199,18 +200,39 @@ void AddCountryBase(Kit& kit) {
     kit.Pack("manager\\base.dat").AddText("manager.ini", ini.Text());
 }
 
-// Per-country key-mashing tuning, one section per event key.
+// An event's own meter tuning: gain per alternate press, gain and loss per
+// tick on and off the gauge's arc, loss per tick of the power phase.
+struct EventTuning {
+    int event;
+    double teclaOk, pulsaVerde, pulsaRojo, temporal;
+};
+const EventTuning kEventTuning[] = {
+    {10, 9.0, 7.0, 3.0, 0.5},  // javelin
+    {12, 9.0, 7.0, 3.0, 0.5},  // hammer
+};
+
+// Per-country key-mashing tuning, one section per event key. The events
+// with their own tuning take it within 10 % by the country's throwing value
+// (gains up, losses down for the stronger throwers).
 void AddCountryTuning(Kit& kit) {
     KitPack& data = kit.Pack("data.dat");
     for (int c = 0; c < kCountries; ++c) {
         const double stamina = kValues[c][6] / 32.0;
+        const double k = 0.9 + 0.2 * (kValues[c][B_LANZAMIENTO_VALUE] - 24) / 14.0;
         IniWriter ini;
         for (int e = 0; e < kEvents; ++e) {
+            EventTuning t{e, 0.6, 0.8, 0.4, 0.02};
+            double gain = 1.0;
+            for (const EventTuning& own : kEventTuning)
+                if (own.event == e) {
+                    t = own;
+                    gain = k;
+                }
             ini.Section(kEventKey[e])
-                .Key("INC_TECLA_OK", 0.6)
-                .Key("INC_PULSA_VERDE", 0.8)
-                .Key("DEC_PULSA_ROJO", 0.4)
-                .Key("DEC_TEMPORAL", 0.02);
+                .Key("INC_TECLA_OK", t.teclaOk * gain)
+                .Key("INC_PULSA_VERDE", t.pulsaVerde * gain)
+                .Key("DEC_PULSA_ROJO", t.pulsaRojo / gain)
+                .Key("DEC_TEMPORAL", t.temporal / gain);
             if (e >= 13 && e <= 16) ini.Key("RESISTENCIA", stamina);
         }
         data.AddText(kCountryTable[c].tuningIni, ini.Text());

@@ -38,10 +38,11 @@ void AddIntroCaptions(Kit& kit) {
     }
 }
 
-// Bib numbers 1-3 for the podium's medallists ("d0" ... "d2").
+// Bib numbers 1-32 ("d0" ... "d31"): the podium's medallists wear the first
+// three, the field events' athletes one drawn at random.
 void AddBibs(Kit& kit) {
     KitPack& data = kit.Pack("data.dat");
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 32; ++i) {
         Canvas c(64, 64, Rgb{250, 250, 245});
         c.Frame(0, 0, 64, 64, Rgb{200, 40, 40}, 3);
         Face f(FontStyle::kSansBold, 36);

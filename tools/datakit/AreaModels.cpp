@@ -46,6 +46,15 @@ Canvas SkinPicture(Rgb shirt, Rgb band, Rgb shorts, Rgb tone, Rgb hair, bool swi
     return c;
 }
 
+}  // namespace
+
+Bytes FigureSkin(uint32_t shirt, uint32_t band, uint32_t shorts, uint32_t tone, uint32_t hair, bool woman) {
+    return SkinPicture(Rgb::Hex(shirt), Rgb::Hex(band), Rgb::Hex(shorts), Rgb::Hex(tone), Rgb::Hex(hair), false, woman)
+        .Bmp();
+}
+
+namespace {
+
 Rgb Colour(int country, int i) { return Rgb::Hex(kCountryTable[country].colours[i]); }
 
 void AddSkins(Kit& kit, const std::string& archive, bool swimmer) {

@@ -21,6 +21,12 @@ void AddLanguageTexts(Kit& kit) {
         ini.Section(kEventKey[e]).Key("TITULO", kEventName[e]);
         ini.Key("FALTA", e >= 28 ? "Miss" : "Foul");
     }
+    // The field events' HUD sections that are not event keys (the others,
+    // ALTURA, PERTIGA, PESO, DISCO and MARTILLO, are above): titles, foul
+    // texts, the attempt line.
+    ini.Section("LONGJUMP").Key("TITULO", kEventName[5]).Key("FALTA", "Foul").Key("INTENTO", "Attempt");
+    ini.Section("TRIPLEJUMP").Key("TITULO", kEventName[6]).Key("FALTA", "Foul").Key("INTENTO", "Attempt");
+    ini.Section("JABALINA").Key("TITULO", kEventName[10]).Key("FALTA", "Foul");
     kit.Pack("data.dat").AddText("spanish.ini", ini.Text());
 }
 

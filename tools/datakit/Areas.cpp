@@ -24,6 +24,8 @@ const std::vector<Area>& Areas() {
         {"venues", "15 venue archives with domes, cameras and maps; the intro's exterior and paths", BuildVenues},
         {"ceremonies", "podiums and medallists' moves, finals photographers, win/lose moves", BuildCeremonies},
         {"bench", "the benchmark's pictures: height and normal maps, the DXT3 sky cube", BuildBench},
+        {"throws", "javelin and hammer archives, the measuring official and field scenery, attempt banners",
+         BuildThrows},
     };
     return kAreas;
 }

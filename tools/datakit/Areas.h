@@ -37,5 +37,6 @@ void BuildModels(Kit& kit);
 void BuildVenues(Kit& kit);
 void BuildCeremonies(Kit& kit);
 void BuildBench(Kit& kit);
+void BuildThrows(Kit& kit);
 
 }  // namespace datakit

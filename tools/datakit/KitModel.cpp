@@ -228,7 +228,9 @@ Bytes StaticModel(const std::vector<StaticPart>& parts, const std::vector<std::s
 
 namespace {
 
-enum Region { kHead, kTorso, kPelvis, kUpperArm, kSkin, kThigh, kCalf, kFoot };
+enum Region {
+    kRegionHead, kRegionTorso, kRegionPelvis, kRegionUpperArm, kRegionSkin, kRegionThigh, kRegionCalf, kRegionFoot
+};
 const std::array<float, 4> kRegion[8] = {
     {0.00f, 0.00f, 0.25f, 0.25f},  // head: hair on top, face below
     {0.25f, 0.00f, 0.75f, 0.50f},  // torso: the country's shirt
@@ -280,33 +282,33 @@ Bytes HumanModel(const BodyBuild& b, Lod lod, const std::string& skinMaterial) {
         };
         if (n == "BASE") {
             m.Tube({0, -8 * h, 0}, {0, 8 * h, 0}, (b.woman ? 15 : 13.5f) * g, 9 * g, 13 * g, 8.5f * g, sides,
-                   kRegion[kPelvis]);
+                   kRegion[kRegionPelvis]);
         } else if (n == "TORSO") {
-            tube(40, 13.5f, 8.5f, b.woman ? 16.5f : 18.5f, 9.5f, kTorso);
+            tube(40, 13.5f, 8.5f, b.woman ? 16.5f : 18.5f, 9.5f, kRegionTorso);
             // The bib on the chest: a quad just in front, material 1.
             const float z = -9.6f * g - 0.6f;
             m.Quad({-7 * g, 14 * h, z}, {7 * g, 14 * h, z}, {7 * g, 28 * h, z}, {-7 * g, 28 * h, z}, {0, 0, 1, 1}, 1,
                    {0, 0, -1});
         } else if (n == "CUELLO") {
-            tube(7, 5, 5, 4.5f, 4.5f, kSkin);
+            tube(7, 5, 5, 4.5f, 4.5f, kRegionSkin);
         } else if (n == "CABEZA") {
             const float s = b.head;
             m.Sphere({0, 12 * h * s, -1}, 9 * s, 12.5f * s, 10.5f * s, lod == Lod::kLowest ? 4 : sides / 2 + 2, sides,
-                     kRegion[kHead]);
+                     kRegion[kRegionHead]);
         } else if (n.rfind("BRAZO", 0) == 0) {
-            tube(-28, 5, 5, 4.3f, 4.3f, kUpperArm);
+            tube(-28, 5, 5, 4.3f, 4.3f, kRegionUpperArm);
         } else if (n.rfind("ANTEBRAZO", 0) == 0) {
-            tube(-25, 4.2f, 4.2f, 3.3f, 3.3f, kSkin);
+            tube(-25, 4.2f, 4.2f, 3.3f, 3.3f, kRegionSkin);
         } else if (n.rfind("MANO", 0) == 0) {
-            tube(-14, 3.6f, 1.9f, 3.0f, 1.6f, kSkin);
+            tube(-14, 3.6f, 1.9f, 3.0f, 1.6f, kRegionSkin);
         } else if (n.rfind("DEDO", 0) == 0) {
-            tube(-4, 1, 1, 0.8f, 0.8f, kSkin);
+            tube(-4, 1, 1, 0.8f, 0.8f, kRegionSkin);
         } else if (n.rfind("MUSLO", 0) == 0) {
-            tube(-40, 7.5f, 7.5f, 5.3f, 5.3f, kThigh);
+            tube(-40, 7.5f, 7.5f, 5.3f, 5.3f, kRegionThigh);
         } else if (n.rfind("PANTORRILLA", 0) == 0) {
-            tube(-38, 5.5f, 5.5f, 3.4f, 3.4f, kCalf);
+            tube(-38, 5.5f, 5.5f, 3.4f, 3.4f, kRegionCalf);
         } else {  // the feet
-            m.Box({-4.5f * g, -4 * h, -19 * h}, {4.5f * g, 1 * h, 5 * h}, kRegion[kFoot]);
+            m.Box({-4.5f * g, -4 * h, -19 * h}, {4.5f * g, 1 * h, 5 * h}, kRegion[kRegionFoot]);
         }
         fixtures::O3DObject o;
         o.name = d.name;
@@ -322,6 +324,22 @@ Bytes HumanModel(const BodyBuild& b, Lod lod, const std::string& skinMaterial) {
     bib.texture = "dorsal.bmp";
     model.materials = {skin, bib};
     return fixtures::WriteO3D(model);
+}
+
+Rot JointRotation(const Pose& pose, int bone) {
+    if (bone < 0 || bone >= kBones) return Rot{};
+    const V3 a = pose.angles[bone];
+    const Rot local = Rot::Y(a.y) * Rot::X(a.x) * Rot::Z(a.z);
+    const int parent = kBoneDefs[bone].parent;
+    return parent < 0 ? local : JointRotation(pose, parent) * local;
+}
+
+V3 JointPosition(const Pose& pose, int bone, float pelvisHeight, float height) {
+    if (bone < 0 || bone >= kBones) return {};
+    const int parent = kBoneDefs[bone].parent;
+    if (parent < 0) return {pose.step.x, pelvisHeight + pose.lift, pose.step.z};
+    return JointPosition(pose, parent, pelvisHeight, height) +
+           JointRotation(pose, parent).Apply(kBoneDefs[bone].offset * height);
 }
 
 Bytes Animation(int frames, const std::function<Pose(int)>& poseOf, float pelvisHeight) {

@@ -78,6 +78,11 @@ enum class Lod { kHigh, kMedium, kLow, kLowest };
 // Object names of the figure in file order (every animation lists them so).
 const std::vector<std::string>& BoneNames();
 constexpr int kBones = 18;
+// The figure's bones in that order.
+enum Bone {
+    kBase, kTorso, kNeck, kHead, kArmR, kForearmR, kHandR, kFingerR, kArmL, kForearmL, kHandL, kFingerL,
+    kThighR, kCalfR, kFootR, kThighL, kCalfL, kFootL
+};
 
 // The figure as a model: materials "skin1.bmp" (body, the skin picture's
 // layout) and "dorsal.bmp" (the bib on the chest); one frame, rest pose.
@@ -93,8 +98,18 @@ struct Pose {
 // An animation file of `frames` poses (the figure's objects, keys only).
 Bytes Animation(int frames, const std::function<Pose(int frame)>& pose, float pelvisHeight = 90.0f);
 
+// A joint's rotation (relative to the model) and position in the model's
+// space for a pose, as the engine poses the animation's keys: the base at
+// the pose's step and pelvis height, each joint its parent's rotation of its
+// rest offset (scaled by the figure's height) away from the parent.
+Rot JointRotation(const Pose& pose, int bone);
+V3 JointPosition(const Pose& pose, int bone, float pelvisHeight = 90.0f, float height = 1.0f);
+
 // Skin picture layout (128 x 128): where each body part takes its colours.
 constexpr int kSkinSize = 128;
+// A figure's skin picture (0xRRGGBB colours): shirt with a band, shorts,
+// skin tone and hair.
+Bytes FigureSkin(uint32_t shirt, uint32_t band, uint32_t shorts, uint32_t tone, uint32_t hair, bool woman);
 
 // A closed path: one object whose keys are the points.
 Bytes PathFile(const std::vector<V3>& points);

@@ -6,10 +6,6 @@ namespace datakit {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-enum Bone {
-    kBase, kTorso, kNeck, kHead, kArmR, kForearmR, kHandR, kFingerR, kArmL, kForearmL, kHandL, kFingerL,
-    kThighR, kCalfR, kFootR, kThighL, kCalfL, kFootL
-};
 
 // Arms hang a little away from the body at rest.
 Pose Rest() {

@@ -114,6 +114,15 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kPictures = 
       "pant50nl.bmp", "pant10nl.bmp", "pant50ne.bmp", "pant10ne.bmp", "pant50nb.bmp", "pant10nb.bmp", "pant50nm.bmp",
       "pant10nm.bmp", "panthalt.bmp", "pantarco.bmp", "pantplat.bmp", "pantprec.bmp"}},
     {"disco.dat", {"angulo1.bmp", "barrita.bmp", "moviola.bmp", "pause.bmp", "cursor.bmp", "r.bmp"}},
+    {"jabalina.dat",
+     {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "arena02.bmp",
+      "arena19.bmp", "blanco.bmp", "jabalina.bmp", "pista.bmp"}},
+    {"martillo.dat",
+     {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "arena02.bmp",
+      "arena19.bmp", "_flecha.bmp", "martillo.bmp", "red.bmp"}},
+    {"language.dat", {"falta.bmp", "1intento.bmp", "2intento.bmp", "3intento.bmp"}},
+    {"data.dat", {"d31.bmp"}},
+    {"figurant.dat", {"juez.bmp", "dorsal.bmp"}},
 };
 
 TEST_F(KitLoad, EveryPictureOfTheMenusAndHudReadsAsA24BitBmp) {
@@ -191,6 +200,7 @@ TEST_F(KitLoad, AthletesCeremonyFiguresAndPropsLoadWithTheirNamedParts) {
     for (const char* a : {"arco.dat", "plato.dat", "precisi.dat"})
         for (const char* m : {"podio1.o3d", "podio3.o3d", "podia1.o3d", "podia3.o3d"}) bodies.emplace_back(a, m);
     for (const char* m : {"foto1.o3d", "foto4.o3d"}) bodies.emplace_back("finales.dat", m);
+    bodies.emplace_back("figurant.dat", "jqmide.o3d");
     for (const auto& [archive, name] : bodies) {
         CQ7Pack pack(archive.c_str());
         CComplex2 model(name.c_str(), &pack, 10);
@@ -200,7 +210,11 @@ TEST_F(KitLoad, AthletesCeremonyFiguresAndPropsLoadWithTheirNamedParts) {
     const std::vector<std::pair<const char*, const char*>> props = {
         {"figurant.dat", "podio.o3d"}, {"figurant.dat", "podioa.o3d"}, {"figurant.dat", "podiop.o3d"},
         {"figurant.dat", "podiopr.o3d"}, {"figurant.dat", "podioh.o3d"}, {"figurant.dat", "podion.o3d"},
-        {"data.dat", "radar.o3d"}, {"data.dat", "radar_m.o3d"}, {"exterior.dat", "cupula.o3d"}};
+        {"data.dat", "radar.o3d"}, {"data.dat", "radar_m.o3d"}, {"exterior.dat", "cupula.o3d"},
+        {"jabalina.dat", "jabalina.o3d"}, {"jabalina.dat", "jabalin3.o3d"}, {"jabalina.dat", "clavada.o3d"},
+        {"jabalina.dat", "lanzja.o3d"}, {"martillo.dat", "martillo.o3d"}, {"martillo.dat", "martcaes.o3d"},
+        {"martillo.dat", "lanzdis.o3d"}, {"figurant.dat", "pistjaba.o3d"}, {"figurant.dat", "pistjab2.o3d"},
+        {"figurant.dat", "pistmart.o3d"}};
     for (const auto& [archive, name] : props) {
         CQ7Pack pack(archive);
         CComplex2 model(name, &pack, 9);
@@ -319,6 +333,15 @@ TEST_F(KitLoad, TextsHoldEveryKeyTheScreensRead) {
         {"data.dat", "spatut.ini", "TIROPLATO", {"NUM", "TITULO", "texto1", "x1", "y1", "t1"}},
         {"longjump.dat", "basicos.ini", "BASE", {"MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO", "CPU_MAXDIS"}},
         {"martillo.dat", "basicos.ini", "BASE", {"MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO"}},
+        {"jabalina.dat", "basicos.ini", "BASE",
+         {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO",
+          "CPU_MAXDIS", "LEN_JUMP", "USE_TECLADO", "REPLAY"}},
+        {"martillo.dat", "basicos.ini", "BASE", {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "CPU_MAXDIS"}},
+        {"data.dat", "spanish.ini", "JABALINA", {"TITULO", "FALTA"}},
+        {"data.dat", "spanish.ini", "MARTILLO", {"TITULO", "FALTA"}},
+        {"data.dat", "spanish.ini", "LONGJUMP", {"INTENTO"}},
+        {"data.dat", "esp.ini", "JAVALINA", {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"}},
+        {"data.dat", "jap.ini", "MARTILLO", {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"}},
     };
     for (const Keys& k : sets) {
         CQ7Pack pack(k.archive);
