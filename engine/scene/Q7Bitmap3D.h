@@ -38,6 +38,7 @@ public:
     void SetDuration(float t);
     void SetFrame(float f);
     void SetVisible(uint8_t v) { m_bVisible = v; }
+    uint8_t IsVisible() const { return m_bVisible; }
     void MoveForward(float d);
     void MoveForward3D(float d);
     void StepFrame();

@@ -11,8 +11,9 @@ class CComplex2;
 class CQ7Pack;
 struct AthleteRecord;
 
-// Selects the running event's row (the Init's first step); false for an
-// index outside 5-12.
+// Selects the running event's row (the Init's first step) and its record
+// bar g_fRecordPrueba from the sex's world records; false for an index
+// outside 5-12.
 bool FieldEvent_Begin(int event);
 
 // --- tuning -----------------------------------------------------------------

@@ -297,8 +297,8 @@ void FieldEvent_LeaveViewerHud() {
     g_RenderList2D.DeleteText(&g_pTxtRecord);
 }
 
-void FieldEvent_ShowRecordText() {
-    CopyText(g_szRecordTexto, "NUOVO RECORD MONDIALE");
+void FieldEvent_ShowRecordText(const char* text) {
+    CopyText(g_szRecordTexto, text ? text : "");
     g_RenderList2D.DeleteText(&g_pTxtRecord);
     g_pTxtRecord = g_RenderList2D.AddText(292, 30, g_szRecordTexto, 1, 8);
 }

@@ -55,8 +55,9 @@ void FieldEvent_EnterViewer();
 // Back to live play: the bar's sprites hidden, flag and cells shown, the
 // record text deleted.
 void FieldEvent_LeaveViewerHud();
-// The record text "NUOVO RECORD MONDIALE" at (292, 30).
-void FieldEvent_ShowRecordText();
+// The record text at (292, 30) ("NUOVO RECORD MONDIALE"; the long jump's
+// own words).
+void FieldEvent_ShowRecordText(const char* text = "NUOVO RECORD MONDIALE");
 
 // The End's HUD steps: both panels cleared and out of the 2D list, every
 // text, sprite and picture of the list deleted, the cells' archive closed,

@@ -144,6 +144,8 @@ FieldViewerResult FieldEvent_ViewerControls() {
     case 4:
         StepFrame(1);
         break;
+    case 5:
+        return VIEWER_CAMARA;
     case 6:
         g_iBotonSoltar = 1;
         return VIEWER_SALIR;

@@ -21,13 +21,13 @@ bool FieldEvent_ReadReplay(int number, void* frames, FieldFrameCheck check);
 // the capacity minus one (the last slot is overwritten from then on).
 void FieldEvent_NextRecordFrame();
 
-enum FieldViewerResult { VIEWER_SIGUE, VIEWER_SALIR };
+enum FieldViewerResult { VIEWER_SIGUE, VIEWER_SALIR, VIEWER_CAMARA };
 // One tick of the viewer's bar after the event applied frame g_iCuadroRepe:
 // the cursor follows the mouse inside x 141-499, y 408-479; while playing
 // the frame advances (up to the last) and "r" blinks every 12 ticks; the
 // left button acts on the button under the cursor ((x - 156) / 46): 0 and 4
 // step back and forth on every held tick, 1, 2 (play/pause) and 3 once per
-// press, 6 asks to leave. A press carried into the viewer is ignored until
+// press, 5 (held) asks for the next camera (the jumps), 6 asks to leave. A press carried into the viewer is ignored until
 // released.
 FieldViewerResult FieldEvent_ViewerControls();
 // Leaving the viewer: the replays screen's file returns to the launcher

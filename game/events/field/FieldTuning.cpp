@@ -74,6 +74,7 @@ int Trunc(float x) {
 
 bool FieldEvent_Begin(int event) {
     g_pCampo = FieldEvent_Info(event);
+    if (g_pCampo) g_fRecordPrueba = g_iSexo == 0 ? g_afHWRec[event] : g_afMWRec[event];
     return g_pCampo != nullptr;
 }
 

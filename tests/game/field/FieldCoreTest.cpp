@@ -225,6 +225,7 @@ TEST_F(FieldCore, TheViewerBarStepsPlaysAndLeaves) {
     EXPECT_EQ(g_bReproduciendo, 1);
     for (int i = 0; i < 20; ++i) FieldEvent_ViewerControls();
     EXPECT_EQ(g_iCuadroRepe, 9) << "playing stops at the last frame";
+    EXPECT_EQ(press(400, 2), VIEWER_CAMARA) << "button 5 asks for the next camera while held";
     EXPECT_EQ(press(440, 1), VIEWER_SALIR);
     g_iCursorX = 900;
     g_iCursorY = -5;
