@@ -269,4 +269,15 @@ TEST_F(FieldCore, TheTargetsDrawThreeTimesAndAHalfValueDrawsNothing) {
     g_pJugadores[0] = nullptr;
 }
 
+TEST_F(FieldCore, TheRecordBarStartsAtTheSexesWorldRecord) {
+    g_afHWRec[9] = 23.12f;
+    g_afMWRec[9] = 22.63f;
+    for (int sex : {0, 1}) {
+        g_iSexo = sex;
+        ASSERT_TRUE(FieldEvent_Begin(9));
+        EXPECT_FLOAT_EQ(g_fRecordPrueba, sex == 0 ? 23.12f : 22.63f);
+    }
+    g_iSexo = 0;
+}
+
 }  // namespace
