@@ -10,7 +10,7 @@
 
 void ShowLoadingPicture() {
     const char* name = EventTable_Picture(g_iPrueba, g_iSexo);
-    if (name && g_pLanguageDat && g_pLanguageDat->Exists(name)) {
+    if (name && g_pLanguageDat && g_pLanguageDat->GetSize(name) > 0) {
         g_RenderListLoading.FreeImage(&g_pLoadingImage);
         g_pLoadingImage = g_RenderListLoading.LoadImage(name, g_pLanguageDat, 0xFF000000u);
     }
