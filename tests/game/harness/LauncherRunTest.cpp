@@ -13,15 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/files/Q7Pack.h"
 #include "engine/pictures/Q7Bitmap.h"
+#include "tests/game/harness/RunTestSupport.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestKit.h"
 #include "tests/support/TestSupport.h"
@@ -31,12 +29,9 @@ namespace {
 using testsupport::GameProcess;
 using testsupport::InOrder;
 
-std::string Read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using runtest::Read;
+using runtest::ReadTga;
+using runtest::Screenshots;
 
 template <typename T>
 T At(const std::string& bytes, size_t offset) {
@@ -80,28 +75,6 @@ std::unique_ptr<GameProcess> Start(const std::string& lockDir, const std::vector
                                          lockDir, env);
 }
 
-std::vector<std::string> Screenshots() {
-    std::vector<std::string> names;
-    if (DIR* d = opendir("screenshots")) {
-        while (dirent* e = readdir(d))
-            if (std::strstr(e->d_name, ".tga")) names.push_back(std::string("screenshots/") + e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// RGB of an uncompressed 32-bit TGA at (x, y from the top).
-uint32_t TgaPixel(const std::string& tga, int x, int y) {
-    if (tga.size() < 18) return 0;
-    const int w = At<uint16_t>(tga, 12), h = At<uint16_t>(tga, 14);
-    const bool topDown = (tga[17] & 0x20) != 0;
-    const size_t at = 18 + static_cast<uint8_t>(tga[0]) + (static_cast<size_t>(topDown ? y : h - 1 - y) * w + x) * 4;
-    if (at + 3 > tga.size()) return 0;
-    return static_cast<uint32_t>(static_cast<uint8_t>(tga[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(tga[at + 1])) << 8 | static_cast<uint8_t>(tga[at]);
-}
-
 bool Near(uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 24; shift += 8)
         if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8) return false;
@@ -109,7 +82,7 @@ bool Near(uint32_t a, uint32_t b) {
 }
 
 // The screenshot shows the picture (either row order) at the points.
-bool Shows(const std::string& tga, const Bitmap& picture, const std::vector<std::pair<int, int>>& points) {
+bool Shows(const runtest::Tga& tga, const Bitmap& picture, const std::vector<std::pair<int, int>>& points) {
     if (picture.BytesPerPixel() < 3) return false;
     for (bool flip : {false, true}) {
         bool all = true;
@@ -117,7 +90,7 @@ bool Shows(const std::string& tga, const Bitmap& picture, const std::vector<std:
             const int row = flip ? static_cast<int>(picture.m_uHeight) - 1 - y : y;
             const uint8_t* p = picture.m_pPixels + (static_cast<size_t>(row) * picture.m_uWidth + x) * picture.BytesPerPixel();
             const uint32_t rgb = static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
-            all = all && Near(TgaPixel(tga, x, y), rgb);
+            all = all && tga.width == 640 && Near(tga.At(x, y), rgb);
         }
         if (all) return true;
     }
@@ -154,7 +127,7 @@ TEST_F(LauncherRun, AWorldRecordGoesThroughFinalsPodiumAndResultsAndIsBooked) {
     ASSERT_EQ(picture.m_uWidth, 640u);
     const std::vector<std::pair<int, int>> points = {{20, 20}, {320, 60}, {320, 240}, {600, 400}};
     bool shown = false;
-    for (const std::string& name : Screenshots()) shown = shown || Shows(Read(name), picture, points);
+    for (const std::string& name : Screenshots()) shown = shown || Shows(ReadTga(Read(name)), picture, points);
     EXPECT_TRUE(shown) << "a screenshot of the discus's loading picture, of " << Screenshots().size();
 }
 
