@@ -13,7 +13,9 @@ std::string ChosenScreen(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--harness") == 0) return argv[i + 1];
     const char* env = std::getenv("VELMORA_HARNESS");
-    return env ? env : "";
+    if (env && *env) return env;
+    const char* start = std::getenv("VELMORA_TEST_START");  // the test launcher's variable
+    return start && *start ? "launcher" : "";
 }
 
 }  // namespace
