@@ -207,8 +207,12 @@ struct EventTuning {
     double teclaOk, pulsaVerde, pulsaRojo, temporal;
 };
 const EventTuning kEventTuning[] = {
-    {10, 9.0, 7.0, 3.0, 0.5},  // javelin
-    {12, 9.0, 7.0, 3.0, 0.5},  // hammer
+    {5, 0.06, 0.05, 0.03, 0.008},  // long jump
+    {6, 0.06, 0.05, 0.03, 0.008},  // triple jump
+    {9, 4.5, 4.0, 2.5, 0.3},       // shot put
+    {10, 9.0, 7.0, 3.0, 0.5},      // javelin
+    {11, 8.0, 7.0, 4.0, 0.6},      // discus
+    {12, 9.0, 7.0, 3.0, 0.5},      // hammer
 };
 
 // Per-country key-mashing tuning, one section per event key. The events

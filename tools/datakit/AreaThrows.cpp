@@ -21,12 +21,14 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+}  // namespace
+
 float Lerp(float a, float b, float t) { return a + (b - a) * (t < 0 ? 0 : (t > 1 ? 1 : t)); }
 float Phase(int f, int from, int to) { return static_cast<float>(f - from) / static_cast<float>(to - from); }
 
 // --- pictures ------------------------------------------------------------------
 
-Bytes Splash(int i) {
+Bytes SandSplash(int i) {
     const float t = static_cast<float>(i) / 17.0f;
     Canvas c(32, 32, Rgb{0, 0, 0});
     const Rgb sand = Rgb::Hex(0xC8A060).Scaled(1.0f - 0.7f * t);
@@ -35,27 +37,27 @@ Bytes Splash(int i) {
     return c.Bmp();
 }
 
-Bytes Marker() {
+Bytes GroundMarker() {
     Canvas c(32, 32, Rgb{0, 0, 0});
     c.Disc(16, 16, 13, Rgb{250, 250, 250});
     c.Disc(16, 16, 6, Rgb{220, 40, 40});
     return c.Bmp();
 }
 
-Bytes Arrow() {
+Bytes DirectionArrow() {
     Canvas c(64, 64, Rgb{0, 0, 0});
     c.Fill(26, 24, 12, 38, Rgb{255, 220, 40});
     c.Triangle(32, 2, 10, 26, 54, 26, Rgb{255, 220, 40});
     return c.Bmp();
 }
 
-Bytes Plain(uint32_t colour, uint32_t stripes) {
+Bytes PlainTexture(uint32_t colour, uint32_t stripes) {
     Canvas c(32, 32, Rgb::Hex(colour));
     c.Stripes(0, 0, 32, 32, Rgb::Hex(stripes), 8, 0.35f);
     return c.Bmp();
 }
 
-Bytes Net() {
+Bytes NetTexture() {
     Canvas c(32, 32, Rgb{0, 0, 0});
     for (int i = 0; i < 32; i += 8) {
         c.Fill(i, 0, 2, 32, Rgb{150, 150, 150});
@@ -63,6 +65,8 @@ Bytes Net() {
     }
     return c.Bmp();
 }
+
+namespace {
 
 Bytes AngleFrame() {
     Canvas c(72, 40, Rgb{0, 0, 0});
@@ -119,15 +123,19 @@ Bytes Banner(const std::string& text, uint32_t colour) {
     return c.Bmp();
 }
 
-void AddHudPictures(KitPack& p) {
+}  // namespace
+
+void AddFieldHudPictures(KitPack& p) {
     for (int i = 2; i <= 19; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "arena%02d.bmp", i);
-        p.Add(name, Splash(i - 2));
+        p.Add(name, SandSplash(i - 2));
     }
     p.Add("angulo2.bmp", AngleFrame());
     p.Add("moviola.bmp", ReplayBar());
 }
+
+namespace {
 
 std::string Tuning(int men, int women) {
     fixtures::IniWriter ini;
@@ -241,6 +249,8 @@ void JavelinArm(Pose& p, int f) {
     p.angles[kForearmR].x = fore;
 }
 
+}  // namespace
+
 void RunningLegs(Pose& p, int f, float amount) {
     const float a = 2 * kPi * f / 24;
     const float s = std::sin(a) * amount;
@@ -251,8 +261,6 @@ void RunningLegs(Pose& p, int f, float amount) {
     p.angles[kArmL].x = 0.6f * s;
     p.lift = (3.0f * std::fabs(std::cos(a)) - 2.0f) * amount;
 }
-
-}  // namespace
 
 float JavelinStride(int f) {
     if (f >= 123 && f < 250) return 24.0f * std::min(1.0f, (f - 122) / 20.0f);
@@ -487,7 +495,7 @@ void AddOfficialAndScenery(Kit& kit) {
     BodyBuild build;
     p.Add("jqmide.o3d", HumanModel(build, Lod::kMedium, "juez.bmp"));
     p.Add("juez.bmp", FigureSkin(0xF0C020, 0x303030, 0x202030, 0xD9A27E, 0x3A2616, false));
-    if (!p.Has("dorsal.bmp")) p.Add("dorsal.bmp", Plain(0xF0F0F0, 0xF0F0F0));
+    if (!p.Has("dorsal.bmp")) p.Add("dorsal.bmp", PlainTexture(0xF0F0F0, 0xF0F0F0));
     p.Add("jqmide1.o3d", OfficialMove(1));
     p.Add("jqmide2.o3d", OfficialMove(2));
     p.Add("jqmide3.o3d", OfficialMove(3));
@@ -496,8 +504,8 @@ void AddOfficialAndScenery(Kit& kit) {
     p.Add("pistjab2.o3d", Sector({kRunwayEnd, 0, kRunwayZ}, {}, 11000, 6000, 1000));
     const float hammerSector = 0.3047f;  // 17.46 degrees either side
     p.Add("pistmart.o3d", Sector({kCircleX, 0, kCircleZ}, {-hammerSector, hammerSector}, 9500, 0, 0));
-    if (!p.Has("pista.bmp")) p.Add("pista.bmp", Plain(0xB04030, 0x902818));
-    if (!p.Has("blanco.bmp")) p.Add("blanco.bmp", Plain(0xF4F4F4, 0xE0E0E0));
+    if (!p.Has("pista.bmp")) p.Add("pista.bmp", PlainTexture(0xB04030, 0x902818));
+    if (!p.Has("blanco.bmp")) p.Add("blanco.bmp", PlainTexture(0xF4F4F4, 0xE0E0E0));
 }
 
 void AddJavelin(Kit& kit) {
@@ -508,10 +516,10 @@ void AddJavelin(Kit& kit) {
     p.Add("jabalina.o3d", JavelinModel(false));
     p.Add("clavada.o3d", JavelinModel(true));
     p.Add("lanzja.o3d", Runway());
-    p.Add("jabalina.bmp", Plain(0xD8D8E0, 0x8890A0));
-    p.Add("pista.bmp", Plain(0xB04030, 0x902818));
-    p.Add("blanco.bmp", Marker());
-    AddHudPictures(p);
+    p.Add("jabalina.bmp", PlainTexture(0xD8D8E0, 0x8890A0));
+    p.Add("pista.bmp", PlainTexture(0xB04030, 0x902818));
+    p.Add("blanco.bmp", GroundMarker());
+    AddFieldHudPictures(p);
 }
 
 void AddHammer(Kit& kit) {
@@ -529,12 +537,12 @@ void AddHammer(Kit& kit) {
     p.Add("martcaes.o3d", FlyingHammer(1));
     p.Add("martcae.o3d", FlyingHammer(72));
     p.Add("lanzdis.o3d", Cage());
-    p.Add("_flecha.bmp", Arrow());
-    p.Add("martillo.bmp", Plain(0x505058, 0x9090A0));
-    p.Add("pista.bmp", Plain(0x9A9A96, 0x7A7A76));
-    p.Add("red.bmp", Net());
-    p.Add("blanco.bmp", Marker());
-    AddHudPictures(p);
+    p.Add("_flecha.bmp", DirectionArrow());
+    p.Add("martillo.bmp", PlainTexture(0x505058, 0x9090A0));
+    p.Add("pista.bmp", PlainTexture(0x9A9A96, 0x7A7A76));
+    p.Add("red.bmp", NetTexture());
+    p.Add("blanco.bmp", GroundMarker());
+    AddFieldHudPictures(p);
 }
 
 void AddBanners(Kit& kit) {

@@ -26,6 +26,8 @@ const std::vector<Area>& Areas() {
         {"bench", "the benchmark's pictures: height and normal maps, the DXT3 sky cube", BuildBench},
         {"throws", "javelin and hammer archives, the measuring official and field scenery, attempt banners",
          BuildThrows},
+        {"throwsjumps", "discus, shot put, long and triple jump archives, their extras and the sand sound",
+         BuildThrowsJumps},
     };
     return kAreas;
 }

@@ -38,5 +38,6 @@ void BuildVenues(Kit& kit);
 void BuildCeremonies(Kit& kit);
 void BuildBench(Kit& kit);
 void BuildThrows(Kit& kit);
+void BuildThrowsJumps(Kit& kit);
 
 }  // namespace datakit

@@ -260,6 +260,29 @@ V3 Scaled(V3 v, const BodyBuild& b) { return v * b.height; }
 
 }  // namespace
 
+namespace {
+
+// The keys of every bone for `frames` poses (object i is bone i).
+void PoseKeys(std::vector<fixtures::O3DObject>& objects, int frames, const std::function<Pose(int)>& poseOf,
+              float pelvisHeight) {
+    for (auto& o : objects) o.keys.clear();
+    for (int f = 0; f < frames; ++f) {
+        const Pose p = poseOf(f);
+        Rot global[kBones];
+        for (int i = 0; i < kBones; ++i) {
+            const V3 a = p.angles[i];
+            const Rot local = Rot::Y(a.y) * Rot::X(a.x) * Rot::Z(a.z);
+            global[i] = kBoneDefs[i].parent < 0 ? local : global[kBoneDefs[i].parent] * local;
+            const std::array<float, 4> q = KeyQuat(global[i]);
+            V3 t = kBoneDefs[i].offset;
+            if (i == 0) t = {p.step.x, pelvisHeight + p.lift, p.step.z};
+            objects[i].keys.push_back(fixtures::MakeKey(f, t.x, t.y, t.z, q[0], q[1], q[2], q[3]));
+        }
+    }
+}
+
+}  // namespace
+
 const std::vector<std::string>& BoneNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
@@ -270,6 +293,12 @@ const std::vector<std::string>& BoneNames() {
 }
 
 Bytes HumanModel(const BodyBuild& b, Lod lod, const std::string& skinMaterial) {
+    return HumanModel(b, lod, skinMaterial, nullptr, "");
+}
+
+Bytes HumanModel(const BodyBuild& b, Lod lod, const std::string& skinMaterial,
+                 const std::function<void(int bone, Mesh& mesh)>& extra, const std::string& extraMaterial, int frames,
+                 const std::function<Pose(int frame)>& poseOf) {
     const int sides = lod == Lod::kHigh ? 10 : lod == Lod::kMedium ? 7 : lod == Lod::kLow ? 5 : 4;
     const float h = b.height, g = b.girth * (b.woman ? 0.9f : 1.0f);
     fixtures::O3DModel model;
@@ -310,6 +339,7 @@ Bytes HumanModel(const BodyBuild& b, Lod lod, const std::string& skinMaterial) {
         } else {  // the feet
             m.Box({-4.5f * g, -4 * h, -19 * h}, {4.5f * g, 1 * h, 5 * h}, kRegion[kRegionFoot]);
         }
+        if (extra) extra(i, m);
         fixtures::O3DObject o;
         o.name = d.name;
         o.vertices = m.vertices;
@@ -319,10 +349,19 @@ Bytes HumanModel(const BodyBuild& b, Lod lod, const std::string& skinMaterial) {
         model.objects.push_back(std::move(o));
         model.parents.push_back(d.parent);
     }
+    if (poseOf) {
+        model.frameCount = frames;
+        PoseKeys(model.objects, frames, poseOf, 90.0f);
+    }
     fixtures::O3DMaterial skin, bib;
     skin.texture = skinMaterial;
     bib.texture = "dorsal.bmp";
     model.materials = {skin, bib};
+    if (extra) {
+        fixtures::O3DMaterial carried;
+        carried.texture = extraMaterial;
+        model.materials.push_back(carried);
+    }
     return fixtures::WriteO3D(model);
 }
 
@@ -342,6 +381,7 @@ V3 JointPosition(const Pose& pose, int bone, float pelvisHeight, float height) {
            JointRotation(pose, parent).Apply(kBoneDefs[bone].offset * height);
 }
 
+
 Bytes Animation(int frames, const std::function<Pose(int)>& poseOf, float pelvisHeight) {
     fixtures::O3DModel model;
     model.frameCount = frames;
@@ -351,19 +391,7 @@ Bytes Animation(int frames, const std::function<Pose(int)>& poseOf, float pelvis
         model.objects.push_back(std::move(o));
         model.parents.push_back(kBoneDefs[i].parent);
     }
-    for (int f = 0; f < frames; ++f) {
-        const Pose p = poseOf(f);
-        Rot global[kBones];
-        for (int i = 0; i < kBones; ++i) {
-            const V3 a = p.angles[i];
-            const Rot local = Rot::Y(a.y) * Rot::X(a.x) * Rot::Z(a.z);
-            global[i] = kBoneDefs[i].parent < 0 ? local : global[kBoneDefs[i].parent] * local;
-            const std::array<float, 4> q = KeyQuat(global[i]);
-            V3 t = kBoneDefs[i].offset;
-            if (i == 0) t = {p.step.x, pelvisHeight + p.lift, p.step.z};
-            model.objects[i].keys.push_back(fixtures::MakeKey(f, t.x, t.y, t.z, q[0], q[1], q[2], q[3]));
-        }
-    }
+    PoseKeys(model.objects, frames, poseOf, pelvisHeight);
     return fixtures::WriteO3D(model);
 }
 

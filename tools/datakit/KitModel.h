@@ -95,6 +95,13 @@ struct Pose {
     float lift = 0;                   // added to the pelvis height
     V3 step;                          // root motion of this frame (x, z)
 };
+
+// The same with things carried on the bones (flags, tools): `extra` adds to
+// a bone's mesh, material 2 being `extraMaterial`; with `poseOf` the model
+// carries `frames` poses of its own (a figure that is also its first move).
+Bytes HumanModel(const BodyBuild& build, Lod lod, const std::string& skinMaterial,
+                 const std::function<void(int bone, Mesh& mesh)>& extra, const std::string& extraMaterial,
+                 int frames = 1, const std::function<Pose(int frame)>& poseOf = nullptr);
 // An animation file of `frames` poses (the figure's objects, keys only).
 Bytes Animation(int frames, const std::function<Pose(int frame)>& pose, float pelvisHeight = 90.0f);
 

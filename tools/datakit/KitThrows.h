@@ -2,6 +2,7 @@
 // The throws' layout and moves in the kit (AreaThrows.cpp), shared with the
 // tests that check them through the engine: where the runway and the
 // hammer circle lie, and the throwers' poses by frame.
+#include "tools/datakit/Kit.h"
 #include "tools/datakit/KitModel.h"
 
 namespace datakit {
@@ -30,5 +31,21 @@ constexpr float kHammerTravel = 140.0f;
 Pose HammerPose(int frame);
 float HammerTurn(int frame);  // the body's turn about y (0 facing down the field)
 float HammerStep(int frame);
+
+// Helpers the throws' and jumps' areas share.
+float Lerp(float a, float b, float t);   // t clamped to 0-1
+float Phase(int f, int from, int to);    // (f - from) / (to - from)
+// Running legs of a 24-frame cycle, `amount` 0-1.
+void RunningLegs(Pose& p, int f, float amount);
+// Pictures: the 18 sand splash frames (i 0-17), the ground marker, the
+// direction arrow, a plain striped texture, a net.
+Bytes SandSplash(int i);
+Bytes GroundMarker();
+Bytes DirectionArrow();
+Bytes PlainTexture(uint32_t colour, uint32_t stripes);
+Bytes NetTexture();
+// An event archive's own HUD pictures: the sand splashes "arena02.bmp" -
+// "arena19.bmp", the angle frame and the replay bar.
+void AddFieldHudPictures(KitPack& p);
 
 }  // namespace datakit

@@ -122,7 +122,17 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kPictures = 
       "arena19.bmp", "_flecha.bmp", "martillo.bmp", "red.bmp"}},
     {"language.dat", {"falta.bmp", "1intento.bmp", "2intento.bmp", "3intento.bmp"}},
     {"data.dat", {"d31.bmp"}},
-    {"figurant.dat", {"juez.bmp", "dorsal.bmp"}},
+    {"figurant.dat", {"juez.bmp", "dorsal.bmp", "gente.bmp"}},
+    {"disco.dat", {"angulo2.bmp", "arena02.bmp", "arena19.bmp", "_flecha.bmp", "disco.bmp", "red.bmp"}},
+    {"lanzpeso.dat",
+     {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "arena02.bmp",
+      "arena19.bmp", "blanco.bmp", "bola.bmp"}},
+    {"longjump.dat",
+     {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "arena02.bmp",
+      "arena19.bmp", "cuadro.bmp", "marca.bmp", "juez.bmp", "bandera.bmp", "liston.bmp", "metros6.bmp"}},
+    {"trilong.dat",
+     {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "arena02.bmp",
+      "arena19.bmp", "cuadro.bmp", "marca.bmp", "juez.bmp", "bandera.bmp", "liston.bmp", "metros17.bmp"}},
 };
 
 TEST_F(KitLoad, EveryPictureOfTheMenusAndHudReadsAsA24BitBmp) {
@@ -201,6 +211,8 @@ TEST_F(KitLoad, AthletesCeremonyFiguresAndPropsLoadWithTheirNamedParts) {
         for (const char* m : {"podio1.o3d", "podio3.o3d", "podia1.o3d", "podia3.o3d"}) bodies.emplace_back(a, m);
     for (const char* m : {"foto1.o3d", "foto4.o3d"}) bodies.emplace_back("finales.dat", m);
     bodies.emplace_back("figurant.dat", "jqmide.o3d");
+    bodies.emplace_back("longjump.dat", "fajuez.o3d");
+    bodies.emplace_back("trilong.dat", "fajuez.o3d");
     for (const auto& [archive, name] : bodies) {
         CQ7Pack pack(archive.c_str());
         CComplex2 model(name.c_str(), &pack, 10);
@@ -214,7 +226,11 @@ TEST_F(KitLoad, AthletesCeremonyFiguresAndPropsLoadWithTheirNamedParts) {
         {"jabalina.dat", "jabalina.o3d"}, {"jabalina.dat", "jabalin3.o3d"}, {"jabalina.dat", "clavada.o3d"},
         {"jabalina.dat", "lanzja.o3d"}, {"martillo.dat", "martillo.o3d"}, {"martillo.dat", "martcaes.o3d"},
         {"martillo.dat", "lanzdis.o3d"}, {"figurant.dat", "pistjaba.o3d"}, {"figurant.dat", "pistjab2.o3d"},
-        {"figurant.dat", "pistmart.o3d"}};
+        {"figurant.dat", "pistmart.o3d"}, {"disco.dat", "disco3.o3d"}, {"disco.dat", "disco2.o3d"},
+        {"disco.dat", "lanzdis.o3d"}, {"lanzpeso.dat", "bola.o3d"}, {"lanzpeso.dat", "lanzpes.o3d"},
+        {"longjump.dat", "liston.o3d"}, {"longjump.dat", "long678.o3d"}, {"trilong.dat", "long15-7.o3d"},
+        {"figurant.dat", "redtios.o3d"}, {"figurant.dat", "pistpeso.o3d"}, {"figurant.dat", "figuand0.o3d"},
+        {"figurant.dat", "figuand5.o3d"}, {"figurant.dat", "pistsalt.o3d"}};
     for (const auto& [archive, name] : props) {
         CQ7Pack pack(archive);
         CComplex2 model(name, &pack, 9);
@@ -333,6 +349,10 @@ TEST_F(KitLoad, TextsHoldEveryKeyTheScreensRead) {
         {"data.dat", "spatut.ini", "TIROPLATO", {"NUM", "TITULO", "texto1", "x1", "y1", "t1"}},
         {"longjump.dat", "basicos.ini", "BASE", {"MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO", "CPU_MAXDIS"}},
         {"martillo.dat", "basicos.ini", "BASE", {"MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO"}},
+        {"disco.dat", "basicos.ini", "BASE", {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "LEN_JUMP"}},
+        {"lanzpeso.dat", "basicos.ini", "BASE", {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "LEN_JUMP"}},
+        {"trilong.dat", "basicos.ini", "BASE", {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "LEN_JUMP"}},
+        {"longjump.dat", "basicos.ini", "BASE", {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "LEN_JUMP"}},
         {"jabalina.dat", "basicos.ini", "BASE",
          {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO",
           "CPU_MAXDIS", "LEN_JUMP", "USE_TECLADO", "REPLAY"}},
@@ -340,6 +360,15 @@ TEST_F(KitLoad, TextsHoldEveryKeyTheScreensRead) {
         {"data.dat", "spanish.ini", "JABALINA", {"TITULO", "FALTA"}},
         {"data.dat", "spanish.ini", "MARTILLO", {"TITULO", "FALTA"}},
         {"data.dat", "spanish.ini", "LONGJUMP", {"INTENTO"}},
+        {"data.dat", "spanish.ini", "TRIPLEJUMP", {"TITULO", "FALTA", "INTENTO"}},
+        {"data.dat", "spanish.ini", "DISCO", {"TITULO", "FALTA"}},
+        {"data.dat", "spanish.ini", "PESO", {"TITULO", "FALTA"}},
+        {"data.dat", "spatut.ini", "LANZAMIENTO", {"NUM", "TITULO"}},
+        {"data.dat", "spatut.ini", "SALTO", {"NUM", "TITULO"}},
+        {"data.dat", "cub.ini", "LONGITUD", {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"}},
+        {"data.dat", "usa.ini", "TRIPLE", {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"}},
+        {"data.dat", "ale.ini", "PESO", {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"}},
+        {"data.dat", "ken.ini", "DISCO", {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"}},
         {"data.dat", "esp.ini", "JAVALINA", {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"}},
         {"data.dat", "jap.ini", "MARTILLO", {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"}},
     };
