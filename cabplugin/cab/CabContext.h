@@ -83,7 +83,9 @@ struct CCabContext {
     // and its output (the output buffer, or for stored data the input).
     uint32_t blockCompressed;
     uint32_t blockUncompressed;
-    uint8_t* blockInput; // where its bytes were read (the compressed buffer or the run buffer)
+    // Where its bytes were read (the compressed buffer or the run buffer);
+    // taken before a cabinet change, which therefore never replaces the codec.
+    uint8_t* blockInput;
     const uint8_t* blockData;
     uint8_t* storedRun;  // the run buffer: kCabStoredRun + kCodecMaxBlock + room, on first use
     // A ring of the current folder's latest decoded blocks, the block in
@@ -120,7 +122,9 @@ bool Cab_OpenCabinet(CCabContext* c, const char* name, uint16_t setId, uint16_t 
 bool Cab_NextCabinet(CCabContext* c);
 bool Cab_ReadFileEntry(CCabContext* c);
 bool Cab_WriteFileData(CCabContext* c);
-bool Cab_OpenFolder(CCabContext* c, uint16_t folder);
+// A `continued` folder (the first of a next cabinet, carrying on the folder
+// being read) must have the current compression type; it keeps the codec.
+bool Cab_OpenFolder(CCabContext* c, uint16_t folder, bool continued = false);
 // Reads and decodes the next block of the current folder; stored data may be
 // read `into` another buffer (with room for kCabHeaderRoom after it).
 bool Cab_NextBlock(CCabContext* c, uint8_t* into = nullptr);

@@ -226,7 +226,7 @@ bool CloseFile(CCabContext* c) {
 
 }  // namespace
 
-bool Cab_OpenFolder(CCabContext* c, uint16_t folder) {
+bool Cab_OpenFolder(CCabContext* c, uint16_t folder, bool continued) {
     c->currentFolder = folder;
     if (folder >= CabFolderCount(c)) return Cab_Fail(c, kCabErrCorrupt);
     long entry = c->folderTablePos + long(folder) * c->folderEntrySize;
@@ -237,7 +237,11 @@ bool Cab_OpenFolder(CCabContext* c, uint16_t folder) {
     if (c->io.seek(c->dataHandle, first, 0) != first) return Cab_Fail(c, kCabErrCorrupt);
     c->blocksRemaining = CabGetU16(c->folderEntry + 4);
     c->nextHeaderBytes = 0;
-    if (!Cab_SetCompression(c, CabGetU16(c->folderEntry + 6))) return false;
+    uint16_t type = CabGetU16(c->folderEntry + 6);
+    // The rest of a folder is decoded with the codec state, and into the
+    // buffers, that its start was: another type cannot continue it.
+    if (continued && type != c->compressionType) return Cab_Fail(c, kCabErrCorrupt);
+    if (!Cab_SetCompression(c, type)) return false;
     c->folderBlock.reserve = c->folderEntrySize > 8 ? c->folderEntry + 8 : nullptr;
     c->folderBlock.reserveSize = uint16_t(c->folderEntrySize - 8);
     c->folderBlock.folderIndex = folder;

@@ -360,8 +360,9 @@ bool Cab_NextCabinet(CCabContext* c) {
             return Cab_Fail(c, c->block.error ? c->block.error : int(kCabErrAborted));
         char name[kCabNameSize];
         memcpy(name, c->nextCabinet, kCabNameSize);
-        bool opened = Cab_IsPlainName(name) ? Cab_OpenCabinet(c, name, setId, index) && Cab_OpenFolder(c, 0)
-                                        : Cab_Fail(c, kCabErrCorrupt);
+        bool opened = Cab_IsPlainName(name)
+                          ? Cab_OpenCabinet(c, name, setId, index) && Cab_OpenFolder(c, 0, true)
+                          : Cab_Fail(c, kCabErrCorrupt);
         if (opened) break;
         if (c->error->code == kCabErrAborted) return false;
         memcpy(c->header, header, sizeof(header));

@@ -490,6 +490,52 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
     }
 }
 
+// A folder is continued by the first folder of the next cabinet, which must
+// have the same compression type: another type would need another codec
+// (and its buffers) in the middle of the folder, of a block even. Such a
+// next cabinet is refused like a wrong one, and the caller is asked again.
+TEST(CabReader, ContinuedFolderOfAnotherTypeIsRefused) {
+    struct Case {
+        const char* what;
+        uint16_t method;
+        fixtures::CabCut cut;
+        uint16_t nextType;
+    };
+    const Case cases[] = {
+        {"mszip, then stored at a block start", 1, {1, 0}, 0},
+        {"mszip, then stored inside a split block", 1, {1, 300}, 0},
+        {"mszip, then another mszip type", 1, {1, 0}, 0x0801},
+        {"stored, then mszip at a block start", 0, {1, 0}, 1},
+        {"stored, then mszip inside a split block", 0, {1, 300}, 1},
+    };
+    auto data = Pattern(70000, 12);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        fixtures::CabWriter w;
+        w.AddFolder(k.method);
+        w.AddFile({"a.bin", data});
+        auto set = w.BuildSet({k.cut}, {"s1.cab", "s2.cab"});
+        ASSERT_EQ(2u, set.size());
+        auto& next = set[1];
+        // The folder table ends where the file table begins.
+        size_t folderType = CabGetU32(next.data() + 16) - 8 + 6;
+        next[folderType] = uint8_t(k.nextType);
+        next[folderType + 1] = uint8_t(k.nextType >> 8);
+        memio::Reset();
+        memio::AddFile("s1.cab", set[0]);
+        memio::AddFile("s2.cab", next);
+        CabErrorRecord error;
+        EXPECT_EQ(0, memio::Extract("s1.cab", &error));
+        EXPECT_EQ(kCabErrCorrupt, error.code);
+        EXPECT_EQ((std::vector<int32_t>{0, kCabErrCorrupt}), NextCabinetErrors());
+        ASSERT_EQ(1u, memio::Outputs().size());
+        const auto& written = memio::Outputs()[0].bytes;
+        EXPECT_FALSE(memio::Outputs()[0].closed);
+        EXPECT_TRUE(std::equal(written.begin(), written.end(), data.begin())); // what came before stays
+        EXPECT_EQ(0, memio::OpenHandles());
+    }
+}
+
 std::vector<CabFolderBlock> g_folderCalls;
 int g_folderAbortAt = -1;
 
