@@ -16,7 +16,7 @@ constexpr unsigned kMainBits = 12, kLengthBits = 10, kPreBits = 8, kAlignedBits 
 constexpr uint32_t kMaxFrames = 32768;
 // Bytes the bit reader may read past a block's data, as zeros.
 constexpr uint32_t kReadPad = 4;
-// Bytes after the window's mirror that a match copy may touch.
+// Bytes after the window's mirror that a match copy may read.
 constexpr uint32_t kCopySlack = 16;
 
 enum BlockType { kNone = 0, kVerbatim = 1, kAligned = 2, kUncompressed = 3 };
@@ -288,12 +288,17 @@ inline void CopyMatch(LzxState* s, uint32_t src, uint32_t length) {
     uint32_t distance = (s->position - src) & s->windowMask;
     if (distance >= 8 && s->position + length + 8 <= s->windowSize) {
         // Eight bytes at a time; each chunk reads bytes written at least
-        // eight before it, and the last one stays inside the window.
+        // eight before it. The last one may run up to seven bytes past the
+        // match, into the window ahead, which still holds the previous
+        // pass's bytes: they are put back.
+        uint64_t ahead;
+        memcpy(&ahead, dst + length, 8);
         for (uint32_t i = 0; i < length; i += 8) {
             uint64_t chunk;
             memcpy(&chunk, from + i, 8);
             memcpy(dst + i, &chunk, 8);
         }
+        memcpy(dst + length, &ahead, 8);
     } else if (distance == 1) {
         memset(dst, from[0], length);
     } else {

@@ -196,6 +196,44 @@ TEST_F(LzxFixture, MatchBeforeTheStartReadsZeros) {
     EXPECT_EQ(expected, out);
 }
 
+// Matches leave the window ahead of them as it was: a match that reaches
+// back almost the whole window, right after another match, reads the bytes
+// of the previous pass there. Each frame is checked against a byte-by-byte
+// copy of its items.
+TEST_F(LzxFixture, MatchesKeepTheWindowAheadOfThem) {
+    using Item = fixtures::LzxItem;
+    const uint32_t window = 0x8000;
+    std::vector<std::vector<Item>> frames(2);
+    for (uint32_t i = 0; i < window; i++) frames[0].push_back(Item{uint8_t(i * 7 + (i >> 8)), 0, 0});
+    for (uint32_t i = 0; i < 300; i++) frames[1].push_back(Item{uint8_t(i * 13 + 5), 0, 0});
+    // Lengths and distances around the eight-byte copies and the window's end.
+    const Item matches[] = {{0, 3, 100},         {0, 3, window - 3}, {0, 9, 8},          {0, 4, window - 4},
+                            {0, 17, 20},         {0, 5, window - 5}, {0, 257, 1000},     {0, 8, window - 3},
+                            {0, 2, 9},           {0, 3, window - 6}, {0, 12, 1},         {0, 3, window - 3}};
+    uint32_t size = 300;
+    for (const Item& m : matches) {
+        frames[1].push_back(m);
+        size += m.length;
+    }
+    for (uint32_t i = size; i < window - 20; i++) frames[1].push_back(Item{uint8_t(i), 0, 0});
+    frames[1].push_back(Item{0, 20, 16}); // a last match that ends at the frame's end
+    std::vector<uint8_t> expected;
+    for (const auto& items : frames)
+        for (const Item& it : items) {
+            if (!it.length) expected.push_back(it.literal);
+            for (uint32_t i = 0; i < it.length; i++) expected.push_back(expected[expected.size() - it.offset]);
+        }
+    ASSERT_EQ(2u * window, expected.size());
+    Create(15);
+    std::vector<uint8_t> all, out;
+    for (const fixtures::CabBlock& b : fixtures::LzxVerbatimFrames(frames, 15)) {
+        ASSERT_EQ(kCodecOk, Run(b.data, &out, b.uncompressed));
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    ASSERT_EQ(expected.size(), all.size());
+    for (size_t i = 0; i < all.size(); i++) ASSERT_EQ(expected[i], all[i]) << "at " << i;
+}
+
 TEST_F(LzxFixture, E8Translation) {
     Create(15);
     std::vector<uint8_t> data(200, 0);
