@@ -97,6 +97,40 @@ int main(int argc, char** argv) {
         w.AddFile({"d.txt", Text(100, 9)});
         seeds.emplace_back("set_two_folders.cab", Joined(w.BuildSet({{1, 0}}, {"s1.cab", "s2.cab"})));
     }
+    {
+        // File tables that step backwards over several blocks (the folder
+        // cache), in LZX and MSZIP folders.
+        auto data = Text(80000, 10);
+        fixtures::CabWriter lzx, mszip;
+        lzx.AddRawFolder(0x1003, fixtures::LzxBlocks(data, 16, fixtures::LzxKind::kVerbatim));
+        mszip.AddRawFolder(1, fixtures::MszipBlocks(data));
+        for (fixtures::CabWriter* w : {&lzx, &mszip}) {
+            w->AddEntry({"c.txt", {}}, 60000, 20000);
+            w->AddEntry({"a.txt", {}}, 0, 30000);
+            w->AddEntry({"b.txt", {}}, 30000, 30000);
+            w->AddEntry({"d.txt", {}}, 100, 40000);
+        }
+        seeds.emplace_back("lzx_steps_back.cab", lzx.Build());
+        seeds.emplace_back("mszip_steps_back.cab", mszip.Build());
+    }
+    {
+        // A stored file over several blocks (written in runs), and a step back.
+        fixtures::CabWriter w;
+        w.AddFolder(0);
+        w.AddFile({"head.txt", Text(100, 11)});
+        w.AddFile({"long.txt", Text(70000, 12)});
+        w.AddEntry({"again.txt", {}}, 50, 200);
+        seeds.emplace_back("stored_run.cab", w.Build());
+    }
+    {
+        // A set whose first cabinet steps back before its folder continues.
+        fixtures::CabWriter w;
+        w.AddRawFolder(1, fixtures::MszipBlocks(Text(70000, 13)));
+        w.AddEntry({"b.txt", {}}, 30000, 10000);
+        w.AddEntry({"a.txt", {}}, 0, 20000);
+        w.AddEntry({"c.txt", {}}, 40000, 30000);
+        seeds.emplace_back("set_steps_back.cab", Joined(w.BuildSet({{2, 100}}, {"s1.cab", "s2.cab"})));
+    }
     for (const auto& [name, bytes] : seeds)
         if (!fixtures::SaveBytes(std::string(argv[1]) + "/" + name, bytes)) {
             fprintf(stderr, "cannot write %s/%s\n", argv[1], name.c_str());

@@ -162,11 +162,12 @@ int OpenHandles() {
     return n;
 }
 
-int Extract(const std::string& name, CabErrorRecord* error, const std::string& folder) {
+int Extract(const std::string& name, CabErrorRecord* error, const std::string& folder,
+            CabFolderFn folderCallback) {
     *error = CabErrorRecord{0, 0, 0};
     CCabContext* c = Cab_Create(Alloc, Free, Open, Read, Write, Close, Seek, 1, error);
     if (!c) return 0;
-    int result = Cab_Copy(c, name.c_str(), folder.c_str(), 0, Notify, nullptr, nullptr);
+    int result = Cab_Copy(c, name.c_str(), folder.c_str(), 0, Notify, folderCallback, nullptr);
     Cab_Destroy(c);
     return result;
 }

@@ -55,6 +55,7 @@ uint64_t BytesRead();
 size_t ScratchFiles();
 
 // Runs one extraction of `name` with a fresh context; the reader's answer.
-int Extract(const std::string& name, CabErrorRecord* error, const std::string& folder = "");
+int Extract(const std::string& name, CabErrorRecord* error, const std::string& folder = "",
+            CabFolderFn folderCallback = nullptr);
 
 }  // namespace memio

@@ -2,7 +2,11 @@
 // next cabinet of its set: the bytes after a second "MSCF" signature, else a
 // copy of the first with the next index. It is served under the next-cabinet
 // name of the first header. The reader must end with a result, never crash.
+// Each input is read twice, the second time with a folder callback, which
+// turns the folder cache off: both runs must give the same notifications,
+// writes and result.
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +43,30 @@ std::string NextName(const std::vector<uint8_t>& b) {
     return Text(b, &at);
 }
 
+struct Outcome {
+    int result;
+    CabErrorRecord error;
+    std::vector<memio::Notice> notices;
+    std::vector<memio::Extracted> outputs;
+};
+
+bool Same(const Outcome& a, const Outcome& b) {
+    if (a.result != b.result || a.error.code != b.error.code || a.error.value != b.error.value ||
+        a.notices.size() != b.notices.size() || a.outputs.size() != b.outputs.size())
+        return false;
+    for (size_t i = 0; i < a.notices.size(); i++)
+        if (a.notices[i].code != b.notices[i].code || a.notices[i].name != b.notices[i].name ||
+            a.notices[i].error != b.notices[i].error)
+            return false;
+    for (size_t i = 0; i < a.outputs.size(); i++)
+        if (a.outputs[i].name != b.outputs[i].name || a.outputs[i].bytes != b.outputs[i].bytes ||
+            a.outputs[i].closed != b.outputs[i].closed || a.outputs[i].writes != b.outputs[i].writes)
+            return false;
+    return true;
+}
+
+int WatchFolder(CabFolderBlock*) { return 0; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -54,11 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         second[34] = uint8_t(index);
         second[35] = uint8_t(index >> 8);
     }
-    memio::Reset(8u << 20);
-    memio::AddFile("f.cab", first);
     std::string next = NextName(first);
-    if (!next.empty()) memio::AddFile(next, second);
-    CabErrorRecord error;
-    memio::Extract("f.cab", &error);
+    auto run = [&](CabFolderFn folderCallback) {
+        memio::Reset(8u << 20);
+        memio::AddFile("f.cab", first);
+        if (!next.empty()) memio::AddFile(next, second);
+        Outcome o{};
+        o.result = memio::Extract("f.cab", &o.error, "", folderCallback);
+        o.notices = memio::Notices();
+        o.outputs = memio::Outputs();
+        return o;
+    };
+    Outcome cached = run(nullptr);
+    if (!Same(cached, run(WatchFolder))) abort(); // the cache changed what came out
     return 0;
 }
