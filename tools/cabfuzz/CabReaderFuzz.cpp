@@ -4,7 +4,8 @@
 // name of the first header. The reader must end with a result, never crash.
 // Each input is read twice, the second time with a folder callback, which
 // turns the folder cache off: both runs must give the same notifications,
-// writes and result.
+// writes and result. Inputs of odd length get a cache of three blocks, so
+// that blocks leave it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cabplugin/cab/CabContext.h"
 #include "cabplugin/cab/CabReader.h"
 #include "tests/cab/MemoryCabIo.h"
 
@@ -88,7 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         memio::AddFile("f.cab", first);
         if (!next.empty()) memio::AddFile(next, second);
         Outcome o{};
-        o.result = memio::Extract("f.cab", &o.error, "", folderCallback);
+        CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
+                                    memio::Close, memio::Seek, 1, &o.error);
+        if (c) {
+            if (size & 1) c->cacheLimit = 3;
+            o.result = Cab_Copy(c, "f.cab", "", 0, memio::Notify, folderCallback, nullptr);
+            Cab_Destroy(c);
+        }
         o.notices = memio::Notices();
         o.outputs = memio::Outputs();
         return o;
