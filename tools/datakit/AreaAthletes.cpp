@@ -87,17 +87,17 @@ const Names kNames[kCountries] = {
 // World records (ms for the timed events, metres, kg or points), men then women.
 const std::array<float, kEvents> kWorld[2] = {
     {{9580, 19190, 43030, 12800, 45940, 8.95f, 18.29f, 2.45f, 6.21f, 23.56f, 98.48f, 74.35f, 86.74f, 100910,
-      206000, 472110, 755360, 36840, 174290, 20910, 46860, 23550, 51600, 25950, 56880, 22270, 49450, 275, 89,
-      44, 89}},
+      206000, 472110, 755360, 36840, 174290, 20910, 46860, 23550, 51600, 25950, 56880, 22270, 49450, 268, 86,
+      43, 88}},
     {{10490, 21340, 47600, 12120, 50370, 7.52f, 15.74f, 2.10f, 5.06f, 22.63f, 72.28f, 76.80f, 82.98f, 113280,
-      229110, 524320, 840210, 40820, 195170, 23610, 51710, 26860, 57330, 29160, 64130, 24430, 55180, 165, 89,
-      44, 89}},
+      229110, 524320, 840210, 40820, 195170, 23610, 51710, 26860, 57330, 29160, 64130, 24430, 55180, 190, 86,
+      43, 88}},
 };
 
 // The second table ("OR"), a little easier than the world records.
 float Olympic(int event, float world) {
     if (IsTimed(event)) return world * 1.012f;
-    if (event >= 27) return world - (event == 27 ? 6.0f : 2.0f);
+    if (event >= 27) return world - (event == 27 ? 10.0f : (event == 30 ? 3.0f : event == 29 ? 2.0f : 4.0f));
     return world * 0.975f;
 }
 
@@ -105,8 +105,8 @@ float Olympic(int event, float world) {
 float Reference(int sex, int event, float world) {
     if (event == 7) return 2.00f;  // the tutorial's high jump uses 200 cm
     if (IsTimed(event)) return world * 1.14f;
-    if (event == 27) return sex ? 95.0f : 150.0f;
-    if (event >= 28) return event == 29 ? 24.0f : 48.0f;
+    if (event == 27) return sex ? 140.0f : 220.0f;
+    if (event >= 28) return event == 28 ? 55.0f : (event == 29 ? 30.0f : 60.0f);
     return world * 0.80f;
 }
 
@@ -213,6 +213,8 @@ const EventTuning kEventTuning[] = {
     {10, 9.0, 7.0, 3.0, 0.5},      // javelin
     {11, 8.0, 7.0, 4.0, 0.6},      // discus
     {12, 9.0, 7.0, 3.0, 0.5},      // hammer
+    {27, 0.06, 0.05, 0.02, 0.008},  // weightlifting (power 0-1)
+    {29, 0.06, 0.05, 0.02, 0.008},  // clay pigeon (read, not used)
 };
 
 // Per-country key-mashing tuning, one section per event key. The events

@@ -7,6 +7,7 @@
 #include "tools/datakit/Areas.h"
 #include "tools/datakit/Catalog.h"
 #include "tools/datakit/KitMenus.h"
+#include "tools/datakit/KitTargets.h"
 #include "tools/fixtures/IniWriter.h"
 
 namespace datakit {
@@ -87,6 +88,10 @@ void BuildHud(Kit& kit) {
     AddEventArchive(kit, "jabalina.dat", 200, 180, 3, 0);
     AddEventArchive(kit, "disco.dat", 150, 135, 3, 0);
     AddEventArchive(kit, "martillo.dat", 180, 160, 3, 0);
+    // Gauge and replay bar of weightlifting and the shooting events (their
+    // areas write the whole "basicos.ini").
+    for (const char* archive : {"haltero.dat", "arco.dat", "plato.dat", "precisi.dat"})
+        AddEventArchive(kit, archive, kTargetPowerMen, kTargetPowerWomen, 0, 0);
 }
 
 }  // namespace datakit

@@ -20,6 +20,7 @@ void AddLanguageTexts(Kit& kit) {
     for (int e = 0; e < kEvents; ++e) {
         ini.Section(kEventKey[e]).Key("TITULO", kEventName[e]);
         ini.Key("FALTA", e >= 28 ? "Miss" : "Foul");
+        if (e >= 27) ini.Key("INTENTO", e == 27 ? "Lift" : (e == 29 ? "Round" : "Attempt"));
     }
     // The field events' HUD sections that are not event keys (the others,
     // ALTURA, PERTIGA, PESO, DISCO and MARTILLO, are above): titles, foul
@@ -82,20 +83,20 @@ void AddTutorialCaptions(Kit& kit) {
                     {{"Run your leg with the two keys in turn.", 100, 50, 0},
                      {"Press action in the zone to pass the baton.", 100, 50, 6}});
     TutorialSection(ini, "HALTEROFILIA", "Weightlifting tutorial",
-                    {{"Press the keys in turn to lift the bar.", 100, 50, 0},
-                     {"Press action when the bar is at the top.", 100, 50, 5},
-                     {"Hold it steady until the judges agree.", 100, 50, 10}});
+                    {{"Choose the weight, then press in time to lift the bar.", 100, 50, 0},
+                     {"At each pause give the second command to go on.", 100, 50, 5},
+                     {"Hold the bar at the top before the clock runs out.", 100, 50, 10}});
     TutorialSection(ini, "NATACION", "50 m freestyle tutorial",
                     {{"Dive when the signal sounds.", 100, 50, 0},
                      {"Stroke with the two keys in turn.", 100, 50, 4},
                      {"Breathe with action when the bar runs low.", 100, 50, 9}});
     TutorialSection(ini, "TIROARCO", "Archery tutorial",
-                    {{"Move the sight with the mouse or the arrows.", 100, 50, 0},
-                     {"Mind the wind before you shoot.", 100, 50, 5},
-                     {"Press action to release the arrow.", 100, 50, 10}});
+                    {{"Build tension in time while the archer draws.", 100, 50, 0},
+                     {"Fire to stop the cursor under the target.", 100, 50, 5},
+                     {"Fire again to stop the cursor beside it.", 100, 50, 10}});
     TutorialSection(ini, "TIROPLATO", "Clay pigeon tutorial",
-                    {{"Call for the clay with the action key.", 100, 50, 0},
-                     {"Follow it with the sight and fire.", 100, 50, 5}});
+                    {{"Hold the fire command while the gun is steady.", 100, 50, 0},
+                     {"Release it when the sight turns green.", 100, 50, 5}});
     kit.Pack("data.dat").AddText("spatut.ini", ini.Text());
 }
 

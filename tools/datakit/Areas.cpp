@@ -28,6 +28,7 @@ const std::vector<Area>& Areas() {
          BuildThrows},
         {"throwsjumps", "discus, shot put, long and triple jump archives, their extras and the sand sound",
          BuildThrowsJumps},
+        {"targets", "weightlifting, archery, clay and pistol archives, their venues' floors and effects", BuildTargets},
     };
     return kAreas;
 }

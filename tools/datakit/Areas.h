@@ -39,5 +39,6 @@ void BuildCeremonies(Kit& kit);
 void BuildBench(Kit& kit);
 void BuildThrows(Kit& kit);
 void BuildThrowsJumps(Kit& kit);
+void BuildTargets(Kit& kit);
 
 }  // namespace datakit
