@@ -29,29 +29,37 @@ int CopyUntil(const char* line, int from, char* buffer, int capacity, Stop stop)
 
 }  // namespace
 
-bool ReadLine(CQ7ResFile* file, char* buffer, int capacity) {
+bool ReadLine(CQ7ResFile* file, char* buffer, int capacity, bool* ended) {
     int n = 0;
     bool any = false;
+    if (ended) *ended = false;
     unsigned char c = 0;
     while (file->Read(&c, 1) == 1) {
         any = true;
         if (c == '\r') {
             unsigned char next = 0;
             if (file->Read(&next, 1) == 1 && next != '\n') file->Seek(-1, 1);
+            if (ended) *ended = true;
             break;
         }
-        if (c == '\n' || c == '\0') break;
+        if (c == '\n' || c == '\0') {
+            if (ended) *ended = true;
+            break;
+        }
         if (n < capacity - 1) buffer[n++] = static_cast<char>(c);
     }
     if (capacity > 0) buffer[n] = '\0';
     return any;
 }
 
-void NextLine(CQ7ResFile* file, char* buffer, int capacity) {
-    if (capacity <= 0) return;
+void NextLine(CQ7ResFile* file, char* buffer, int capacity) { NextCompleteLine(file, buffer, capacity); }
+
+bool NextCompleteLine(CQ7ResFile* file, char* buffer, int capacity) {
+    if (capacity <= 0) return false;
     buffer[0] = '\0';
     int depth = 0;
-    while (ReadLine(file, buffer, capacity)) {
+    bool ended = false;
+    while (ReadLine(file, buffer, capacity, &ended)) {
         Q7Str_StripComment(buffer);
         if (std::strncmp(buffer, "/*", 2) == 0) ++depth;
         if (std::strncmp(buffer, "*/", 2) == 0) {
@@ -59,9 +67,10 @@ void NextLine(CQ7ResFile* file, char* buffer, int capacity) {
             if (depth > 0) --depth;
         }
         if (depth > 0) buffer[0] = '\0';
-        if (buffer[0]) return;
+        if (buffer[0]) return ended;
     }
     buffer[0] = '\0';
+    return false;
 }
 
 void NextLineUpper(CQ7ResFile* file, char* buffer) {

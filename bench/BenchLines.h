@@ -10,12 +10,17 @@ class CQ7ResFile;
 // One raw line: carriage return, line feed (a CR LF pair is one end) and a
 // zero byte end it; at most capacity - 1 characters are kept, the rest of a
 // longer line is skipped. The buffer is always terminated. False at the end
-// of the file, when no byte was left to read.
-bool ReadLine(CQ7ResFile* file, char* buffer, int capacity);
+// of the file, when no byte was left to read. *ended (when given) tells
+// whether a line end stopped the line, not the end of the file.
+bool ReadLine(CQ7ResFile* file, char* buffer, int capacity, bool* ended = nullptr);
 // The next line that is not empty once normalised (Q7Str_StripComment),
 // skipping block comments: a line beginning with "/*" opens one, a line
 // beginning with "*/" closes it. Empty at the end of the file.
 void NextLine(CQ7ResFile* file, char* buffer, int capacity);
+// NextLine that is true only for a line its line end closed: a script's
+// last line without one (the file ends inside it) is not processed, and
+// neither is the empty line at the end of the file.
+bool NextCompleteLine(CQ7ResFile* file, char* buffer, int capacity);
 // NextLine into a 256-byte buffer, then upper-cased (Q7Str_ToUpper).
 void NextLineUpper(CQ7ResFile* file, char* buffer);
 
