@@ -1,7 +1,7 @@
 #pragma once
 // Where the benchmark's scene systems plug into its program and frame. Each
-// hook stands for the calls named beside it; until those systems exist the
-// hooks do nothing, and the benchmark draws its clear colour and texts.
+// hook calls the systems named beside it (bench/render, bench/scene,
+// bench/particles).
 
 // Default resources, after the engine's: the ambient light sets of
 // "Varios\ambientlights.info" and the set "default" (Q7Ambient_Load,
