@@ -70,6 +70,8 @@ void DrawQuads(int first, int quads) {
 
 float Q7Particle_Random() { return static_cast<float>(platform::Rand()) / 32768.0f; }
 
+int Q7Particle_PostColumn(int alpha) { return std::min(8 - alpha * 8 / 255, 7); }
+
 float Q7Particle_Curve3(float t, float start, float mid, float end, float midTime) {
     if (t > midTime) return mid + (t - midTime) / (1.0f - midTime) * (end - mid);
     if (midTime != 0.0f) return start + (mid - start) * t / midTime;
@@ -399,7 +401,7 @@ void CQ7ParticleManager::RenderPost() {
     for (int k = 0; k < n; ++k) {
         const CQ7Particle& p = pool[static_cast<size_t>(keys[static_cast<size_t>(k)].index)];
         const int alpha = static_cast<int>(p.colour >> 24);
-        const int column = std::min(8 - alpha * 8 / 255, 7), row = p.sheetIndex;
+        const int column = Q7Particle_PostColumn(alpha), row = p.sheetIndex;
         const float u0 = 64.0f * static_cast<float>(column) / pw, u1 = (64.0f * static_cast<float>(column) + 64.0f) / pw;
         const float v0 = 64.0f * static_cast<float>(row) / ph, v1 = (64.0f * static_cast<float>(row) + 64.0f) / ph;
         const float uv[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};

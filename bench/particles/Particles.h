@@ -193,3 +193,6 @@ float Q7Particle_Curve3(float t, float start, float mid, float end, float midTim
 int Q7Particle_CompareDepth(const void* a, const void* b);
 // One draw of the shared generator: u in [0, 1).
 float Q7Particle_Random();
+// The perturbation cell column of a post-effect particle's alpha byte:
+// 8 - trunc(alpha x 8 / 255), at most 7.
+int Q7Particle_PostColumn(int alpha);
