@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "tools/benchdata/SceneData.h"
 #include "tools/fixtures/BenchPictures.h"
 #include "tools/fixtures/ZipWriter.h"
 
@@ -73,6 +74,7 @@ std::vector<DataFile> Files(bool withSettings) {
     files.push_back({"BUMPS_N.TGA", fixtures::MakeNormalMapTga(64), false});
     for (int face = 0; face < 6; ++face)
         files.push_back({std::string("SKY.") + kSkyFaces[face] + ".dds", fixtures::MakeSkyFaceDds(face, 32), false});
+    for (DataFile& f : SceneFiles()) files.push_back(std::move(f));
     if (withSettings) files.push_back({"system.cfg", Text(SampleConfig()), false});
     return files;
 }

@@ -21,7 +21,8 @@ struct DataFile {
 // The default fonts (the pixel font at sizes by name; two of them only in
 // the archive), the cursor, the GUI buttons, the test pictures ("WAVES.TGA"
 // 8-bit heights, "BUMPS_N.TGA" 24-bit normal map, "SKY.xp.dds" to
-// "SKY.zn.dds" in DXT3). With `withSettings`, a sample "system.cfg" too;
+// "SKY.zn.dds" in DXT3), the logo scene's files (SceneData.h). With
+// `withSettings`, a sample "system.cfg" too;
 // never "setup.ini". The same bytes on every call.
 std::vector<DataFile> Files(bool withSettings);
 
