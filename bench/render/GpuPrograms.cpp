@@ -53,19 +53,20 @@ void ClearGLError() {
 }
 
 // Compiles a section of `text` and attaches it to each program, then lets
-// the shader object go (it lives on with its programs).
+// the shader object go (it lives on with its programs). A section that is
+// missing or does not compile leaves the programs unbuilt (deleted).
 void AttachSection(const CQ7ProgText& text, const char* section, unsigned type,
                    std::initializer_list<CQ7GlslProgram*> programs) {
     const CQ7ProgSection* s = Q7ProgText_Find(text, section);
-    if (!s) {
-        Q7_Log("Quillon: program section %s missing", section);
-        return;
+    const uint32_t shader = s ? GLCreateShaderObject(type, s->text.c_str()) : 0;
+    if (!s) Q7_Log("Quillon: program section %s missing", section);
+    for (CQ7GlslProgram* p : programs) {
+        if (shader)
+            p->AttachObject(shader);
+        else
+            p->Delete();
     }
-    const uint32_t shader = GLCreateShaderObject(type, s->text.c_str());
-    if (!shader) return;
-    for (CQ7GlslProgram* p : programs)
-        if (p->handle) p->AttachObject(shader);
-    glDeleteObjectARB(shader);
+    if (shader) glDeleteObjectARB(shader);
 }
 
 struct GlslPair {

@@ -197,8 +197,11 @@ public:
     CQ7Shader* next = nullptr;
 
 private:
-    // Steps shared by the two quad kinds: index block, textures, limits,
-    // four vertices from `corners`, the indices and the flare.
+    // The frame's index block and the level's textures before a quad (its
+    // aspect needs them); false for a shader that draws nothing.
+    bool PrepareQuads();
+    // The rest of a quad: the limits, four vertices from `corners`, the
+    // indices and the flare.
     void AddQuad(const Vec3& centre, const Vec3 corners[4]);
 };
 

@@ -248,7 +248,15 @@ void CQ7Shader::AddDrawItem(CQ7SubMesh* submesh, const CQ7Matrix& modelView, con
     *at = item;
 }
 
+bool CQ7Shader::PrepareQuads() {
+    if (!DrawnLevel(this)) return false;
+    if (quadIndices.size() < Q7_SHADER_QUADS * 6) quadIndices.assign(Q7_SHADER_QUADS * 6, 0);
+    if (!chosen->passes[0]->texturesLoaded) chosen->LoadTextures();
+    return true;
+}
+
 void CQ7Shader::AddBillboard(const Vec3& c, float size, uint32_t) {
+    if (!PrepareQuads()) return;
     const float e = Q7Shader_BillboardAspect(*this) * size;
     const Vec3 corners[4] = {Vec3(c.x + e, c.y - size, c.z), Vec3(c.x + e, c.y + size, c.z),
                              Vec3(c.x - e, c.y + size, c.z), Vec3(c.x - e, c.y - size, c.z)};
@@ -256,6 +264,7 @@ void CQ7Shader::AddBillboard(const Vec3& c, float size, uint32_t) {
 }
 
 void CQ7Shader::AddAxisBillboard(const Vec3& c, const Vec3& h, float size, uint32_t) {
+    if (!PrepareQuads()) return;
     const float e = Q7Shader_BillboardAspect(*this) * size;
     const Vec3 corners[4] = {Vec3(c.x + e - h.x, c.y - h.y, c.z - h.z), Vec3(c.x + e + h.x, c.y + h.y, c.z + h.z),
                              Vec3(c.x - e + h.x, c.y + h.y, c.z + h.z), Vec3(c.x - e - h.x, c.y - h.y, c.z - h.z)};
@@ -263,9 +272,6 @@ void CQ7Shader::AddAxisBillboard(const Vec3& c, const Vec3& h, float size, uint3
 }
 
 void CQ7Shader::AddQuad(const Vec3& centre, const Vec3 corners[4]) {
-    if (!DrawnLevel(this)) return;
-    if (quadIndices.size() < Q7_SHADER_QUADS * 6) quadIndices.assign(Q7_SHADER_QUADS * 6, 0);
-    if (!chosen->passes[0]->texturesLoaded) chosen->LoadTextures();
     if (quadCount >= Q7_SHADER_QUADS) return;
     CQ7ShaderManager& m = g_ShaderManager;
     if (m.quadVertexCount < Q7_QUEUE_QUAD_VERTICES) {
