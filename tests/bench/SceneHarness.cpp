@@ -11,13 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchBuild.h"
-#include "bench/BenchConfig.h"
+#include "bench/BenchRun.h"
 #include "bench/BenchmarkApp.h"
-#include "engine/app/Q7App.h"
-#include "engine/app/Q7Clock.h"
-#include "engine/app/Q7Globals.h"
-#include "engine/gl/Q7GLState.h"
 #include "platform/test_mode.h"
 #include "tools/fixtures/FixtureFiles.h"
 #include "tools/fixtures/PictureFixtures.h"
@@ -27,7 +22,7 @@ namespace {
 // The last frame as a 32-bit TGA, bottom row first: read from the back
 // buffer, which the swap leaves holding the frame on this platform (the
 // engine's own screenshot reads it the same way).
-bool SaveFront(const char* path) {
+bool SaveFrame(const char* path) {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int w = viewport[2], h = viewport[3];
@@ -54,29 +49,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--bench-config") == 0) config = argv[i + 1];
     }
     platform::EnableTestMode();
-    g_pApp = &g_BenchmarkApp;
-    g_bOpenGL = 1;
-    Bench_UseBuild();
-    Q7App_Init();
-    Bench_ForceConfiguration();
-    if (!Bench_ApplyConfigOverrides(config)) {
-        std::fprintf(stderr, "harness: bad --bench-config %s\n", config);
-        return 3;
-    }
-    g_pszResArchive = "VLMTDATA.ZRD";
-    if (!InitializeWindow(0, 0)) return 2;
-    g_BenchmarkApp.AppInitialize();
-    Q7GL_EnableLighting();
-    g_BenchmarkApp.m_bRunning = 1;
+    if (!Bench_StartScene(config)) return 2;
     for (int i = 0; i < frames; ++i) g_BenchmarkApp.AppFrame();
-    const bool saved = SaveFront(out);
+    const bool saved = SaveFrame(out);
     std::fprintf(stderr, "harness: %d frames, renderer %s, %s\n", frames,
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)), saved ? "picture kept" : "no picture");
-    // End the measurement now: the next pass writes the settings and the
-    // loop tears everything down as after a whole run.
-    g_BenchMeasure.counting = 1;
-    g_BenchMeasure.startTime = g_fGameTime - 10.0f;
-    Q7App_Run();
-    Q7App_Shutdown();
+    Bench_EndScene();
     return saved ? 0 : 1;
 }

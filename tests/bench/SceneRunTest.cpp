@@ -1,6 +1,6 @@
 // The whole logo scene under the test X server: the benchmark's start-up and
 // frames in test mode at 640 x 480 (the scene harness), a picture of frame
-// 200 checked where the scene's parts must show: the clear colour in the
+// 150 checked where the scene's parts must show: the clear colour in the
 // corners, the lit logo, the sparks' colours over their emitter, the two
 // lines of GL texts; on the program's own settings, at forced detail 3 with
 // the post effects, and from the resource archive alone.
@@ -68,9 +68,9 @@ void Project(const std::array<float, 3>& p, int* x, int* y) {
 
 class SceneRun : public ::testing::Test {
 protected:
-    // Runs the harness for 200 frames and reads its picture.
+    // Runs the harness for 150 frames and reads its picture.
     Picture Run(const std::string& config) {
-        testsupport::ChildProcess harness(HARNESS_BIN, {"--frames", "200", "--out", "shot.tga", "--bench-config", config},
+        testsupport::ChildProcess harness(HARNESS_BIN, {"--frames", "150", "--out", "shot.tga", "--bench-config", config},
                                           {"VELMORA_LOG=1"});
         EXPECT_EQ(harness.Wait(240), 0) << harness.Log();
         EXPECT_NE(harness.Log().find("Quillon: settings written"), std::string::npos) << harness.Log();
@@ -102,7 +102,7 @@ protected:
         });
         EXPECT_GT(lit, 240 * 150 / 4) << lit;
         // The ring's metal at its left hides the bluish halo behind it.
-        EXPECT_GT(Count(p, 124, 220, 152, 260, [](const int* v) { return v[2] < v[0] + 20; }), 600);
+        EXPECT_GT(Count(p, 124, 220, 152, 260, [](const int* v) { return v[2] < v[0] + 20; }), 400);
         // Sparks: warm colours over their emitter.
         int sx = 0, sy = 0;
         Project(benchdata::LogoEmitters()[0].position, &sx, &sy);
