@@ -33,6 +33,7 @@ bool Bench_StartScene(const char* overrides) {
 }
 
 void Bench_EndScene() {
+    g_BenchMeasure.done = 0;
     g_BenchMeasure.counting = 1;
     g_BenchMeasure.startTime = g_fGameTime - 10.0f;
     Q7App_Run();
