@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
 
 #include "bench/BenchFrame.h"
 #include "bench/BenchGlobals.h"
@@ -35,14 +34,9 @@ const char* GLText(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-// The renderer and version lines (drawn by the next frame's 2D pass), and
-// the frame counter while the scene is not built.
+// The renderer and version lines, drawn by the next frame's 2D pass.
 void QueueTexts() {
     const int h = static_cast<int>(g_iScrHg);
-    char frames[64];
-    std::snprintf(frames, sizeof frames, "Frames %u  Time %.1f", static_cast<unsigned>(g_iFrameCount),
-                  static_cast<double>(g_fGameTime));
-    Q7Text_Print(2, h - 35, frames, kLabelColour, &g_fntTahoma8);
     Q7Text_Print(2, h - 25, "OpenGL Renderer:", kLabelColour, &g_fntTahoma8);
     Q7Text_Print(100, h - 25, GLText(GL_RENDERER), kValueColour, &g_fntTahoma8);
     Q7Text_Print(2, h - 15, "OpenGL Version:", kLabelColour, &g_fntTahoma8);

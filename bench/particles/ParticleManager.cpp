@@ -18,6 +18,7 @@
 #include "engine/app/Q7Globals.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLState.h"
+#include "engine/gl/Q7GLTable.h"
 #include "engine/pictures/Q7TextureList.h"
 #include "engine/scene/Q7Frustum.h"
 #include "platform/random.h"
@@ -63,7 +64,8 @@ void DrawQuads(int first, int quads) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
         Q7VB_ResetBindings();
     }
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, g_pQuadIndices + static_cast<size_t>(first) * 6);
+    Q7GL_Table().DrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT,
+                              g_pQuadIndices + static_cast<size_t>(first) * 6);
 }
 
 }  // namespace

@@ -142,13 +142,9 @@ void Q7ProgText_Parse(const uint8_t* bytes, size_t size, CQ7ProgText* collection
 }
 
 bool Q7ProgText_Read(CQ7ProgText* collection, const char* fileName) {
-    CQ7ResFile file;
-    if (!file.Open(g_pszResArchive, fileName)) return false;
-    const int size = file.GetSize();
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    const int got = bytes.empty() ? 0 : file.Read(bytes.data(), size);
-    file.Close();
-    Q7ProgText_Parse(bytes.data(), got > 0 ? static_cast<size_t>(got) : 0, collection);
+    std::vector<uint8_t> bytes;
+    if (!Q7Res_ReadWhole(g_pszResArchive, fileName, kQ7ProgFileLimit, &bytes)) return false;
+    Q7ProgText_Parse(bytes.data(), bytes.size(), collection);
     return true;
 }
 

@@ -18,7 +18,7 @@ typedef std::vector<CQ7ProgSection> CQ7ProgText;
 
 // Reads a program file into `collection` (appended). A section whose text
 // passes 256 KiB is dropped (logged); a record cut short ends the file.
-// False when the file does not open.
+// False when the file does not open or passes kQ7ProgFileLimit.
 bool Q7ProgText_Read(CQ7ProgText* collection, const char* fileName);
 // The section of that name without case, or null.
 const CQ7ProgSection* Q7ProgText_Find(const CQ7ProgText& collection, const char* name);
@@ -26,6 +26,7 @@ void Q7ProgText_Free(CQ7ProgText* collection);
 // Sections of unscrambled program-file bytes (the reader's core).
 void Q7ProgText_Parse(const uint8_t* bytes, size_t size, CQ7ProgText* collection);
 constexpr size_t kQ7ProgSectionLimit = 256 * 1024;
+constexpr size_t kQ7ProgFileLimit = 16u << 20;
 
 // An ARB vertex or fragment program; name 0 when not built.
 class CQ7ArbProgram {

@@ -11,6 +11,7 @@
 #include "engine/app/Q7Config.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLState.h"
+#include "engine/gl/Q7GLTable.h"
 #include "engine/pictures/Q7Textura.h"
 
 CQ7ShaderManager g_ShaderManager;
@@ -184,7 +185,7 @@ void CQ7ShaderLevel::Draw(const CQ7DrawItem* items, int quadCount, const uint16_
         const bool modified = pass->EvalVertexModifiers(time, &modifier);
         if (quads) {
             UnbindBuffers();
-            glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, quadIndices);
+            Q7GL_Table().DrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, quadIndices);
         }
         for (const CQ7DrawItem* item = items; item; item = item->next) {
             if (!item->submesh) continue;

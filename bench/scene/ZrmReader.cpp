@@ -416,13 +416,9 @@ bool CQ7ModelFile::LoadBytes(const uint8_t* data, size_t size) {
 
 bool CQ7ModelFile::Load(const char* archive, const char* fileName) {
     name = fileName ? fileName : "";
-    CQ7ResFile file;
-    if (!file.Open(archive, fileName)) return false;
-    const int size = file.GetSize();
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    const int got = bytes.empty() ? 0 : file.Read(bytes.data(), size);
-    file.Close();
-    return LoadBytes(bytes.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    std::vector<uint8_t> bytes;
+    if (!Q7Res_ReadWhole(archive, fileName, kQ7ZrmMaxBytes, &bytes)) return false;
+    return LoadBytes(bytes.data(), bytes.size());
 }
 
 CQ7ModelFile* Q7ModelFile_Find(const char* name) {

@@ -16,6 +16,8 @@
 #include "engine/files/Q7ByteReader.h"
 
 enum { Q7_ZRM_MAX_DEPTH = 64, Q7_ZRM_KEY_TIMES = 255 };
+// Larger model files are not read.
+constexpr size_t kQ7ZrmMaxBytes = 64u << 20;
 
 class CQ7NodeTree {
 public:
@@ -80,7 +82,8 @@ public:
 class CQ7ModelFile {
 public:
     // Reads and checks the file under `name` (loose beside the archive,
-    // loose, then the archive member); false when missing or rejected.
+    // loose, then the archive member); false when missing, larger than
+    // kQ7ZrmMaxBytes or rejected.
     bool Load(const char* archive, const char* name);
     // The same over bytes in memory.
     bool LoadBytes(const uint8_t* data, size_t size);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tools/benchdata/BenchData.h"
 #include "tools/benchdata/SceneData.h"
@@ -70,8 +70,8 @@ class SceneRun : public ::testing::Test {
 protected:
     // Runs the harness for 150 frames and reads its picture.
     Picture Run(const std::string& config) {
-        testsupport::ChildProcess harness(HARNESS_BIN, {"--frames", "150", "--out", "shot.tga", "--bench-config", config},
-                                          {"VELMORA_LOG=1"});
+        testsupport::GameProcess harness(HARNESS_BIN, {"--frames", "150", "--out", "shot.tga", "--bench-config", config},
+                                         dir.Path());
         EXPECT_EQ(harness.Wait(240), 0) << harness.Log();
         EXPECT_NE(harness.Log().find("Quillon: settings written"), std::string::npos) << harness.Log();
         log = harness.Log();

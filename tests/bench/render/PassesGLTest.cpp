@@ -34,6 +34,7 @@
 #include "platform/files.h"
 #include "platform/gl_window.h"
 #include "tests/bench/BenchTestSupport.h"
+#include "tests/engine/gl/CountingGLTable.h"
 #include "tests/support/TestSupport.h"
 #include "tools/benchdata/SceneData.h"
 #include "tools/fixtures/BenchPictures.h"
@@ -526,6 +527,41 @@ TEST_F(PassesGL, APostParticleDisplacesTheFrameInsideItsQuadOnly) {
         }
     EXPECT_GT(inside, 40);
     EXPECT_EQ(outside, 0);
+    system.ClearRing();
+    g_pQuadIndices = nullptr;
+}
+
+TEST_F(PassesGL, ParticlesDrawInRunsOfOneBlendPair) {
+    testsupport::WriteFile("sheet.tga", fixtures::MakeParticleSheetTga());
+    testsupport::WriteFile("gfx.info", benchdata::CrLf("none\nsheet.tga\n0,0,64,64\nEND\n"));
+    g_ParticleManager.LoadGfx(nullptr, "gfx.info");
+    ASSERT_NE(g_ParticleManager.sheet, nullptr);
+    std::vector<uint16_t> quads(6 * 16);
+    for (uint16_t q = 0; q < 16; ++q)
+        for (int k = 0; k < 6; ++k) quads[q * 6 + static_cast<size_t>(k)] = static_cast<uint16_t>(4 * q + (const int[]){0, 1, 2, 0, 2, 3}[k]);
+    g_pQuadIndices = quads.data();
+    CQ7ParticleParams params;
+    CQ7ParticleSystem system(false);
+    system.params = &params;
+    // Three particles at three depths; the pairs by depth order.
+    auto run = [&](std::vector<uint32_t> blends) {
+        system.ClearRing();
+        for (size_t i = 0; i < blends.size(); ++i) {
+            CQ7Particle* p = system.AllocParticle();
+            p->position = Vec3(0, 0, -10.0f * static_cast<float>(i));
+            p->size = 3;
+            p->colour = 0xFFFFFFFFu;
+            p->blend = blends[i];
+        }
+        g_ParticleManager.normalLive = static_cast<uint32_t>(blends.size());
+        countinggl::ScopedCountingTable table;
+        g_ParticleManager.Render(0);
+        return std::make_pair(countinggl::Count("DrawElements"), countinggl::Count("BlendFunc"));
+    };
+    const uint32_t add = GL_SRC_ALPHA << 16 | GL_ONE, over = GL_SRC_ALPHA << 16 | GL_ONE_MINUS_SRC_ALPHA;
+    EXPECT_EQ(run({add, over, add}).first, 3);
+    EXPECT_EQ(run({add, add, add}).first, 1);
+    EXPECT_EQ(run({over, over, add}).first, 2);
     system.ClearRing();
     g_pQuadIndices = nullptr;
 }
