@@ -265,8 +265,7 @@ void RunningLegs(Pose& p, int f, float amount) {
 float JavelinStride(int f) {
     if (f >= 123 && f < 250) return 24.0f * std::min(1.0f, (f - 122) / 20.0f);
     if (f >= 250 && f < kJavelinRelease) return 16.0f;
-    if (f >= kJavelinRelease && f < kJavelinRelease + 6) return static_cast<float>(kJavelinRelease + 6 - f);
-    return 0.0f;
+    return 0.0f;  // the block: the athlete stops at the release
 }
 
 Pose JavelinPose(int f) {
@@ -280,12 +279,12 @@ Pose JavelinPose(int f) {
     } else if (f <= kJavelinRelease) {
         RunningLegs(p, f, f < 250 ? 1.0f : 0.7f);
         p.angles[kTorso].x = f < 250 ? -0.18f : Lerp(0.25f, -0.35f, Phase(f, 268, kJavelinRelease - 2));
-        if (f >= 268) p.lift = Lerp(0.0f, 20.0f, Phase(f, 268, kJavelinRelease - 2));
+        if (f >= 268) p.lift = Lerp(0.0f, 30.0f, Phase(f, 268, kJavelinRelease - 2));
         if (f >= 262) p.angles[kArmL].x = Lerp(0.0f, 1.4f, Phase(f, 262, kJavelinRelease - 2));
     } else {
         const float k = Phase(f, kJavelinRelease, 320);
         p.angles[kTorso].x = Lerp(-0.35f, 0.0f, k);
-        p.lift = Lerp(20.0f, 0.0f, k);
+        p.lift = Lerp(30.0f, 0.0f, k);
         p.angles[kArmL].x = Lerp(1.4f, 0.0f, k);
         p.angles[kThighL].x = Lerp(0.5f, 0.0f, k);
         p.angles[kCalfL].x = Lerp(-0.4f, 0.0f, k);

@@ -56,6 +56,12 @@ void FieldEvent_AttemptMeters() {
     g_bGrabando = 1;
 }
 
+void FieldEvent_ResetCamera() {
+    g_fMezclaCamara = 0.0f;
+    g_fCamOffY = 0.0f;
+    g_fCamZoom = 0.0f;
+}
+
 bool FieldEvent_GoOnPressed() {
     if (g_pInput && g_pInput->m_iMouseButtons != 0) return true;
     if (Key_Pressed(g_aiTeclasOne[2]) || Key_Pressed(g_aiTeclasTwo[4]) || Key_Pressed(g_aiTeclasOne[4])) return true;

@@ -29,7 +29,8 @@ bool FieldEvent_LoadIni(CQ7Pack* archive);
 // Reads the country tuning of an athlete again (a network game's local
 // athlete) and sanitises it, with the career scaling.
 void FieldEvent_ReadCountryTuning(const AthleteRecord* athlete);
-// Puts back the country tuning as it was before FieldEvent_LoadIni (the End).
+// Puts back the country tuning as it was before FieldEvent_LoadIni (the
+// End); nothing when the reader has not run since.
 void FieldEvent_RestoreTuning();
 // Career factor of a form: (form x 0.5 + 50) x 0.01; a form that is not
 // finite counts as 100.
@@ -77,6 +78,9 @@ void FieldEvent_AttemptFlags();
 // the alternation reset and recording on.
 void FieldEvent_AttemptMeters();
 
+// The camera director's per-attempt values: the throw views' aim blend,
+// their falling offset and the zoom start again.
+void FieldEvent_ResetCamera();
 // The player asks to go on after a landing: a mouse button held, a new
 // press of PONE2, PTWO4 or PONE4, or the joystick pushed down.
 bool FieldEvent_GoOnPressed();
@@ -110,3 +114,24 @@ int FieldEvent_AnimFrames(const CAnimLib* lib, int anim);
 bool FieldEvent_AthleteFiles(const AthleteRecord* athlete, char (&archive)[32], char (&skin)[32]);
 // Logs "#! <Init>: <member>" for a refused Init.
 void FieldEvent_Refuse(const char* member);
+
+// --- loading shared by the throws ----------------------------------------------
+
+// Slot 0's athlete body by the LOD option (0 "alta.o3d", 1 "media.o3d",
+// other "baja.o3d") from the athlete's model archive, with its "CABEZA" and
+// "MANOD" in g_iHuesoCabeza and g_iHuesoMano: g_pAtleta, or null with
+// *member naming what was refused (names, the model, a part).
+CComplex2* FieldEvent_LoadAthlete(const char** member);
+// The athlete's skin ("skin1.bmp") and a bib "d%d.bmp" of rand() % 32 from
+// "data.dat" ("dorsal.bmp").
+void FieldEvent_DressAthlete();
+// The official g_pJuez of "figurant.dat" with its library g_pJuezAnims
+// (standing, two more, the walk, the measuring of at least 30 frames);
+// false with *member naming what was refused.
+bool FieldEvent_LoadOfficial(CQ7Pack* figurant, const char** member);
+// The two sand splashes (48 and 32 units, "arena02.bmp"-"arena19.bmp",
+// 0.3 frames a tick), hidden.
+void FieldEvent_LoadSplashes(CQ7Pack* archive);
+// A model of the archive that has objects and, given, at least `frames`
+// frames of its own; null otherwise (the model stays in the 3D list).
+CComplex2* FieldEvent_LoadModel(const char* name, CQ7Pack* archive, int frames);

@@ -51,6 +51,7 @@ CAnimLib* g_pAtletaAnims = nullptr;
 CComplex2* g_pJuez = nullptr;
 CAnimLib* g_pJuezAnims = nullptr;
 CBitmap3D* g_pDiana = nullptr;
+CComplex2* g_pZonaLanzamiento = nullptr;
 CBitmap3D* g_pArena1 = nullptr;
 CBitmap3D* g_pArena2 = nullptr;
 int g_iHuesoCabeza = 0;

@@ -81,6 +81,7 @@ extern CAnimLib* g_pAtletaAnims;
 extern CComplex2* g_pJuez;       // the measuring official
 extern CAnimLib* g_pJuezAnims;
 extern CBitmap3D* g_pDiana;      // ground marker (hammer: the direction arrow)
+extern CComplex2* g_pZonaLanzamiento;  // the throwing area: runway or cage
 extern CBitmap3D* g_pArena1;     // sand splashes
 extern CBitmap3D* g_pArena2;
 extern int g_iHuesoCabeza;       // the athlete's "CABEZA" and "MANOD"

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr float kMaxPower = 1000.0f;
+bool g_bTuningGuardado = false;  // g_afTuningPais holds this event's values
 
 float* const kCountryValues[4] = {&g_fIncTeclaOk, &g_fIncPulsaVerde, &g_fDecPulsaRojo, &g_fDecTemporal};
 const char* const kCountryKeys[4] = {"INC_TECLA_OK", "INC_PULSA_VERDE", "DEC_PULSA_ROJO", "DEC_TEMPORAL"};
@@ -96,6 +97,7 @@ void FieldEvent_ReadCountryTuning(const AthleteRecord* athlete) {
 bool FieldEvent_LoadIni(CQ7Pack* archive) {
     if (!g_pCampo) return false;
     for (int i = 0; i < 4; ++i) g_afTuningPais[i] = *kCountryValues[i];
+    g_bTuningGuardado = true;
     CFileIni ini;
     ini.LoadFromPack("basicos.ini", archive);
     FieldEvent_ReadCountryTuning(g_pJugadores[0]);
@@ -127,7 +129,9 @@ bool FieldEvent_LoadIni(CQ7Pack* archive) {
 }
 
 void FieldEvent_RestoreTuning() {
+    if (!g_bTuningGuardado) return;
     for (int i = 0; i < 4; ++i) *kCountryValues[i] = g_afTuningPais[i];
+    g_bTuningGuardado = false;
 }
 
 void FieldEvent_CpuTargets(float modelSpeed) {

@@ -17,7 +17,7 @@ const EventRow kRows[31] = {
     {"ALTURA", "Initaltura", nullptr, RIVALS_HEIGHTS, PREPARE_BAR_HEIGHTS, "pantalt.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"PERTIGA", "Initpertiga", nullptr, RIVALS_HEIGHTS, PREPARE_BAR_HEIGHTS, "pantpert.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"PESO", "InitPeso", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantpeso.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
-    {"JAVALINA", "InitJabalina", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantjava.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"JAVALINA", "InitJabalina", InitJabalina, RIVALS_THROWS, PREPARE_NONE, "pantjava.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"DISCO", "InitDisco", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantdisc.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"MARTILLO", "Initmartillo", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantmart.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"800M", "Initfondo", nullptr, RIVALS_NONE, PREPARE_NONE, "pant800.bmp", nullptr, RESULTS_RACES, nullptr},

@@ -1,0 +1,104 @@
+// Field-event steps that hand over to the launcher, the ceremonies and the
+// network match.
+#include "game/events/field/FieldFlow.h"
+
+#include "game/events/field/FieldCore.h"
+#include "game/events/field/FieldGlobals.h"
+#include "game/events/field/FieldHud.h"
+#include "game/framework/ceremonies/Ceremonies.h"
+#include "game/framework/core/GameFrame.h"
+#include "game/framework/launcher/Launcher.h"
+#include "game/framework/net/Match.h"
+#include "game/framework/net/NetSession.h"
+#include "game/framework/services/gauges/Radar.h"
+#include "game/framework/services/hud/LoadBar.h"
+
+namespace {
+
+constexpr int kEscape = 1;
+constexpr int kMsgAbort = 30;
+constexpr int kMsgArrival = 6;
+
+void Arrive() {
+    ++g_iLlegadas;
+    env_mensaje(kMsgArrival);
+    espera_llegadas();
+}
+
+}  // namespace
+
+bool FieldEvent_Leave(bool escapeAllowed, bool resultStands) {
+    const bool escape = escapeAllowed && Key_Pressed(kEscape);
+    if (!escape && !juego_abortado) return false;
+    if (escape && resultStands && !juego_abortado) {
+        RetornaPrueba();
+        return true;
+    }
+    g_bSalirPrueba = 1;
+    if (g_bSplit) juego_abortado = 1;
+    if (g_bRed) {
+        if (!juego_abortado) {
+            juego_abortado = 1;
+            env_mensaje(kMsgAbort);
+        }
+        Arrive();
+    }
+    RetornaPrueba();
+    return true;
+}
+
+bool FieldEvent_RefuseInit(const char* member, PFNEND end) {
+    if (member) FieldEvent_Refuse(member);
+    if (g_bRed) env_mensaje(kMsgAbort);
+    LoadBar_Remove();
+    if (end) end();
+    End3DEngine();
+    return Init_PruebaNoDisponible();
+}
+
+int FieldEvent_ResultsStep() {
+    int result = -1;
+    const FieldEventInfo* row = g_pCampo;
+    if (row && row->winLose && g_iTipoCompeticion != 0 && g_iIntento == 3 && !g_bUseCpu && !g_bSplit && !g_bRed) {
+        result = FieldEvent_IsLeader();
+        if (result != -1) {
+            WinLoseAnim_Start(g_pAtletaAnims, g_pAtleta, row->winSlot, result, row->winLookAt, row->winOffset,
+                              row->winLowering, row->winSet);
+            if (g_pRadar) g_pRadar->Show(false);
+        }
+    }
+    if (!g_bRed && !g_bSplit && result == -1) FieldEvent_ShowResults();
+    return result;
+}
+
+bool FieldEvent_LeaveViewer() {
+    if (g_bRepeticion) {
+        RetornaPrueba();
+        return true;
+    }
+    g_bReproduciendo = 0;
+    ++g_iIntento;
+    if (g_iIntento >= 4) {
+        RetornaPrueba();
+        return true;
+    }
+    g_bEnJuego = 1;
+    FieldEvent_LeaveViewerHud();
+    return false;
+}
+
+bool FieldEvent_NetInit() {
+    pon_rec_info_menus();
+    if (juego_abortado || g_iJugadorActual < 0 || g_iJugadorActual > 7 || g_iNumHum < 1 || g_iNumHum > 8) return false;
+    Match_ResetMarks();
+    if (g_pRed && g_pRed->m_bHost) env_info_menus();
+    Arrive();
+    if (juego_abortado) return false;
+    CountryRecord& local = MiVPartida.e[g_iJugadorActual];
+    local.nPuesto = 0;
+    g_pJugadores[0] = &local.p[0];
+    FieldEvent_ReadCountryTuning(g_pJugadores[0]);
+    return true;
+}
+
+void FieldEvent_NetEnd() { env_resultados_saltos(); }
