@@ -3,12 +3,16 @@
 // refused Inits, and two runs alike.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <strings.h>
 #include <string>
 #include <vector>
 
 #include "engine/app/Q7Globals.h"
 #include "engine/draw2d/Q7Bitmap2D.h"
+#include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7AnimLib.h"
 #include "engine/scene/Q7Complex2.h"
 #include "engine/scene/Q7RenderList.h"
@@ -17,10 +21,14 @@
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/results/Results.h"
+#include "game/framework/services/venue/Venue.h"
 #include "game/framework/services/cameras/Camara.h"
 #include "platform/files.h"
 #include "tests/game/field/FieldTicks.h"
+#include "tests/support/TestKit.h"
 #include "tests/support/TestSupport.h"
+#include "tools/datakit/KitThrows.h"
+#include "tools/fixtures/PackWriter.h"
 
 namespace {
 
@@ -219,6 +227,93 @@ TEST_F(JavelinTicks, PauseFreezesTheAthleteAndThePowerUntilPressedAgain) {
     Tick();
     Tick();
     EXPECT_GT(g_pAtleta->GetFrame(), frame);
+}
+
+// A copy of the kit's archive in the test folder, without `drop` and with
+// `replace` entries in place of the kit's (read through the kit's link,
+// which is then replaced by the copy: never written through).
+void RewriteArchive(const std::string& name, const std::string& drop,
+                    const std::vector<std::pair<std::string, std::vector<uint8_t>>>& replace) {
+    std::remove(name.c_str());
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    const std::vector<uint8_t> bytes = testsupport::ReadFile(name);
+    ASSERT_GE(bytes.size(), 8u);
+    uint32_t count;
+    std::memcpy(&count, bytes.data() + 4, 4);
+    fixtures::PackWriter pack;
+    {
+        CQ7Pack original(name.c_str());
+        for (uint32_t i = 0; i < count && 8 + 28 * (i + 1) <= bytes.size(); ++i) {
+            char entry[17] = {};
+            std::memcpy(entry, bytes.data() + 8 + 28 * i, 16);
+            if (strcasecmp(entry, drop.c_str()) == 0) continue;
+            uint32_t size = 0;
+            uint8_t* data = original.ReadFile(entry, &size);
+            std::vector<uint8_t> content(data, data + size);
+            delete[] data;
+            for (const auto& r : replace)
+                if (strcasecmp(entry, r.first.c_str()) == 0) content = r.second;
+            pack.Add(entry, content, true);
+        }
+    }
+    std::remove(name.c_str());
+    ASSERT_TRUE(pack.Save(name));
+}
+
+TEST_F(JavelinTicks, AnInitThatCannotBuildItsEventRefusesItAndLeavesNothingBehind) {
+    const std::string basics =
+        "[BASE]\r\nANG_INIT=0.175\r\nANG_VELOCIDAD=0.05\r\nVEL_VELOCIMETRO=0.15\r\nMAX_FUERZA_TIAS=208\r\n";
+    struct Row {
+        const char* member;
+        std::function<void()> before;    // files of the test folder, before the kit is linked
+        std::function<void()> prepared;  // the game block, after PonPrueba
+    } rows[] = {
+        {"jabalint.o3d",
+         [] { RewriteArchive("jabalina.dat", "", {{"JABALINT.O3D", datakit::Animation(100, datakit::JavelinPose)}}); },
+         nullptr},
+        {"clavada.o3d", [] { RewriteArchive("jabalina.dat", "clavada.o3d", {}); }, nullptr},
+        {"MAX_FUERZA_TIOS",
+         [&] { RewriteArchive("jabalina.dat", "", {{"BASICOS.INI", std::vector<uint8_t>(basics.begin(), basics.end())}}); },
+         nullptr},
+        {"jqmide3.o3d", [] { RewriteArchive("figurant.dat", "jqmide3.o3d", {}); }, nullptr},
+        {"szModelo/szPiel", nullptr,
+         [] { std::strcpy(g_pJugadores[0] ? g_pJugadores[0]->szModelo : MiVPartida.e[0].p[5].szModelo, "..\\x.dat"); }},
+        {"alta.o3d", nullptr, [] { std::strcpy(g_pJugadores[0]->szModelo, "exterior.dat"); }},
+        {"MANOD",
+         [] {
+             datakit::StaticPart head{"CABEZA", {}, {0, 150, 0}};
+             head.mesh.Box({-10, -10, -10}, {10, 10, 10}, {0, 0, 1, 1});
+             fixtures::PackWriter body;
+             body.Add("ALTA.O3D", datakit::StaticModel({head}, {"skin1.bmp"}), true);
+             std::remove("nohand.dat");
+             ASSERT_TRUE(body.Save("nohand.dat"));
+         },
+         [] { std::strcpy(g_pJugadores[0]->szModelo, "nohand.dat"); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.member);
+        if (r.before) r.before();
+        Prepare({});
+        ASSERT_TRUE(Launch(kJavelin, [&] {
+            Event_AssignCompetitors();
+            if (r.prepared) r.prepared();
+        }));
+        bool logged = false;
+        for (const std::string& l : log) logged |= l.find(std::string("#! InitJabalina: ") + r.member) != std::string::npos;
+        EXPECT_TRUE(logged);
+        EXPECT_NE(g_pfnLoop, Loopjabalina) << "the refusal screen runs";
+        EXPECT_EQ(g_pAtletaAnims, nullptr);
+        EXPECT_EQ(g_pPackJabalina, nullptr);
+        EXPECT_EQ(g_pRadar, nullptr);
+        EXPECT_EQ(g_RenderList3D.ObjectCount(), 0);
+        RunUntil([] { return false; }, nullptr, 200);
+        EXPECT_EQ(next, fieldtest::Init_FieldTestReturn);
+        EXPECT_EQ(MiVPartida.fMejor[kJavelin], 0.0f);
+        TearDown();
+        SetUp();
+        for (const char* own : {"jabalina.dat", "figurant.dat", "nohand.dat"}) std::remove(own);
+    }
 }
 
 TEST_F(JavelinTicks, TwoRunsWithTheSameSeedAndKeysAreAlike) {
