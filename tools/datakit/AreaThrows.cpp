@@ -327,11 +327,11 @@ void HammerArms(Pose& p, int f) {
     if (f < 163) {
         lift = 1.4f + 0.9f * std::sin(2 * kPi * f / 40.0f);  // swings round over the head
     } else if (f < 287) {
-        lift = Lerp(0.9f, 2.0f, Phase(f, 163, 287));
+        lift = Lerp(0.9f, 2.4f, Phase(f, 163, 287));
     } else if (f <= kHammerRelease) {
-        lift = 2.0f;
+        lift = 2.4f;
     } else {
-        lift = Lerp(2.0f, 0.0f, Phase(f, kHammerRelease, 390));
+        lift = Lerp(2.4f, 0.0f, Phase(f, kHammerRelease, 390));
     }
     const float inward = f > kHammerRelease ? Lerp(0.3f, 0.12f, Phase(f, kHammerRelease, 390)) : 0.3f;
     p.angles[kArmR].x = lift;

@@ -4,6 +4,7 @@
 // with the power meter, the throw window, the release at the run-up's frame
 // 275, the flight, the measurement) and the replay viewer; Endjabalina frees
 // what the Init built.
+#include <cstddef>
 #include <cstdint>
 
 class CComplex2;
@@ -23,6 +24,10 @@ struct JabalinaFrame {
     float camX, camY, camZ;  // the camera point
 };
 static_assert(sizeof(JabalinaFrame) == 72, "a javelin replay frame is 72 bytes");
+static_assert(offsetof(JabalinaFrame, x) == 4 && offsetof(JabalinaFrame, state) == 16 &&
+                  offsetof(JabalinaFrame, pose) == 24 && offsetof(JabalinaFrame, modelFrame) == 48 &&
+                  offsetof(JabalinaFrame, which) == 56 && offsetof(JabalinaFrame, camX) == 60,
+              "javelin replay frame layout");
 
 constexpr int kJabalinaFrames = 3500;
 

@@ -14,6 +14,7 @@
 #include "game/events/field/FieldReplay.h"
 #include "game/events/field/Javelin.h"
 #include "game/events/field/ThrowFlight.h"
+#include "game/events/field/ThrowFrame.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/launcher/Launcher.h"
@@ -35,29 +36,18 @@ constexpr float kGaugeAngleCap = 1.3090082f;
 constexpr float kKeysAngleCap = 1.1781125f;
 constexpr float kDegrees = 57.2956f;
 constexpr float kOfficialReach = 140.0f;
-constexpr float kOfficialStep = 6.0f;
-constexpr float kBoardMs = 2500.0f;
 constexpr float kDriftMs = 6800.0f;
 constexpr float kOfficialFrom = 2000.0f;
 constexpr float kLongThrow = 8900.0f;
 
-// Sounds of the throws' bank (EventSounds.cpp order) and samples.
-enum { SND_INTENTO1 = 0, SND_FALTA1 = 3, SND_LARGO = 7, SND_FUERTE = 8, SND_NORMAL = 9, SND_CORTO = 10 };
-enum { MUESTRA_PUBLICO = 0, MUESTRA_AMBIENTE = 1, MUESTRA_SUELTA = 5 };
-
-bool Stadium() { return g_estadio > 0; }
-void Play(int handle, int loop = 0) { g_Sounds.PlaySound(handle, loop); }
+bool Stadium() { return Throw_Stadium(); }
+void Play(int handle, int loop = 0) { Throw_Play(handle, loop); }
 
 CComplex2* Target() {
     if (g_iModoCamara1 == kCamOfficial) return g_pJuez;
     if (g_iEstadoJabalina == ESTADO_MIDE) return g_pJabalinaVuelo;
     if (g_iEstadoJabalina == ESTADO_VUELO && g_pAtleta->GetFrame() >= 300) return g_pJabalinaVuelo;
     return g_pAtleta;
-}
-
-void HideSplashes() {
-    for (CBitmap3D* s : {g_pArena1, g_pArena2})
-        if (s && s->GetFrame() > 17.0f) s->SetVisible(0);
 }
 
 void StartState() {
@@ -76,9 +66,7 @@ void StartState() {
         jabalina_Inicializa();
     }
     g_iEstadoJabalina = ESTADO_PREPARA;
-    FieldEvent_ShowBanner(g_iIntento, true);
-    if (Stadium()) Play(g_iSndThrows[SND_INTENTO1 + (g_iIntento - 1) % 3]);
-    g_fAgujaRadar = 0.0f;
+    Throw_AttemptCalls();
 }
 
 void PrepareState() {
@@ -130,7 +118,7 @@ void Release() {
         return;
     }
     FieldEvent_MarkFoul(g_iIntento);
-    if (Stadium()) Play(g_iSndThrows[SND_FALTA1 + platform::Rand() % 4]);
+    Throw_FoulCall();
     g_fAnguloSalida = kFoulAngle;
     g_fVelSalida = g_fFuerza * 0.5f * 10.0f + 300.0f;
 }
@@ -155,55 +143,17 @@ void FlightState() {
     jabalina_Vuelo();
 }
 
-void Official() {
-    if (!g_pJuez->m_bVisible) {
-        g_fTiempoFase += static_cast<float>(g_iTickMs);
-        return;
-    }
-    const float d = FieldEvent_Distance(g_pJuez->m_fPos[0], 0.0f, g_pJuez->m_fPos[2], g_fMarcaX, 0.0f, g_fMarcaZ);
-    if (d > kOfficialReach) {
-        g_pJuez->TurnTo(g_fMarcaX, 0.0f, g_fMarcaZ, 1.0f);
-        g_pJuez->Advance(kOfficialStep);
-    } else {
-        g_pJuez->SetNumAnim(3, 5);
-        g_fTiempoFase += static_cast<float>(g_iTickMs);
-    }
-    if (g_bDerivaCamara) {
-        if (g_pJuez->m_iAnim == 3) {
-            g_fCamParamA -= 6.0f;
-        } else {
-            g_fCamParamA += 2.0f;
-            g_fCamParamB += 2.0f;
-        }
-    }
-    if (g_pJuez->m_iAnim == 3 && g_pJuez->GetFrame() == 29) {
-        g_pJuez->m_fSpeed = 0.0f;
-        FieldEvent_ShowMark();
-    }
-}
-
 void MeasureState() {
     g_bGrabando = 0;
-    HideSplashes();
-    Official();
-    if (g_fTiempoFase >= kBoardMs && !g_bResultadosVistos) {
-        if (FieldEvent_ResultsStep() != -1) g_iEstadoJabalina = ESTADO_FINAL;
-        g_bResultadosVistos = 1;
-    }
+    Throw_HideSplashes();
+    Throw_Official(kOfficialReach);
+    if (Throw_Board()) g_iEstadoJabalina = ESTADO_FINAL;
 }
 
 // The end of an attempt (states 6 and 7); false when the event left.
 bool EndOfAttempt() {
-    const bool over = g_iEstadoJabalina == ESTADO_FINAL && g_iCamaraAnimFinal == 0;
-    if (!over && !FieldEvent_GoOnPressed()) return true;
-    g_iCntFrame = static_cast<int16_t>(g_iCuadroRepe - 1);
-    FieldEvent_ShowMark();
-    FieldEvent_RecordCheck(g_aReplayJabalina);
+    if (!Throw_AttemptOver(g_iEstadoJabalina == ESTADO_FINAL, g_aReplayJabalina)) return true;
     if (g_bRepeRecord) {
-        g_iCntFrame = static_cast<int16_t>(g_iCuadroRepe - 1);
-        FieldEvent_EnterViewer();
-        g_pJuez->m_bVisible = 0;
-        FieldEvent_ShowRecordText();
         g_iModoCamara1 = kCamSide;
         return true;
     }
@@ -294,9 +244,9 @@ bool Viewer() {
 
 // The official faces the visible javelins: hand, stuck, then flying.
 void OfficialLooks() {
-    if (g_iEstadoJabalina == ESTADO_MIDE || !g_pJuez->m_bVisible) return;
-    for (CComplex2* m : {g_pJabalinaMano, g_pJabalinaClavada, g_pJabalinaVuelo})
-        if (m->m_bVisible) g_pJuez->TurnTo(m->m_fPos[0], m->m_fPos[1], m->m_fPos[2], 1.0f);
+    if (g_iEstadoJabalina == ESTADO_MIDE) return;
+    CComplex2* const models[3] = {g_pJabalinaMano, g_pJabalinaClavada, g_pJabalinaVuelo};
+    Throw_OfficialLooks(models, 3);
 }
 
 bool ResultStands() {
@@ -413,7 +363,7 @@ void jabalina_Vuelo() {
     else
         Stuck();
     g_fTiempoVuelo += static_cast<float>(g_iTickMs);
-    HideSplashes();
+    Throw_HideSplashes();
 }
 
 // --- replay frames --------------------------------------------------------------

@@ -19,7 +19,7 @@ const EventRow kRows[31] = {
     {"PESO", "InitPeso", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantpeso.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"JAVALINA", "InitJabalina", InitJabalina, RIVALS_THROWS, PREPARE_NONE, "pantjava.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"DISCO", "InitDisco", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantdisc.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
-    {"MARTILLO", "Initmartillo", nullptr, RIVALS_THROWS, PREPARE_NONE, "pantmart.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"MARTILLO", "Initmartillo", Initmartillo, RIVALS_THROWS, PREPARE_NONE, "pantmart.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"800M", "Initfondo", nullptr, RIVALS_NONE, PREPARE_NONE, "pant800.bmp", nullptr, RESULTS_RACES, nullptr},
     {"1500M", "Initfondo", nullptr, RIVALS_NONE, PREPARE_NONE, "pant1500.bmp", nullptr, RESULTS_RACES, nullptr},
     {"3000MO", "Initfondo", nullptr, RIVALS_NONE, PREPARE_WOMENS_STEEPLECHASE, "pant30-O.bmp", "pant3000.bmp", RESULTS_RACES, nullptr},
