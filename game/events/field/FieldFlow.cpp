@@ -92,8 +92,7 @@ bool FieldEvent_NetInit() {
     if (juego_abortado || g_iJugadorActual < 0 || g_iJugadorActual > 7 || g_iNumHum < 1 || g_iNumHum > 8) return false;
     Match_ResetMarks();
     if (g_pRed && g_pRed->m_bHost) env_info_menus();
-    Arrive();
-    if (juego_abortado) return false;
+    Arrive();  // a barrier given up sets juego_abortado: the first tick leaves
     CountryRecord& local = MiVPartida.e[g_iJugadorActual];
     local.nPuesto = 0;
     g_pJugadores[0] = &local.p[0];

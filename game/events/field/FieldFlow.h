@@ -27,8 +27,9 @@ bool FieldEvent_LeaveViewer();
 // The Init's network steps: the menus' handler, the received marks reset,
 // the host's game block, the arrival barrier; then the local competitor's
 // place 0 and g_pJugadores[0] its country's first athlete, whose country
-// tuning is read. False when the match cannot go on (a slot outside 0-7,
-// a player count outside 1-8, or the barrier given up).
+// tuning is read. False when the match cannot go on (a slot outside 0-7 or
+// a player count outside 1-8); a barrier given up leaves juego_abortado set
+// and the event's first tick leaves.
 bool FieldEvent_NetInit();
 // The End's network step: the local competitor's marks (message 32).
 void FieldEvent_NetEnd();

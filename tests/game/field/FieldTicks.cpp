@@ -10,6 +10,7 @@
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/menus/MenuSystem.h"
+#include "game/framework/net/NetSession.h"
 #include "game/framework/services/venue/GameBlock.h"
 #include "platform/random.h"
 #include "platform/test_mode.h"
@@ -112,6 +113,7 @@ bool FieldTicks::Launch(int event, const std::function<void()>& prepared) {
 bool FieldTicks::Tick(const std::vector<int>& keys) {
     if (!running) return false;
     input->keys = keys;
+    if (g_pRed) g_pRed->ReceiveMessages();
     g_pInput->Update();
     g_iDeltaMs = g_iTickMs;
     const bool more = g_pfnLoop();
