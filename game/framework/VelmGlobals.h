@@ -18,20 +18,22 @@ extern CQ7Pack* g_pVariosDat;    // "sonidos\varios.dat"
 extern CQ7Pack* g_pLanguageDat;  // "language.dat"
 extern CFileIni* g_pIniIdioma;   // "spanish.ini" of data.dat, values trimmed
 
-// Game mode of the main menu (0 competition, 1 career, ...) and the
-// difficulty of the team screen (0, 1, 2) (GameData.cpp until their screens own them).
+// The running game, read by the services and events as well as set by the
+// screens (GameData.cpp): the game mode of the main menu (0 competition,
+// 1 career, ...) and its hidden mode of a changed athlete field; the team
+// screen's difficulty (0, 1, 2), sex (0 men, 1 women) and player's country
+// (0-9 in the database's order).
 extern int g_iModoJuego;
+extern int g_iTrucoAtletas;
 extern int g_iHandicap;
-// The running game (GameData.cpp until the launcher, team, main-menu and
-// career screens own them).
+extern int g_iSexo;
+extern int g_iPaisJugador;
+// (GameData.cpp until the launcher and career screens own them.)
 extern int g_iPrueba;            // running event; 32 the women's steeplechase while it runs
 extern int g_iTipoCompeticion;   // 0 practice, 1 competition
-extern int g_iSexo;              // 0 men, 1 women
-extern int g_iPaisJugador;       // player's country, 0-9 in the database's order
 extern int g_iPaisJugador2;      // player two's country in split-screen games
 extern int g_iTurnoSplit;        // turn of a split-screen event: 0 player one, 1 player two
 extern int g_bSplit;             // two players on one screen
-extern int g_iTrucoAtletas;      // hidden mode: a changed athlete field
 extern float g_fNivelFuerza;     // career athlete's strength level (0-100)
 extern float g_fNivelSalto;      // career athlete's jump level (0-100)
 // Career athlete's throwing form and jumping ability (100 when created),
@@ -240,13 +242,26 @@ extern uint8_t g_bHelpBoxOpen;     // a help or message box freezes the widgets
 extern int g_iSndBoton, g_iSndBeep, g_iSndBSimple;  // hover, press, simple click sounds
 
 // Menu screens (screens/). What the options popup and the save dialog
-// offer: 1 load, 2 save; the kind of save slots; a game was just loaded;
-// the save dialog opens to load; competitors of an event (4-8).
+// offer: 1 load, 2 save; a game was just loaded; competitors of an event
+// (4-8) (MConfiguracion.cpp). The save dialog opens to load (saves/Grabar.cpp);
+// the kind of save slots (the bit of value 1: career, else competition) and
+// the slot names (saves/SaveSlots.cpp).
 extern int g_iLoadSaveOptions;
-extern int g_iTipoSlots;
 extern int g_bPartidaCargada;
-extern int g_bModoCargar;
 extern int g_iParticipantes;
+extern int g_bModoCargar;
+extern int g_iTipoSlots;
+extern char g_aszNombresSlots[8][32];
+// Main menu (MainMenu.cpp): the hidden modes' flags (an athlete field
+// changed, animal models, every event open, the career boost) and the
+// career creator's keep-data flag.
+extern int g_iTrucoAnimales;
+extern int g_iTrucoPruebas;
+extern int g_iTrucoCarrera;
+extern int g_bCreadorEnCurso;
+// Team screen (competition/TeamMenu.cpp): the next events menu starts in
+// qualifying mode.
+extern int g_bResetModalidad;
 
 // Options of "setup.ini" (SetupIni.cpp): DETALLE 0-2, MUSICA, SONIDO, LOD
 // (0 high .. 2 low), SOMBRAS, SESTADIO, FIGURANTES, MOBILIARION (0/1),

@@ -20,6 +20,13 @@ const std::vector<std::pair<std::string, std::string>> kFooterTips = {
     {"OPC_PANTERIOR", "Previous screen"},
     {"OPC_PSIGUIENTE", "Next screen"}};
 
+Canvas Crop(const Canvas& from, int x, int y, int w, int h) {
+    Canvas piece(w, h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) piece.Set(i, j, from.Get(x + i, y + j));
+    return piece;
+}
+
 const char* const kModes[8] = {"Competition", "Career", "Free play", "Multiplayer",
                                "Tutorial",    "Credits", "Options",  "Replays"};
 
@@ -36,12 +43,14 @@ void AddMainMenu(Kit& kit) {
     c.Ring(328, 251, 104, 4, s.Th().accent);
     s.Label(190, 440, "Choose a mode with the arrows, start it with the ball", 13);
     p.Add("fondopri.bmp", s.Bmp());
-    Canvas left(165, 200, Rgb{0, 0, 0}), right(165, 200, Rgb{0, 0, 0});
+    // The arrows and the ball are drawn unkeyed over the background: each is
+    // the background's piece under it with its shape.
+    Canvas left = Crop(c, 163, 150, 165, 200), right = Crop(c, 328, 149, 165, 200);
     left.Triangle(150, 30, 150, 170, 20, 100, Rgb::Hex(0x7FD0FF));
     right.Triangle(15, 30, 15, 170, 145, 100, Rgb::Hex(0x7FD0FF));
     p.Add("opc_izq.bmp", left.Bmp());
     p.Add("opc_der.bmp", right.Bmp());
-    Canvas ball(200, 200, Rgb{0, 0, 0});
+    Canvas ball = Crop(c, 228, 150, 200, 200);
     ball.Disc(100, 100, 98, Rgb::Hex(0xF0F4FA));
     ball.Disc(80, 78, 40, Rgb::Hex(0xFFFFFF));
     Face go(FontStyle::kSansBold, 40);
@@ -247,7 +256,8 @@ void AddEventsMenu(Kit& kit) {
     p.Add("medailum.bmp", medals.Bmp());
     p.Add("botmeizq.bmp", bl.Bmp());
     p.Add("botmeder.bmp", br.Bmp());
-    for (int n = 0; n < 33; ++n) p.Add(std::to_string(n + 1) + ".bmp", EventPicture(n, 184, 150).Bmp());
+    // Between the paging arrows, above them.
+    for (int n = 0; n < 33; ++n) p.Add(std::to_string(n + 1) + ".bmp", EventPicture(n, 150, 98).Bmp());
     Canvas closed(60, 60, Rgb{0, 0, 0});
     closed.Disc(30, 30, 28, Rgb::Hex(0xC0392B));
     closed.Fill(12, 26, 36, 8, Rgb{255, 255, 255});

@@ -18,6 +18,7 @@
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/menus/Cortina.h"
 #include "game/framework/screens/Configuracion.h"
+#include "game/framework/screens/Intro.h"
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/net/NetSession.h"
@@ -109,7 +110,7 @@ bool CVelmApp::AppInitialize() {
     g_pRed = new (std::nothrow) CNetSession;
     if (g_pRed) g_pRed->m_fnWaitPump = DoEvents;
     if (!InitSys()) return false;
-    g_pfnInit = Init_Arranque;
+    g_pfnInit = InitVisor;
     if (PFNINIT start = StartScreenInit(g_startScreen)) {
         Q7_Log("Velmora: start screen %s\n", g_startScreen.c_str());
         LoadGameTables();

@@ -34,7 +34,3 @@ void FinalizeGame();
 void LoadGameTables();
 // Lets the next LoadGameTables read the tables again (tests).
 void ResetGameTables();
-
-// The first screen until the intro exists: a black screen that runs until
-// the program is asked to end.
-bool Init_Arranque();

@@ -32,6 +32,7 @@ void CTextMenu::BeginEdit() {
     m_iBlinkPeriod = kBlinkMs;
     m_bCaret = 0;
     Menu_CopyText(m_szEdit, sizeof m_szEdit, m_szShown);
+    m_bWaitRelease = 1;
     g_bCursor = 0;
 }
 
@@ -67,7 +68,8 @@ void CTextMenu::Update() {
     if (!m_bEditing) return;
     Blink();
     m_iKey = GetLastKeyChar();
-    if (m_iKey != -1 && (m_iKey != m_iLastKey || m_iRepeatTime <= 0)) {
+    if (m_bWaitRelease && m_iKey == -1) m_bWaitRelease = 0;
+    if (!m_bWaitRelease && m_iKey != -1 && (m_iKey != m_iLastKey || m_iRepeatTime <= 0)) {
         m_iLastKey = m_iKey;
         m_iRepeatTime = kRepeatMs;
         TypeKey(m_iKey);

@@ -2,6 +2,7 @@
 // A one-line label bound to the caller's string; with flag 0x10 a click makes
 // it an edit field (caret "_" blinking every 500 ms, typed characters with a
 // 200 ms repeat, Backspace, Enter ends) that writes back into that string.
+// An edit begun while a key is held (Enter) waits for its release.
 // The caller's buffer must hold 32 bytes: text and caret stay within 31.
 #include <cstdint>
 
@@ -50,6 +51,7 @@ public:
     int m_iLastKey = -1, m_iKey = -1;
     int m_iRepeatTime = 100;
     int m_iMaxLength = kMaxLength;
+    int m_bWaitRelease = 0;  // an edit takes characters only after a key release
     CMenuFont* m_pFont = nullptr;
 
 private:

@@ -18,12 +18,10 @@
 #include "game/framework/menus/SliderMenu.h"
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/Configuracion.h"
-#include "game/framework/screens/MainMenu.h"
+#include "game/framework/screens/saves/Grabar.h"
 
 int g_iLoadSaveOptions = 0;
-int g_iTipoSlots = 0;
 int g_bPartidaCargada = 0;
-int g_bModoCargar = 0;
 int g_iParticipantes = 8;
 
 namespace {

@@ -1,9 +1,22 @@
 #pragma once
-// Stand-ins until the real main menu and the save dialog are built: the main
-// menu shows its background; Escape opens the exit dialog, Enter the options
-// screen and, in test mode, O the options popup. The save dialog returns at
-// once.
+// The main menu: a carousel of the eight game modes turned with two arrows
+// and started with the ball, the exit dialog, the version label, and nine
+// typed words that reveal hidden pictures and switch hidden modes on.
 bool Init_MainMenu();
 bool Loop_MainMenu();
 void End_MainMenu();
-bool Init_Grabar();
+
+// The career and multiplayer modes until their screens exist: the main
+// menu's background with "Non disponibile"; Escape, Enter or a click go back.
+bool Init_NoDisponible();
+bool Loop_NoDisponible();
+void End_NoDisponible();
+
+// Carousel zone of a layout point: the ball's disc, the previous or next
+// arrow's half of the ellipse around it, or none.
+enum MainMenuZone { ZONE_NONE, ZONE_BALL, ZONE_PREVIOUS, ZONE_NEXT };
+MainMenuZone MainMenu_Zone(int x, int y);
+
+// The Init of game mode 0-7 (null outside).
+using PFNMODEINIT = bool (*)();
+PFNMODEINIT MainMenu_ModeInit(int mode);

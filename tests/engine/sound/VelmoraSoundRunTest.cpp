@@ -1,5 +1,5 @@
 // The real program opens its sound device at start-up, plays the menus'
-// music and closes the device at the end: on OpenAL Soft's wave writer that
+// music once the intro is skipped and closes the device at the end: on OpenAL Soft's wave writer that
 // leaves a finished, audible WAV file.
 #include <gtest/gtest.h>
 
@@ -25,11 +25,15 @@ TEST(VelmoraSoundRunTest, StartUpPlaysMusicAndShutdownClosesTheDevice) {
     ASSERT_TRUE(fixtures::SaveBytes("musica/menus.ogg", fixtures::MakeOggVorbis(2, 44100, 44100)));
     const std::string out = dir.Path() + "/out.wav";
     ASSERT_TRUE(testsupport::WriteFile("al.conf", "[general]\nsample-type = int16\n[wave]\nfile = " + out + "\n"));
+    // The intro is silent: an early Enter goes on to the main menu and its music.
+    ASSERT_TRUE(testsupport::WriteFile("script.txt", std::string("- x5\nkeys=RETURN\n")));
     std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + dir.Path() + "/al.conf",
-                                     "XDG_RUNTIME_DIR=" + dir.Path()};
+                                     "XDG_RUNTIME_DIR=" + dir.Path(), "VELMORA_TEST_MODE=1",
+                                     "VELMORA_INPUT_SCRIPT=" + dir.Path() + "/script.txt"};
     for (char** e = environ; *e; ++e) {
         const std::string var(*e);
-        if (var.rfind("ALSOFT_", 0) != 0 && var.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(var);
+        if (var.rfind("ALSOFT_", 0) != 0 && var.rfind("XDG_RUNTIME_DIR=", 0) != 0 && var.rfind("VELMORA_", 0) != 0)
+            env.push_back(var);
     }
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
@@ -38,8 +42,8 @@ TEST(VelmoraSoundRunTest, StartUpPlaysMusicAndShutdownClosesTheDevice) {
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, VELMORA_BIN, nullptr, nullptr, argv, envp.data()), 0);
 
-    // Two seconds of output: the music fades in over the first second.
-    for (int i = 0; i < 300 && testsupport::ReadFile(out).size() < 2 * 44100 * 4; ++i) platform::SleepMs(100);
+    // Four seconds of output: the music starts with the main menu and fades in over a second.
+    for (int i = 0; i < 300 && testsupport::ReadFile(out).size() < 4 * 44100 * 4; ++i) platform::SleepMs(100);
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -35,9 +35,11 @@ bool FakeInput::LastChar(int* c) const {
     return true;
 }
 
+void MenuTest::WriteData() { ASSERT_TRUE(fixtures::WriteMenuKit("", false)); }
+
 void MenuTest::SetUp() {
     platform::EnableTestMode();
-    ASSERT_TRUE(fixtures::WriteMenuKit("", false));
+    ASSERT_NO_FATAL_FAILURE(WriteData());
     g_fEscalaX = g_fEscalaY = 1.0f;
     g_iScrWd = 640;
     g_iScrHg = 480;

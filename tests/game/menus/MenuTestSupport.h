@@ -33,6 +33,8 @@ class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The data in the scratch folder: the menus' sample archives.
+    virtual void WriteData();
 
     // One pass of the game's frame (no drawing without a GL context).
     void Tick(int passes = 1);

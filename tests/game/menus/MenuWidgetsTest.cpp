@@ -247,6 +247,8 @@ TEST_F(TextFieldTest, ACaretFitsOnlyBelowTheMaximumAndEnterDropsIt) {
     CTextMenu field(MENU_EDITABLE, 100, 100, 200, 20, name, nullptr, 0, kMenuWhite);
     g_iDeltaMs = 0;
     field.BeginEdit();
+    input->typed = -1;  // an edit takes characters once a key was released
+    field.Update();
     for (int i = 0; i < 30; ++i) {
         input->typed = 'a' + i % 2;
         field.Update();

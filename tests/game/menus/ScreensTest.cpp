@@ -17,6 +17,7 @@
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/MainMenu.h"
+#include "game/framework/screens/saves/Grabar.h"
 #include "tests/game/menus/MenuTestSupport.h"
 #include "tools/fixtures/IniWriter.h"
 #include "tools/fixtures/MenuKit.h"
@@ -192,10 +193,12 @@ TEST(HelpText, LinesAreJoinedCountedAndCut) {
 
 class PopupTest : public ScreenTest {
 protected:
+    // The popup over the main menu, as a screen's options button opens it.
     void Open() {
         ASSERT_TRUE(Init_MainMenu());
         Tick();
-        Press(KEY_O);
+        g_pfnLoopOpciones = Loop_MainMenu;
+        ASSERT_TRUE(Init_MConfiguracion());
         ASSERT_EQ(g_pfnLoop, Loop_MConfiguracion);
     }
     static int RowY(int row) { return 158 + 23 * row + 8; }
@@ -241,17 +244,22 @@ TEST_F(PopupTest, CurtainsLoadSaveAndALoadedGameClosesThePopup) {
     ASSERT_TRUE(Init_MainMenu());
     g_iLoadSaveOptions = 3;
     Tick();
-    Press(KEY_O);
-    ASSERT_EQ(g_pfnLoop, Loop_MConfiguracion);
+    g_pfnLoopOpciones = Loop_MainMenu;
+    ASSERT_TRUE(Init_MConfiguracion());
     Click(410, RowY(3));
     EXPECT_EQ(g_iCortinas, 0);
     EXPECT_EQ(Text(Labels()[1]), "NO");
     EXPECT_TRUE(HasButtonAt(260, 334));
     EXPECT_TRUE(HasButtonAt(260, 361));
-    Click(300, 345);
+    Click(300, 345);  // the save and load dialog, to load
     EXPECT_EQ(g_bModoCargar, 1);
-    Click(300, 372);
+    EXPECT_EQ(g_pfnLoop, Loop_Grabar);
+    Press(KEY_ESCAPE);
+    EXPECT_EQ(g_pfnLoop, Loop_MConfiguracion);
+    Click(300, 372);  // to save
     EXPECT_EQ(g_bModoCargar, 0);
+    EXPECT_EQ(g_pfnLoop, Loop_Grabar);
+    Press(KEY_ESCAPE);
     EXPECT_EQ(g_pfnLoop, Loop_MConfiguracion);
     g_bPartidaCargada = 1;
     Tick();

@@ -1,8 +1,9 @@
 // The real program in test mode on the sample data kit, started on the
 // options screen and played from an input script as a new user would: it
 // changes volumes, detail and control, opens the help and message boxes,
-// leaves through the curtain to the main menu, changes the curtain option in
-// the popup and redefines the keys, and quits through the exit dialog.
+// leaves through the curtain to the main menu, goes to free play, changes the
+// curtain option in its options popup and redefines the keys, and quits
+// through the exit dialog.
 // Screenshots taken with Insert show what was on screen.
 #include <gtest/gtest.h>
 
@@ -11,79 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/Q7Pack.h"
-#include "engine/pictures/Q7Bitmap.h"
 #include "game/framework/data/FileIni.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/ScreenRun.h"
 #include "tests/support/TestKit.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fixtures/IniWriter.h"
 
 namespace {
 
-// Builds an input script, tracking where the mouse is (layout units at 640 x 480).
-class Script {
-public:
-    void Idle(int ticks) { m_text += "- x" + std::to_string(ticks) + "\n"; }
-    void Move(int x, int y) {
-        m_text += "mouse=" + std::to_string(x - m_x) + "," + std::to_string(y - m_y) + "\n";
-        m_x = x;
-        m_y = y;
-    }
-    void Press() { m_text += "mouse=0,0,1\n-\n"; }
-    void Click(int x, int y) {
-        Move(x, y);
-        Press();
-    }
-    // A box narrows the mouse area: against the top-left corner it is at (0, 0) again.
-    void Home() {
-        m_text += "mouse=-2000,-2000\n";
-        m_x = m_y = 0;
-    }
-    void Key(const std::string& name) { m_text += "keys=" + name + "\n-\n"; }
-    const std::string& Text() const { return m_text; }
-
-private:
-    std::string m_text;
-    int m_x = 320, m_y = 240;
-};
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> bgra;  // rows bottom first
-    uint32_t Pixel(int x, int y) const {  // layout point, y down
-        const size_t at = (static_cast<size_t>(height - 1 - y) * width + x) * 4;
-        return static_cast<uint32_t>(bgra[at + 2]) << 16 | static_cast<uint32_t>(bgra[at + 1]) << 8 | bgra[at];
-    }
-};
-
-Shot ReadShot(const std::string& path) {
-    const std::vector<uint8_t> b = testsupport::ReadFile(path);
-    Shot s;
-    if (b.size() < 18) return s;
-    s.width = b[12] | b[13] << 8;
-    s.height = b[14] | b[15] << 8;
-    const size_t offset = 18 + b[0];
-    if (b[16] != 32 || b.size() < offset + static_cast<size_t>(s.width) * s.height * 4) return Shot();
-    s.bgra.assign(b.begin() + static_cast<long>(offset), b.end());
-    return s;
-}
-
-// A pixel (0xRRGGBB) of a picture of the kit, as the menus load it.
-uint32_t KitPixel(const char* archive, const char* picture, int x, int y) {
-    CQ7Pack pack(archive);
-    Bitmap bmp;
-    if (!pack.ReadBMP(picture, &bmp) || x >= static_cast<int>(bmp.m_uWidth) || y >= static_cast<int>(bmp.m_uHeight))
-        return 0xdeadbe;
-    const uint8_t* p = bmp.m_pPixels + (static_cast<size_t>(y) * bmp.m_uWidth + x) * 3;
-    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
-}
-
-std::string Hex(uint32_t c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06x", c);
-    return text;
-}
+using testsupport::Hex;
+using testsupport::KitPixel;
+using testsupport::ReadShot;
+using testsupport::Shot;
 
 TEST(VelmoraOptionsRun, ANewUserChangesTheOptionsRedefinesKeysAndQuits) {
     testsupport::ScopedTempDir dir;
@@ -97,7 +38,7 @@ TEST(VelmoraOptionsRun, ANewUserChangesTheOptionsRedefinesKeysAndQuits) {
     std::string error;
     ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
 
-    Script s;
+    testsupport::ScriptBuilder s;
     s.Idle(2);
     s.Click(317, 218);  // music volume left, twice
     s.Click(317, 218);
@@ -117,7 +58,10 @@ TEST(VelmoraOptionsRun, ANewUserChangesTheOptionsRedefinesKeysAndQuits) {
     s.Key("ESCAPE,INSERT");  // to the main menu: shot 3, the curtain's first frame
     s.Idle(29);
     s.Key("INSERT");  // shot 4, the curtain gone
-    s.Key("O");
+    s.Click(440, 251);  // the main menu's next arrow, twice: free play
+    s.Click(440, 251);
+    s.Click(328, 251);  // its ball
+    s.Click(429, 439);  // the free play screen's options button opens the popup
     s.Click(410, 235);  // curtains off
     s.Click(320, 314);  // redefine
     for (const char* key : {"A", "S", "D", "F", "G", "A", "H", "J", "K", "L", "Z"}) {
@@ -125,6 +69,7 @@ TEST(VelmoraOptionsRun, ANewUserChangesTheOptionsRedefinesKeysAndQuits) {
         s.Idle(38);
     }
     s.Key("ESCAPE");  // closes the popup
+    s.Key("ESCAPE");  // back to the main menu
     s.Key("ESCAPE");  // exit dialog
     s.Key("INSERT");  // shot 5
     s.Key("RETURN");
@@ -137,8 +82,9 @@ TEST(VelmoraOptionsRun, ANewUserChangesTheOptionsRedefinesKeysAndQuits) {
     ASSERT_EQ(game.Wait(150), 1) << game.Log();
     EXPECT_TRUE(testsupport::InOrder(
         game.Log(), {"screen: Init_Configuracion", "screen: Init_ConfiguracionHelp", "screen: Init_ConfiguracionMensaje",
-                     "screen: Init_ConfiguracionMensaje", "screen: Init_MainMenu", "screen: Init_MConfiguracion",
-                     "screen: Init_Redefinir", "screen: Init_Exit", "Q7App: shutdown"}))
+                     "screen: Init_ConfiguracionMensaje", "screen: Init_MainMenu", "screen: Init_FreePlay1",
+                     "screen: Init_MConfiguracion", "screen: Init_Redefinir", "screen: Init_MainMenu",
+                     "screen: Init_Exit", "Q7App: shutdown"}))
         << game.Log();
 
     CFileIni saved;

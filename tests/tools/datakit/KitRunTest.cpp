@@ -1,6 +1,7 @@
 // The real game on the kit, in test mode, under the test X server and
-// OpenAL Soft's wave writer: it draws its first screen (not black), plays
-// audible music and ends with status 1 on SIGTERM. Prints the time from
+// OpenAL Soft's wave writer: it draws its first screen, the intro (not
+// black), plays the main menu's audible music once Enter skips the intro,
+// and ends with status 1 on SIGTERM. Prints the time from
 // start to the first drawn frame.
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(KitRun, TheGameDrawsItsFirstScreenPlaysMusicAndEndsOnSigterm) {
     ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
     ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n")));
     ASSERT_EQ(mkdir("screenshots", 0777), 0);
-    ASSERT_TRUE(testsupport::WriteFile("script.txt", std::string("- x30\nkeys=INSERT\n")));
+    ASSERT_TRUE(testsupport::WriteFile("script.txt", std::string("- x30\nkeys=INSERT\n-\nkeys=RETURN\n")));
     const std::string out = dir.Path() + "/out.wav";
     ASSERT_TRUE(testsupport::WriteFile("al.conf", "[general]\nsample-type = int16\n[wave]\nfile = " + out + "\n"));
 

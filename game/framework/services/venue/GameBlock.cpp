@@ -134,11 +134,21 @@ void Arcade_Genera_Partida() {
     OpenFirstEvents();
 }
 
-bool ArcadeState_Write(FILE* file) {
+void ArcadeState_ToBytes(uint8_t* out) {
     Records_Load();
-    if (!file) return false;
     const int32_t head[3] = {g_iHandicap, g_iSexo, g_iPaisJugador};
-    return std::fwrite(head, sizeof head, 1, file) == 1 && std::fwrite(&MiVPartida, sizeof MiVPartida, 1, file) == 1;
+    std::memcpy(out, head, sizeof head);
+    std::memcpy(out + sizeof head, &MiVPartida, sizeof MiVPartida);
+}
+
+bool ArcadeState_Write(FILE* file) {
+    if (!file) {
+        Records_Load();
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(kArcadeStateSize));
+    ArcadeState_ToBytes(bytes.data());
+    return std::fwrite(bytes.data(), bytes.size(), 1, file) == 1;
 }
 
 bool ArcadeState_Read(FILE* file) {

@@ -19,6 +19,8 @@ void Arcade_Genera_Partida();
 // Reloads the records tables, then writes handicap, sex, player country and
 // the block at the stream's position. True when every byte was written.
 bool ArcadeState_Write(FILE* file);
+// Reloads the records tables, then the same bytes into `out` (kArcadeStateSize).
+void ArcadeState_ToBytes(uint8_t* out);
 // Reads the whole arcade state from the stream's position and commits it
 // only when it is complete and sound (ArcadeState_FromBytes); the records
 // tables are reloaded either way. True when the state was taken.

@@ -1,0 +1,132 @@
+#include "game/framework/screens/saves/SaveSlots.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/app/Q7Log.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/data/AthleteRecord.h"
+#include "game/framework/data/Records.h"
+#include "game/framework/services/venue/GameBlock.h"
+#include "platform/files.h"
+
+int g_iTipoSlots = 0;
+char g_aszNombresSlots[kNumSlots][kSlotNameSize];
+
+namespace {
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kNumSlots; }
+
+// The name field of a slot file's bytes, terminated within its 32 bytes.
+void NameFrom(const std::string& bytes, char* name) {
+    const size_t n = bytes.size() < kSlotNameSize ? bytes.size() : kSlotNameSize;
+    std::memset(name, 0, kSlotNameSize);
+    std::memcpy(name, bytes.data(), n);
+    name[kSlotNameSize - 1] = '\0';
+}
+
+void SetName(int slot, const char* name) {
+    std::memset(g_aszNombresSlots[slot], 0, kSlotNameSize);
+    std::strncpy(g_aszNombresSlots[slot], name, kSlotNameSize - 1);
+}
+
+// The name the slot's file holds, "Vuoto" when it cannot be read.
+void ReadName(bool career, int slot) {
+    std::string bytes;
+    if (platform::ReadWholeFile(Slots_Path(career, slot).c_str(), &bytes) && bytes.size() >= kSlotNameSize)
+        NameFrom(bytes, g_aszNombresSlots[slot]);
+    else
+        SetName(slot, kSlotEmptyName);
+}
+
+int32_t Int32At(const std::string& bytes, size_t at) {
+    int32_t v;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+}
+
+// Handicap, sex and player country of an arcade state's head.
+bool SoundHead(const std::string& bytes, size_t at) {
+    const int32_t handicap = Int32At(bytes, at), sex = Int32At(bytes, at + 4), country = Int32At(bytes, at + 8);
+    return handicap >= 0 && handicap <= 2 && sex >= 0 && sex <= 1 && country >= 0 && country < 10 &&
+           country < g_nPaises;
+}
+
+}  // namespace
+
+bool Slots_Career() { return (g_iTipoSlots & 1) != 0; }
+
+std::string Slots_Path(bool career, int slot) {
+    if (!ValidSlot(slot)) return "";
+    char path[32];
+    std::snprintf(path, sizeof path, career ? "sav\\manag%03d.sav" : "sav\\arcad%03d.sav", slot);
+    return path;
+}
+
+std::string Slots_FileBytes(const char* name, int used, const void* body, size_t bodySize) {
+    std::string bytes(kSlotHeaderSize + bodySize, '\0');
+    if (name) std::memcpy(&bytes[0], name, strnlen(name, kSlotNameSize - 1));
+    const int32_t flag = used;
+    std::memcpy(&bytes[kSlotNameSize], &flag, sizeof flag);
+    if (bodySize) std::memcpy(&bytes[kSlotHeaderSize], body, bodySize);
+    return bytes;
+}
+
+void CreaSlots() {
+    platform::MakeDirectory("sav");
+    const std::string fresh = Slots_FileBytes(kSlotEmptyName, 0, nullptr, 0);
+    for (bool career : {true, false}) {
+        for (int slot = 0; slot < kNumSlots; ++slot) {
+            const std::string path = Slots_Path(career, slot);
+            if (platform::FileExists(path.c_str())) continue;
+            if (!platform::ReplaceFile(path.c_str(), fresh.data(), fresh.size()))
+                Q7_Log("#!slot %s: cannot be created\n", path.c_str());
+        }
+    }
+}
+
+void LeeNombresSlots() {
+    CreaSlots();
+    const bool career = Slots_Career();
+    for (int slot = 0; slot < kNumSlots; ++slot) ReadName(career, slot);
+}
+
+bool GrabaSlot(int slot) {
+    if (!ValidSlot(slot)) return false;
+    const bool career = Slots_Career();
+    bool written = false;
+    if (career) {
+        Q7_Log("#!slot %d: career games cannot be saved yet\n", slot);
+    } else {
+        uint8_t body[kArcadeStateSize];
+        ArcadeState_ToBytes(body);
+        const std::string bytes = Slots_FileBytes(g_aszNombresSlots[slot], 1, body, sizeof body);
+        written = platform::ReplaceFile(Slots_Path(career, slot).c_str(), bytes.data(), bytes.size());
+        if (!written) Q7_Log("#!slot %d: cannot be written\n", slot);
+    }
+    if (!written) ReadName(career, slot);
+    return written;
+}
+
+int CargaSlot(int slot) {
+    if (!ValidSlot(slot)) return 0;
+    const bool career = Slots_Career();
+    std::string bytes;
+    if (!platform::ReadWholeFile(Slots_Path(career, slot).c_str(), &bytes)) return 0;
+    if (bytes.size() >= kSlotNameSize) NameFrom(bytes, g_aszNombresSlots[slot]);
+    if (bytes.size() < kSlotHeaderSize || Int32At(bytes, kSlotNameSize) != 1) return 0;
+    if (career) {
+        Q7_Log("#!slot %d: career games cannot be loaded yet\n", slot);
+        return 0;
+    }
+    const size_t need = kSlotHeaderSize + static_cast<size_t>(kArcadeStateSize);
+    if (bytes.size() < need || !SoundHead(bytes, kSlotHeaderSize)) {
+        Q7_Log("#!slot %d: damaged, not loaded\n", slot);
+        return 0;
+    }
+    const auto* body = reinterpret_cast<const uint8_t*>(bytes.data()) + kSlotHeaderSize;
+    if (!ArcadeState_FromBytes(body, static_cast<size_t>(kArcadeStateSize))) return 0;
+    Records_Load();
+    return 1;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The save slots: two sets of eight files in "sav", career slots
+// "sav\manag%03d.sav" and competition slots "sav\arcad%03d.sav". A slot file
+// is a 32-byte name (zero-padded), an int32 used flag (0 never written) and
+// the body: the arcade state for a competition slot. g_iTipoSlots (bit of
+// value 1: career) chooses the set; g_aszNombresSlots holds its names.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int kNumSlots = 8;
+constexpr int kSlotNameSize = 32;
+constexpr int kSlotHeaderSize = kSlotNameSize + 4;
+constexpr const char* kSlotEmptyName = "Vuoto";
+
+// True when g_iTipoSlots names the career set.
+bool Slots_Career();
+// Path of slot 0-7 of a set ("" outside 0-7).
+std::string Slots_Path(bool career, int slot);
+
+// Creates "sav" and every missing slot file of both sets as a new slot
+// (the name "Vuoto", used 0: 36 bytes).
+void CreaSlots();
+// CreaSlots, then the names of the eight slots of the current set; a slot
+// that cannot be read reads "Vuoto".
+void LeeNombresSlots();
+// Writes slot 0-7 of the current set with its name and the running game,
+// replacing the whole file at once. False when nothing was written (career
+// slots until the career body exists, a bad slot, a failed write); the
+// slot's name is then the one its file holds.
+bool GrabaSlot(int slot);
+// Loads slot 0-7 of the current set into the running game: 1 when a whole,
+// sound game was read and taken, else 0 with the game untouched. The name
+// is read whenever the file can be.
+int CargaSlot(int slot);
+
+// The bytes of a slot file holding the name and the body (tests, tools).
+std::string Slots_FileBytes(const char* name, int used, const void* body, size_t bodySize);

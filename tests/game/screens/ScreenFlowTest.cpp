@@ -1,0 +1,309 @@
+// The menu screens on the sample data kit, driven through the game's frame
+// with a fake mouse and keyboard (no display): the main menu's carousel and
+// words, the credits' tick rate, the competition's load path from the team
+// screen and the events menu, the events menu's rules and overlays, and the
+// save dialog's name entry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/files/Q7Pack.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/core/GameFrame.h"
+#include "game/framework/core/VelmApp.h"
+#include "game/framework/data/PlayersDb.h"
+#include "game/framework/launcher/Launcher.h"
+#include "game/framework/menus/BitmapMenu.h"
+#include "game/framework/menus/Dialogs.h"
+#include "game/framework/menus/MenuScreen.h"
+#include "game/framework/menus/MenuSystem.h"
+#include "game/framework/menus/TextMenu.h"
+#include "game/framework/screens/Configuracion.h"
+#include "game/framework/screens/Credits.h"
+#include "game/framework/screens/MainMenu.h"
+#include "game/framework/screens/competition/CorrectoMenu.h"
+#include "game/framework/screens/competition/PruebaMenu.h"
+#include "game/framework/screens/competition/TeamMenu.h"
+#include "game/framework/screens/saves/Grabar.h"
+#include "game/framework/screens/saves/SaveSlots.h"
+#include "game/framework/services/venue/GameBlock.h"
+#include "tests/game/menus/MenuTestSupport.h"
+#include "tests/support/TestKit.h"
+
+namespace {
+
+// Centres of buttons by their top-left corner and size.
+struct At {
+    int x, y;
+};
+At Centre(int x, int y, int w, int h) { return {x + w / 2, y + h / 2}; }
+const At kFooterOptions = Centre(409, 423, 40, 24);
+const At kPopupLoad = Centre(260, 334, 80, 24);
+const At kPopupSave = Centre(260, 361, 80, 24);
+const At kDialogAction = Centre(231, 345, 80, 24);
+At DialogSlot(int i) { return Centre(208, (i < 4 ? 152 : 151) + 24 * i, 230, 22); }
+
+class KitScreenTest : public MenuTest {
+protected:
+    void WriteData() override {
+        std::string error;
+        ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    }
+    void SetUp() override {
+        MenuTest::SetUp();
+        ResetGameTables();
+        g_pDataDat = new CQ7Pack("data.dat");
+        CreateDatFile();
+        g_iModoJuego = 0;
+        g_iHandicap = 0;
+        g_iMensaje = 0;
+        g_iTipoCompeticion = 0;
+        g_bPartidaCargada = 0;
+    }
+    void TearDown() override {
+        while (g_pfnLoop == Loop_Grabar || g_pfnLoop == Loop_MConfiguracion || g_pfnLoop == Loop_Abort ||
+               g_pfnLoop == Loop_Exit || g_pfnLoop == Loop_Medallero || g_pfnLoop == Loop_Mensaje) {
+            if (g_pfnLoop == Loop_Grabar) End_Grabar();
+            else if (g_pfnLoop == Loop_MConfiguracion) { End_MConfiguracion(); g_pfnLoop = nullptr; }
+            else if (g_pfnLoop == Loop_Abort) { End_Abort(); g_pfnLoop = nullptr; }
+            else if (g_pfnLoop == Loop_Exit) { End_Exit(); g_pfnLoop = nullptr; }
+            else if (g_pfnLoop == Loop_Medallero) End_Medallero();
+            else End_Mensaje();
+        }
+        if (g_pfnEnd && !g_bSalir) g_pfnEnd();
+        delete g_pDataDat;
+        g_pDataDat = nullptr;
+        PlayersDb_Free();
+        g_iTrucoAtletas = g_iTrucoAnimales = g_iTrucoPruebas = g_iTrucoCarrera = 0;
+        g_iTrucoCerdos = 0;
+        MenuTest::TearDown();
+    }
+    void Click(At a) { MenuTest::Click(a.x, a.y); }
+    void Start(PFNINIT init) {
+        g_pfnInit = init;
+        ASSERT_TRUE(init());
+        Tick();
+    }
+    int HighlightedButtons() const {
+        int n = 0;
+        for (CMenuObject* child : MenuChildren())
+            if (auto* b = dynamic_cast<CBitmapMenu*>(child); b && b->GetState() == BOTON_HIGHLIGHTED) ++n;
+        return n;
+    }
+    void Type(const char* word) {
+        for (const char* c = word; *c; ++c) {
+            input->typed = *c;
+            Tick();
+        }
+        input->typed = -1;
+        Tick(40);  // a pause ends the word
+    }
+    // A competition saved in slot `slot`: a new block with a marked event.
+    PartidaData SaveCompetition(int slot, const char* name) {
+        g_iTipoSlots = 2;
+        g_iSexo = 1;
+        g_iPaisJugador = 9;
+        g_iHandicap = 1;
+        Arcade_Genera_Partida();
+        MiVPartida.bAbierta[13] = 1;
+        MiVPartida.fMejor[13] = 123456.0f;
+        LeeNombresSlots();
+        std::strcpy(g_aszNombresSlots[slot], name);
+        EXPECT_TRUE(GrabaSlot(slot));
+        g_iSexo = g_iPaisJugador = g_iHandicap = 0;
+        return MiVPartida;
+    }
+};
+
+TEST_F(KitScreenTest, CarouselTurnsBothWaysAndTheBallStartsTheMode) {
+    Start(Init_MainMenu);
+    MoveTo(200, 251);  // the previous arrow's half
+    MenuTest::Click(200, 251);
+    EXPECT_EQ(g_iModoJuego, 7);
+    MenuTest::Click(460, 251);  // straight to the other half, past the ball
+    MenuTest::Click(460, 251);
+    EXPECT_EQ(g_iModoJuego, 1);
+    MenuTest::Click(600, 60);  // outside every zone
+    EXPECT_EQ(g_iModoJuego, 1);
+    MenuTest::Click(328, 251);  // the ball: career is not available yet
+    EXPECT_EQ(g_pfnLoop, Loop_NoDisponible);
+    Press(KEY_ESCAPE);
+    EXPECT_EQ(g_pfnLoop, Loop_MainMenu);
+    EXPECT_EQ(g_iModoJuego, 1);
+}
+
+TEST_F(KitScreenTest, HiddenWordsRevealPicturesAndSwitchModes) {
+    Start(Init_MainMenu);
+    MoveTo(600, 60);
+    const int shown = HighlightedButtons();  // the mode's text and picture
+    Type("MELVUK");
+    EXPECT_EQ(g_iTrucoAtletas, 1);
+    EXPECT_EQ(HighlightedButtons(), shown + 1);
+    Type("MELVUK");
+    EXPECT_EQ(HighlightedButtons(), shown + 1);
+    Type("XKASPILN");  // not the word
+    EXPECT_EQ(HighlightedButtons(), shown + 1);
+    Type("KASPILN");  // after a pause: all eight ...
+    EXPECT_EQ(HighlightedButtons(), shown + 8);
+    EXPECT_EQ(g_iTrucoAnimales + g_iTrucoPruebas + g_iTrucoCarrera + g_iTrucoCerdos, 0);  // ... and sets nothing
+}
+
+TEST_F(KitScreenTest, CreditsRunSlowerWhileAButtonIsHeld) {
+    Start(Init_Creditos);
+    EXPECT_EQ(g_iTickMs, 16);
+    input->mouse.buttons = 1;
+    Tick(3);
+    EXPECT_EQ(g_iTickMs, 33);
+    input->mouse.buttons = 0;
+    Tick(2);
+    EXPECT_EQ(g_iTickMs, 16);
+    input->mouse.buttons = 1;
+    Tick(2);
+    input->keys[KEY_ESCAPE] = 0x80;
+    Tick();
+    input->keys[KEY_ESCAPE] = 0;
+    input->mouse.buttons = 0;
+    EXPECT_EQ(g_pfnLoop, Loop_MainMenu);
+    EXPECT_EQ(g_iTickMs, 16);
+}
+
+TEST_F(KitScreenTest, ALoadOnTheTeamScreenGoesOnWithTheLoadedCompetition) {
+    const PartidaData saved = SaveCompetition(3, "SAVED");
+    Start(Init_TeamMenu);
+    EXPECT_EQ(g_iPaisJugador, 8);
+    EXPECT_EQ(g_iLoadSaveOptions, 1);
+    Click(kFooterOptions);
+    ASSERT_EQ(g_pfnLoop, Loop_MConfiguracion);
+    Click(kPopupLoad);
+    ASSERT_EQ(g_pfnLoop, Loop_Grabar);
+    Click(kDialogAction);  // no slot chosen: nothing
+    EXPECT_EQ(g_pfnLoop, Loop_Grabar);
+    Click(DialogSlot(2));
+    Click(kDialogAction);  // an empty slot stays open
+    EXPECT_EQ(g_pfnLoop, Loop_Grabar);
+    Click(DialogSlot(3));
+    Click(kDialogAction);
+    Tick(2);
+    EXPECT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    EXPECT_EQ(g_bPartidaCargada, 0);
+    EXPECT_EQ(g_iPaisJugador, 9);
+    EXPECT_EQ(g_iSexo, 1);
+    EXPECT_EQ(g_iHandicap, 1);
+    EXPECT_EQ(std::memcmp(&MiVPartida, &saved, sizeof saved), 0);
+}
+
+TEST_F(KitScreenTest, ALoadOnTheEventsMenuShowsTheLoadedGame) {
+    const PartidaData saved = SaveCompetition(5, "LATER");
+    Start(Init_TeamMenu);
+    MenuTest::Click(581 + 20, 424 + 12);  // next screen: a new block
+    ASSERT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    EXPECT_NE(std::memcmp(&MiVPartida, &saved, sizeof saved), 0);
+    Click(kFooterOptions);
+    Click(kPopupLoad);
+    Click(DialogSlot(5));
+    Click(kDialogAction);
+    Tick(3);
+    EXPECT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    EXPECT_EQ(g_bPartidaCargada, 0);  // the next team screen starts afresh
+    EXPECT_EQ(std::memcmp(&MiVPartida, &saved, sizeof saved), 0);
+    EXPECT_TRUE(MiVPartida.bAbierta[g_iPrueba]);
+}
+
+TEST_F(KitScreenTest, CompetitionHidesStartOnUnqualifiedEvents) {
+    Start(Init_TeamMenu);
+    MenuTest::Click(581 + 20, 424 + 12);
+    ASSERT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    EXPECT_EQ(g_iTipoCompeticion, 0);
+    auto startButton = [] {
+        for (CMenuObject* child : MenuChildren())
+            if (child->m_iX0 == 581 && child->m_iY0 == 424) return child;
+        return static_cast<CMenuObject*>(nullptr);
+    };
+    ASSERT_NE(startButton(), nullptr);
+    EXPECT_TRUE(startButton()->m_bVisible);
+    MenuTest::Click(87 + 18, 177 + 16);  // competition mode
+    EXPECT_EQ(g_iTipoCompeticion, 1);
+    EXPECT_FALSE(startButton()->m_bVisible);
+    EXPECT_STREQ(PruebaMenu_ModeText(), "Compete");
+    MenuTest::Click(581 + 20, 424 + 12);
+    EXPECT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    MenuTest::Click(47 + 18, 177 + 16);  // qualify mode
+    EXPECT_TRUE(startButton()->m_bVisible);
+    MenuTest::Click(581 + 20, 424 + 12);
+    EXPECT_EQ(g_pfnInit, Init_CorrectoMenu);
+}
+
+TEST_F(KitScreenTest, MessageBoxShowsTheMedalMessageOnce) {
+    Start(Init_TeamMenu);
+    MenuTest::Click(581 + 20, 424 + 12);
+    ASSERT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    for (const auto& [message, text] : {std::pair<int, std::string>{1, "Gold medal! Well done."}, {9, ""}}) {
+        g_iMensaje = message;
+        Tick();
+        ASSERT_EQ(g_pfnLoop, Loop_Mensaje);
+        EXPECT_EQ(g_iMensaje, 0);
+        const std::vector<CTextMenu*> labels = Labels();
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(std::string(labels.back()->m_pszBound), text);
+        EXPECT_EQ(g_iMouseAreaX0, 96);
+        MenuTest::Click(200, 230);
+        EXPECT_EQ(g_pfnLoop, Loop_PruebaMenu);
+        EXPECT_EQ(g_bHelpBoxOpen, 0);
+        EXPECT_EQ(g_iMouseAreaX1, 640);
+    }
+}
+
+class SaveDialogTest : public KitScreenTest {
+protected:
+    void OpenToSave() {
+        g_iTipoSlots = 2;
+        LeeNombresSlots();
+        std::strcpy(g_aszNombresSlots[5], "OLD");
+        Start(Init_MainMenu);
+        g_iLoadSaveOptions = 3;
+        g_pfnLoopOpciones = Loop_MainMenu;
+        ASSERT_TRUE(Init_MConfiguracion());
+        Tick();
+        Click(kPopupSave);
+        ASSERT_EQ(g_pfnLoop, Loop_Grabar);
+        Click(DialogSlot(5));
+    }
+    void HoldEnter(int ticks) {
+        input->keys[KEY_ENTER] = 0x80;
+        input->typed = 13;  // the window's last character while Enter is down
+        Tick(ticks);
+        input->keys[KEY_ENTER] = 0;
+        input->typed = -1;
+        Tick();
+    }
+};
+
+TEST_F(SaveDialogTest, EscapeInAnEntryKeepsTheNameAndGivesTheCursorBack) {
+    OpenToSave();
+    Click(kDialogAction);
+    EXPECT_EQ(g_bCursor, 0);
+    Type("NEW");
+    Press(KEY_ESCAPE);
+    EXPECT_EQ(g_pfnLoop, Loop_MConfiguracion);
+    EXPECT_EQ(g_bCursor, 1);
+    EXPECT_STREQ(g_aszNombresSlots[5], "OLD");
+    EXPECT_EQ(testsupport::ReadFile("sav/arcad005.sav").size(), 36u);
+}
+
+TEST_F(SaveDialogTest, AnEntryBegunWithEnterWaitsForTheKeysReleaseThenSaves) {
+    OpenToSave();
+    HoldEnter(5);
+    EXPECT_EQ(g_pfnLoop, Loop_Grabar);  // still asking for the name
+    EXPECT_EQ(g_bCursor, 0);
+    Type("GARA1");
+    HoldEnter(1);
+    EXPECT_EQ(g_pfnLoop, Loop_MConfiguracion);
+    EXPECT_EQ(g_bCursor, 1);
+    const std::vector<uint8_t> bytes = testsupport::ReadFile("sav/arcad005.sav");
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(kSlotHeaderSize + kArcadeStateSize));
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data()), "OLDGARA1");
+}
+
+}  // namespace

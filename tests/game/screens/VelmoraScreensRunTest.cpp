@@ -1,0 +1,214 @@
+// The real program in test mode on the sample data kit, played from an input
+// script as a new user would: the intro, free play and back, a mode that is
+// not available yet, a competition from the team screen through the events
+// menu and set-up screen, saving and loading it, and quitting. Events are not
+// built yet: the launcher's refusal screen stands in for them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/framework/data/AthleteRecord.h"
+#include "game/framework/data/FileIni.h"
+#include "game/framework/data/Records.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/ScreenRun.h"
+#include "tests/support/TestKit.h"
+#include "tests/support/TestSupport.h"
+#include "tools/datakit/Catalog.h"
+
+namespace {
+
+using testsupport::Hex;
+using testsupport::KitPictureSize;
+using testsupport::KitPixel;
+using testsupport::ReadShot;
+
+// The launcher's refusal screen stands in for an event: Escape goes back.
+void StandInEvent(testsupport::ScriptBuilder& s) {
+    s.Idle(5);
+    s.Key("ESCAPE");
+    s.Idle(3);
+    s.Home();  // the menus reopen with the mouse in the middle
+}
+
+// The main menu's carousel: a point in each zone.
+void NextMode(testsupport::ScriptBuilder& s) { s.Click(440, 251); }
+void PreviousMode(testsupport::ScriptBuilder& s) { s.Click(215, 251); }
+void Ball(testsupport::ScriptBuilder& s) { s.Click(328, 251); }
+
+// A slot's name typed over "Vuoto" in the save dialog, ended with Enter.
+void NameSlot(testsupport::ScriptBuilder& s, const std::string& name) {
+    s.Idle(2);
+    for (int i = 0; i < 5; ++i) {
+        s.Raw("char=#8");
+        s.Idle(15);  // a repeated key is taken after 200 ms
+    }
+    s.Type(name);
+    s.Raw("keys=RETURN char=#13");
+    s.Idle(2);
+}
+
+// Centre of a kit picture drawn with its top-left corner at (x, y), and
+// whether the shot shows the picture's pixel there (or next to it).
+bool ShowsPicture(const testsupport::Shot& shot, const char* archive, const char* picture, int x, int y) {
+    const auto [w, h] = KitPictureSize(archive, picture);
+    const int cx = x + w / 2, cy = y + h / 2;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (shot.Pixel(cx, cy) == KitPixel(archive, picture, w / 2 + dx, h / 2 + dy)) return true;
+    return false;
+}
+
+std::vector<uint8_t> Slot(int n) {
+    char path[32];
+    std::snprintf(path, sizeof path, "sav/arcad%03d.sav", n);
+    return testsupport::ReadFile(path);
+}
+
+TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    std::filesystem::create_directory("screenshots");
+
+    testsupport::ScriptBuilder s;
+    // (1) The intro, its second caption on screen, then Enter.
+    s.Idle(200);
+    s.Key("INSERT");  // shot 0
+    s.Key("RETURN");
+    s.Idle(5);
+    // (2) Free play: country 2's men, the next event, start and back.
+    NextMode(s);
+    NextMode(s);
+    Ball(s);
+    s.ClickButton(528, 92);
+    s.ClickButton(333, 305);
+    s.ClickButton(580, 427);
+    StandInEvent(s);
+    s.Idle(40);  // the curtain has gone
+    s.Key("INSERT");  // shot 1: free play's second screen again
+    s.Key("ESCAPE");
+    s.Key("ESCAPE");
+    // (3) Career is not available yet.
+    PreviousMode(s);
+    Ball(s);
+    s.Key("ESCAPE");
+    // (4) Competition: women of the next country, a harder handicap, an event.
+    PreviousMode(s);
+    Ball(s);
+    s.ClickButton(85, 280);
+    s.ClickButton(450, 151);
+    s.ClickButton(85, 175);
+    s.ClickButton(581, 424);
+    s.ClickButton(581, 424);  // start: the set-up screen
+    s.Key("RETURN");
+    StandInEvent(s);
+    // (5) Save in slot 5.
+    s.ClickButton(409, 423);
+    s.ClickButton(260, 361);
+    s.ClickButton(208, 151 + 24 * 5);
+    s.ClickButton(231, 345);
+    NameSlot(s, "GARA1");
+    s.Key("ESCAPE");  // the popup closes
+    // (6) Back to the team screen, load slot 5, save it again in slot 6.
+    s.ClickButton(543, 424);
+    s.Key("RETURN");
+    s.Home();  // the dialog kept the mouse inside it
+    s.ClickButton(409, 423);
+    s.ClickButton(260, 334);
+    s.ClickButton(208, 151 + 24 * 5);
+    s.ClickButton(231, 345);
+    s.Idle(3);
+    s.ClickButton(409, 423);
+    s.ClickButton(260, 361);
+    s.ClickButton(208, 151 + 24 * 6);
+    s.ClickButton(231, 345);
+    NameSlot(s, "GARA2");
+    s.Key("ESCAPE");
+    // (7) Leave the competition and quit.
+    s.ClickButton(462, 423);
+    s.Key("RETURN");
+    s.Key("ESCAPE");
+    s.Key("RETURN");
+    s.Idle(10);
+    ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
+
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(), {"VELMORA_TEST_MODE=1"});
+    ASSERT_TRUE(game.Started());
+    ASSERT_EQ(game.Wait(240), 1) << game.Log();
+    EXPECT_TRUE(testsupport::InOrder(
+        game.Log(),
+        {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_FreePlay1", "screen: Init_FreePlay2",
+         "PonPrueba: prueba 1 no disponible", "screen: Init_PruebaNoDisponible", "screen: Init_FreePlay2",
+         "screen: Init_FreePlay1", "screen: Init_MainMenu", "screen: Init_NoDisponible", "screen: Init_MainMenu",
+         "screen: Init_TeamMenu", "screen: Init_PruebaMenu", "screen: Init_CorrectoMenu",
+         "PonPrueba: prueba 0 no disponible", "screen: Init_PruebaNoDisponible",
+         "screen: Init_PruebaMenu", "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_Abort",
+         "screen: Init_TeamMenu", "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_PruebaMenu",
+         "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_Abort", "screen: Init_MainMenu",
+         "screen: Init_Exit", "Q7App: shutdown"}))
+        << game.Log();
+
+    // The screenshots: the intro's second caption, then free play's event 1.
+    std::vector<std::string> shots;
+    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    ASSERT_EQ(shots.size(), 2u);
+    const testsupport::Shot intro = ReadShot(shots[0]), freePlay = ReadShot(shots[1]);
+    ASSERT_EQ(intro.width, 640);
+    const auto [cw, ch] = KitPictureSize("data.dat", "pres2.bmp");
+    ASSERT_GT(cw, 0);
+    EXPECT_TRUE(ShowsPicture(intro, "data.dat", "pres2.bmp", 320 - cw / 2, 240 - ch / 2))
+        << Hex(intro.Pixel(320, 240)) << " " << Hex(KitPixel("data.dat", "pres2.bmp", cw / 2, ch / 2));
+    const char* kFreePlay2 = "manager\\freepla2.dat";
+    const auto [ew, eh] = KitPictureSize(kFreePlay2, "opc2.bmp");
+    int px = -1, py = -1;  // a point where the two events' pictures differ (black is keyed away)
+    for (int y = eh / 4; y < eh && px < 0; y += 3)
+        for (int x = ew / 4; x < ew && px < 0; x += 3) {
+            const uint32_t two = KitPixel(kFreePlay2, "opc2.bmp", x, y);
+            if (two != 0 && two != KitPixel(kFreePlay2, "opc1.bmp", x, y)) {
+                px = x;
+                py = y;
+            }
+        }
+    ASSERT_GE(px, 0);
+    EXPECT_EQ(Hex(freePlay.Pixel(161 + px, 164 + py)), Hex(KitPixel(kFreePlay2, "opc2.bmp", px, py)));
+
+    // Sixteen slot files; slot 5 holds the competition as it was saved.
+    int slotFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("sav")) slotFiles += entry.is_regular_file();
+    EXPECT_EQ(slotFiles, 16);
+    const std::vector<uint8_t> five = Slot(5), six = Slot(6);
+    ASSERT_EQ(five.size(), 28368u);
+    EXPECT_EQ(std::memcmp(five.data(), "GARA1\0\0\0", 8), 0);
+    for (size_t b = 5; b < 32; ++b) EXPECT_EQ(five[b], 0) << b;
+    const int32_t head[4] = {1, 1, 1, 9};  // used, handicap, sex, country
+    EXPECT_EQ(std::memcmp(five.data() + 32, head, sizeof head), 0);
+    PartidaData block;
+    std::memcpy(&block, five.data() + 48, sizeof block);
+    EXPECT_STREQ(block.e[0].szPais, datakit::kCountryTable[9].name);
+    std::vector<int> open;
+    for (int e = 0; e < 31; ++e)
+        if (block.bAbierta[e]) open.push_back(e);
+    EXPECT_EQ(open, (std::vector<int>{0, 5, 9, 13, 19, 27, 28}));
+    float marks[31];
+    {
+        CQ7Pack base("manager\\base.dat");
+        CFileIni ini;
+        ini.LoadFromPack("marcatia.ini", &base);
+        ReadEventMarks(ini, marks);
+    }
+    EXPECT_GT(marks[0], 0.0f);
+    EXPECT_EQ(block.fMinimo[0], marks[0]);
+    // Loaded and saved again, slot 6 holds the same game under its own name.
+    ASSERT_EQ(six.size(), five.size());
+    EXPECT_EQ(std::memcmp(six.data(), "GARA2", 6), 0);
+    EXPECT_EQ(std::memcmp(six.data() + 36, five.data() + 36, five.size() - 36), 0);
+}
+
+}  // namespace
