@@ -3,6 +3,7 @@
 // leaves a finished, audible WAV file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <spawn.h>
@@ -28,7 +29,7 @@ TEST(VelmoraSoundRunTest, StartUpPlaysMusicAndShutdownClosesTheDevice) {
     // The intro is silent: an early Enter goes on to the main menu and its music.
     ASSERT_TRUE(testsupport::WriteFile("script.txt", std::string("- x5\nkeys=RETURN\n")));
     std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + dir.Path() + "/al.conf",
-                                     "XDG_RUNTIME_DIR=" + dir.Path(), "VELMORA_TEST_MODE=1",
+                                     "XDG_RUNTIME_DIR=" + dir.Path(), "VELMORA_TEST_MODE=1", "VELMORA_LOG=1",
                                      "VELMORA_INPUT_SCRIPT=" + dir.Path() + "/script.txt"};
     for (char** e = environ; *e; ++e) {
         const std::string var(*e);
@@ -39,11 +40,22 @@ TEST(VelmoraSoundRunTest, StartUpPlaysMusicAndShutdownClosesTheDevice) {
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(VELMORA_BIN), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "log.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, VELMORA_BIN, nullptr, nullptr, argv, envp.data()), 0);
+    ASSERT_EQ(posix_spawn(&pid, VELMORA_BIN, &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
 
-    // Four seconds of output: the music starts with the main menu and fades in over a second.
-    for (int i = 0; i < 300 && testsupport::ReadFile(out).size() < 4 * 44100 * 4; ++i) platform::SleepMs(100);
+    // The music starts with the main menu (however long start-up takes under
+    // load) and fades in over a second: two more seconds of output after it.
+    auto log = [] {
+        const auto bytes = testsupport::ReadFile("log.txt");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    for (int i = 0; i < 600 && log().find("screen: Init_MainMenu") == std::string::npos; ++i) platform::SleepMs(100);
+    const size_t menuAt = testsupport::ReadFile(out).size();
+    for (int i = 0; i < 300 && testsupport::ReadFile(out).size() < menuAt + 2 * 44100 * 4; ++i) platform::SleepMs(100);
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
