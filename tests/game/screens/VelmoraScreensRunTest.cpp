@@ -1,8 +1,9 @@
 // The real program in test mode on the sample data kit, played from an input
 // script as a new user would: the intro, free play and back, a mode that is
 // not available yet, a competition from the team screen through the events
-// menu and set-up screen, saving and loading it, and quitting. Events are not
-// built yet: the launcher's refusal screen stands in for them.
+// menu and set-up screen, saving and loading it, and quitting; then the
+// tutorial, credits and replays screens and back. The events these runs start
+// are not built yet: the launcher's refusal screen stands in for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,6 +210,74 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
     ASSERT_EQ(six.size(), five.size());
     EXPECT_EQ(std::memcmp(six.data(), "GARA2", 6), 0);
     EXPECT_EQ(std::memcmp(six.data() + 36, five.data() + 36, five.size() - 36), 0);
+}
+
+// The tutorial picker, the credits and the replays screen, each left for the
+// main menu; a replay of an event plays (the stand-in), one of an unknown event
+// is refused, and deleting the first of two replays moves the second down.
+TEST(VelmoraScreensRun, TutorialCreditsAndReplaysGoBackToTheMainMenu) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    std::filesystem::create_directory("rep");
+    auto replay = [](const char* text, int32_t event) {
+        std::vector<uint8_t> bytes(64 + 32, 0);
+        std::memcpy(bytes.data(), text, std::strlen(text));
+        std::memcpy(bytes.data() + 52, &event, sizeof event);
+        return bytes;
+    };
+    const std::vector<uint8_t> highJump = replay("HIGH JUMP 2.31", 7), unknown = replay("UNKNOWN", 99);
+    ASSERT_TRUE(testsupport::WriteFile("rep/rep00000.sav", highJump));
+    ASSERT_TRUE(testsupport::WriteFile("rep/rep00001.sav", unknown));
+
+    testsupport::ScriptBuilder s;
+    s.Idle(5);
+    s.Key("RETURN");
+    s.Idle(5);
+    // Tutorial (mode 4): the high jump, then back.
+    for (int i = 0; i < 4; ++i) NextMode(s);
+    Ball(s);
+    s.ClickButton(55, 367);
+    StandInEvent(s);
+    s.Key("ESCAPE");
+    // Credits (mode 5) for a moment.
+    NextMode(s);
+    Ball(s);
+    s.Idle(30);
+    s.Key("ESCAPE");
+    // Replays (mode 7): play the first, try the second, delete the first.
+    NextMode(s);
+    NextMode(s);
+    Ball(s);
+    s.ClickButton(578, 424);
+    StandInEvent(s);
+    s.Click(380, 168 + 21 + 9);
+    s.ClickButton(578, 424);
+    s.Idle(3);
+    s.Click(380, 168 + 9);
+    s.ClickButton(232, 424);
+    s.Idle(3);
+    s.Key("ESCAPE");
+    s.Key("ESCAPE");
+    s.Key("RETURN");
+    s.Idle(10);
+    ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
+
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(), {"VELMORA_TEST_MODE=1"});
+    ASSERT_TRUE(game.Started());
+    ASSERT_EQ(game.Wait(240), 1) << game.Log();
+    EXPECT_TRUE(testsupport::InOrder(
+        game.Log(),
+        {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_TutorialMenu", "PonPrueba: prueba 7 no disponible",
+         "screen: Init_PruebaNoDisponible", "screen: Init_TutorialMenu", "screen: Init_MainMenu",
+         "screen: Init_Creditos", "screen: Init_MainMenu", "screen: Init_Repeticiones",
+         "PonPrueba: prueba 7 no disponible", "screen: Init_PruebaNoDisponible", "screen: Init_Repeticiones",
+         "#!replay rep00001.sav: event 99 cannot be played", "screen: Init_MainMenu", "screen: Init_Exit",
+         "Q7App: shutdown"}))
+        << game.Log();
+    EXPECT_EQ(testsupport::ReadFile("rep/rep00000.sav"), unknown);
+    EXPECT_FALSE(testsupport::FileExists("rep/rep00001.sav"));
 }
 
 }  // namespace
