@@ -107,15 +107,6 @@ void DrawScene() {
     Q7App_Render2D();
 }
 
-void DrawFrame() {
-    Q7App_BeginFrame();
-    ReceiveNetwork();
-    UpdateRenderLists();
-    DrawScene();
-    g_Cortina.Draw();
-    Q7App_EndFrame();
-}
-
 // The curtain keeps the ending screen's last picture. The frame presented
 // last cannot be read back on every driver (the back buffer is undefined
 // after a swap, and some drivers never update a readable front buffer), so
@@ -141,6 +132,15 @@ void ChangeScreen() {
 }
 
 }  // namespace
+
+void DrawFrame() {
+    Q7App_BeginFrame();
+    ReceiveNetwork();
+    UpdateRenderLists();
+    DrawScene();
+    g_Cortina.Draw();
+    Q7App_EndFrame();
+}
 
 uint32_t GetTimeMs() { return platform::MonotonicMs(); }
 

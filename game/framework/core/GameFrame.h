@@ -7,6 +7,9 @@
 // when on time (then a wait for the next tick), nothing drawn when late.
 // True when the pass was on time (it drew, given a GL context).
 bool GameFrame();
+// The drawing of a pass: network messages taken, render lists updated, the
+// running screen's picture, the curtain, presented.
+void DrawFrame();
 // Milliseconds of the game's clock (wraps at 2^32; compare differences).
 uint32_t GetTimeMs();
 // g_iTickMs := 1000 / rate, at least 1; a rate of 0 gives 0.
