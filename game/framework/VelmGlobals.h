@@ -41,6 +41,9 @@ extern float g_fNivelSalto;      // career athlete's jump level (0-100)
 // career model owns them).
 extern float g_fCarreraLanzamiento;
 extern float g_fCarreraSalto;
+// Career athlete's acceleration characteristic, a percentage scaling the
+// sprints in career mode (GameData.cpp until the career model owns it).
+extern float g_fCarreraAceleracion;
 
 // Athlete database (PlayersDb.cpp). Built tables are ordered by country and
 // athlete: record (country c, athlete k), both 0-based, is at

@@ -19,3 +19,4 @@ float g_fNivelFuerza = 0.0f;
 float g_fNivelSalto = 0.0f;
 float g_fCarreraLanzamiento = 100.0f;
 float g_fCarreraSalto = 100.0f;
+float g_fCarreraAceleracion = 100.0f;

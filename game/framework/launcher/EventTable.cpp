@@ -34,10 +34,10 @@ const EventRow kRows[31] = {
     {"100MB", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant10nb.bmp", nullptr, RESULTS_RACES, nullptr},
     {"50MM", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant50nm.bmp", nullptr, RESULTS_RACES, nullptr},
     {"100MM", "Initnatacion", nullptr, RIVALS_NONE, PREPARE_NONE, "pant10nm.bmp", nullptr, RESULTS_RACES, nullptr},
-    {"HALTEROFILIA", "Inithalterofilia", nullptr, RIVALS_TARGETS, PREPARE_BAR_WEIGHTS, "panthalt.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
-    {"TIROARCO", "Inittiroarco", nullptr, RIVALS_TARGETS, PREPARE_NONE, "pantarco.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
-    {"TIROPLATO", "Inittiroplato", nullptr, RIVALS_TARGETS, PREPARE_NONE, "pantplat.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
-    {"TIROPRECISION", "Inittiroprecision", nullptr, RIVALS_TARGETS, PREPARE_NONE, "pantprec.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"HALTEROFILIA", "Inithalterofilia", Inithalterofilia, RIVALS_TARGETS, PREPARE_BAR_WEIGHTS, "panthalt.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"TIROARCO", "Inittiroarco", Inittiroarco, RIVALS_TARGETS, PREPARE_NONE, "pantarco.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"TIROPLATO", "Inittiroplato", Inittiroplato, RIVALS_TARGETS, PREPARE_NONE, "pantplat.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"TIROPRECISION", "Inittiroprecision", Inittiroprecision, RIVALS_TARGETS, PREPARE_NONE, "pantprec.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
 };
 
 PFNINIT g_apfnOverride[31] = {};

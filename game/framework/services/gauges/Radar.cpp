@@ -89,6 +89,11 @@ void CRadarControl::Destroy() {
     m_bCreated = false;
 }
 
+float CRadarControl::GetGain() const {
+    if (m_iMode == 1 || m_iMode == 3) return g_fIncTeclaOk;
+    return m_iMode == 2 ? g_fIncPulsaVerde : 0.0f;
+}
+
 void CRadarControl::PollKeys(int p) {
     Player& player = m_Players[p];
     const int* keys = (p == 0 && !g_iTurnoSplit) ? g_aiTeclasOne : g_aiTeclasTwo;

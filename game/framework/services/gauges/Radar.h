@@ -64,6 +64,9 @@ public:
     // Once per tick: both players' actions; mode 2 then turns the needles.
     void Update();
     void Destroy();
+    // The power a good press adds: INC_TECLA_OK in modes 1 and 3,
+    // INC_PULSA_VERDE in mode 2, else 0.
+    float GetGain() const;
 
     float m_fSpeed = 0.1f;
     float m_fAngle = 0.0f;
