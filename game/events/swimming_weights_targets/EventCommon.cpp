@@ -18,6 +18,7 @@
 #include "game/framework/replays/Replay.h"
 #include "game/framework/services/hud/LoadBar.h"
 #include "platform/files.h"
+#include "platform/test_mode.h"
 
 namespace {
 
@@ -114,4 +115,8 @@ bool Swt_WriteReplay(const void* frames, int count, int capacity, int frameSize,
     std::snprintf(text, sizeof text, "%s/%s/%s", title ? title : "", Swt_CountryName(slot), mark ? mark : "");
     Replay_SetHeader(count, g_estadio, g_iPrueba, text);
     return Replay_Save(frames, frameSize);
+}
+
+void Swt_LogReplayFrame(int index, int count) {
+    if (platform::IsTestMode()) Q7_Log("replay: frame %d of %d\n", index, count);
 }

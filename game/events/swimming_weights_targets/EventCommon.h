@@ -50,3 +50,7 @@ int Swt_ReadReplay(int number, void* frames, int capacity, int frameSize);
 // was written.
 bool Swt_WriteReplay(const void* frames, int count, int capacity, int frameSize, const char* title, int slot,
                      const char* mark);
+
+// In test mode the replay views log each recorded frame they show, for the
+// end-to-end traces: "replay: frame <index> of <count>".
+void Swt_LogReplayFrame(int index, int count);

@@ -444,7 +444,9 @@ void tiroplato_GrabaFrame() {
 void tiroplato_ReplayFrame() {
     const EstadoPlato& s = g_Plato;
     if (s.nReplay < 1) return;
-    const FramePlato& f = s.aFrames[std::clamp(s.iReplay, 0, s.nReplay - 1)];
+    const int i = std::clamp(s.iReplay, 0, s.nReplay - 1);
+    Swt_LogReplayFrame(i, s.nReplay);
+    const FramePlato& f = s.aFrames[i];
     if (CComplex2* shooter = Shooter()) {
         if (std::isfinite(f.fFrame)) shooter->SetFrame(f.fFrame);
         if (std::isfinite(f.fRotacion)) shooter->m_fRot[1] = f.fRotacion;

@@ -298,6 +298,7 @@ int Diana_EsperaIntento(bool waiting, bool over, const void* frames, int capacit
 bool Diana_Visor(const void* frames, int frameSize, void (*apply)(const void* frame)) {
     const int n = g_iCntFrame > 0 ? g_iCntFrame : 1;
     const int i = std::clamp<int>(g_iCuadroRepe, 0, n - 1);
+    Swt_LogReplayFrame(i, n);
     apply(static_cast<const uint8_t*>(frames) + static_cast<size_t>(i) * static_cast<size_t>(frameSize));
     if (FieldEvent_ViewerControls() != VIEWER_SALIR) return true;
     RetornaPrueba();

@@ -496,8 +496,9 @@ void halterofilia_Moviola(int button) {
 void halterofilia_ReplayFrame() {
     const EstadoHalterofilia& h = g_Halte;
     if (h.nReplay < 1) return;
-    const float frame = h.afReplay[std::clamp(h.iReplay, 0, h.nReplay - 1)];
-    if (std::isfinite(frame)) HalteView_DrawFrame(frame);
+    const int i = std::clamp(h.iReplay, 0, h.nReplay - 1);
+    Swt_LogReplayFrame(i, h.nReplay);
+    if (std::isfinite(h.afReplay[i])) HalteView_DrawFrame(h.afReplay[i]);
 }
 
 bool Inithalterofilia() {
