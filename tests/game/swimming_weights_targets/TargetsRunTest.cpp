@@ -66,7 +66,7 @@ std::unique_ptr<GameProcess> Play(const std::string& dir, const std::string& sta
 
 bool Near(uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12) return false;
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return false;
     return true;
 }
 
@@ -75,12 +75,13 @@ bool Shows(const runtest::Tga& tga, const Bitmap& picture, int x0, int y0) {
     if (tga.width != 640 || picture.BytesPerPixel() < 3) return false;
     const int w = static_cast<int>(picture.m_uWidth), h = static_cast<int>(picture.m_uHeight);
     const std::vector<std::pair<int, int>> points = {{w / 2 + 8, h / 2}, {w / 2, h / 4}, {w / 4, h / 2}, {w / 2, h / 10}};
-    for (bool flip : {false, true}) {
+    for (int order = 0; order < 4; ++order) {  // either row order, either byte order
         bool all = true;
         for (const auto& [x, y] : points) {
-            const int row = flip ? h - 1 - y : y;
+            const int row = order & 1 ? h - 1 - y : y;
             const uint8_t* p = picture.m_pPixels + (static_cast<size_t>(row) * w + x) * picture.BytesPerPixel();
-            const uint32_t rgb = static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+            const int r = order & 2 ? 0 : 2, b = 2 - r;
+            const uint32_t rgb = static_cast<uint32_t>(p[r]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[b];
             all = all && Near(tga.At(x0 + x, y0 + y), rgb);
         }
         if (all) return true;

@@ -120,14 +120,6 @@ bool LoadModels(const char** member) {
     return true;
 }
 
-void LoadSounds() {
-    static const char* const kNames[3] = {"arco.wav", "publico1.wav", "flecha.wav"};
-    for (int i = 0; i < 3; ++i) {
-        g_A.sonidos[i] = g_Sounds.Load(kNames[i], g_pVariosDat);
-        if (!g_A.sonidos[i]) Q7_Log("#! %s: %s\n", kInit, kNames[i]);
-    }
-}
-
 // The arrow flies and sticks: the hit scores the aim.
 void Flight() {
     EstadoTiroArco& s = g_Arco;
@@ -404,15 +396,7 @@ void tiroarco_AplicaCuadro(const FrameArco& f) {
 
 bool Inittiroarco() {
     g_A = Piezas();
-    g_pCampo = nullptr;
-    Start3DEngine();
-    if (g_bRepeticion && !tiroarco_LeeReplay(g_iRepeticion)) return Refuse("replay");
-    LoadBar_Create();
-    if (g_bRepeticion)
-        Estadio_Set(g_estadio);
-    else
-        Estadio_Choose();
-    LoadBar_Progress(0.4f);
+    if (!Diana_Empieza(tiroarco_LeeReplay)) return Refuse("replay");
     g_pfnLoop = Looptiroarco;
     g_pfnEnd = Endtiroarco;
     LoadBar_Progress(0.55f);
@@ -420,18 +404,11 @@ bool Inittiroarco() {
     if (!g_pJugadores[0]) return Refuse("competitor 0");
     if (g_bRed && !halterofilia_PreparaRed(g_iJugadorActual)) return Refuse("red");
     LoadBar_Progress(0.65f);
-    g_A.archivo = new (std::nothrow) CQ7Pack("arco.dat");
-    g_pPackCeldas = new (std::nothrow) CQ7Pack("marcador.dat");
-    if (!tiroarco_LoadIni(g_A.archivo)) return Refuse(nullptr);
-    tiroarco_Panel();
-    g_RenderList2D.Append(&g_MarcadorHud);
-    Diana_AbreResultados(kSection);
+    if (!Diana_Archivos(&g_A.archivo, "arco.dat", tiroarco_LoadIni, kSection)) return Refuse(nullptr);
     const char* member = nullptr;
     if (!LoadModels(&member)) return Refuse(member);
     g_Arco.estado = ARCO_INICIO;
-    g_iCuadroRepe = 0;
-    g_iIntento = g_bTutorial ? 3 : 1;
-    for (int n = 1; n <= 3; ++n) FieldEvent_Print(FieldEvent_MarkLine(n), sizeof g_szIntento1, "0 Punti");
+    Diana_PrimerIntento();
     g_pRadar = new (std::nothrow) CRadar();
     if (g_pRadar) g_pRadar->Show(g_bTutorial || (!g_bControl && !g_bUseCpu));
     TargetHud_Load(g_A.archivo, !g_bTutorial);
@@ -443,21 +420,14 @@ bool Inittiroarco() {
         }
     }
     LoadBar_Progress(0.8f);
-    LoadSounds();
+    static const char* const kSounds[3] = {"arco.wav", "publico1.wav", "flecha.wav"};
+    Diana_Sonidos(kInit, kSounds, g_A.sonidos);
     g_fFuerza = 0.0f;
     g_bEnJuego = g_bRepeticion ? 0 : 1;
     tiroarco_Inicializa();
     Director();
-    LoadBar_Progress(1.0f);
-    LoadBar_Remove();
-    if (g_bRepeticion) {
-        FieldEvent_EnterViewer();
-        TargetHud_TextosBorrados();
-        g_Arco.camara = 1;
-    }
-    if (g_iTipoCompeticion != 0) g_Sounds.PlaySound(g_A.sonidos[SND_PUBLICO], 1);
-    for (int n = 1; n <= 3; ++n)
-        if (!g_bRepeticion) Diana_PonMarca(n, 0.0f);
+    if (g_bRepeticion) g_Arco.camara = 1;
+    Diana_Listo(g_A.sonidos[SND_PUBLICO]);
     g_A.listo = true;
     Q7_Log("screen: %s\n", kInit);
     return true;
@@ -489,23 +459,7 @@ bool Looptiroarco() {
 }
 
 void Endtiroarco() {
-    if (g_bRed && g_A.listo) env_resultados_saltos();
-    g_A.listo = false;
-    Diana_CierraResultados();
-    TargetHud_Free();
-    FieldEvent_FreeHud();
-    for (int& s : g_A.sonidos) {
-        g_Sounds.StopSound(s);
-        g_Sounds.ReleaseSound(s);
-        s = 0;
-    }
-    delete g_A.archivo;
-    g_A.archivo = nullptr;
-    WinLoseAnim_Free();
-    Estadio_Close();
+    Diana_Fin(g_A.listo, g_A.sonidos, &g_A.archivo);
     delete g_A.anims;
     g_A = Piezas();
-    g_bTutorial = 0;
-    g_bPausa = 0;
-    Swt_RestoreCountryTuning();
 }

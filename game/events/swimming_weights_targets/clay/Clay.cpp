@@ -41,7 +41,6 @@ constexpr int kShooterFrames = 191;
 constexpr float kShooterX = -4480.0f, kShooterY = 84.0f, kShooterZ = -996.0f, kHeading = 0.715585f;
 constexpr float kStep = 0.08726646f;   // 5 degrees a tick
 constexpr float kQuarter = 0.7853982f;
-constexpr int kTutorialPauseMs = 3000;
 constexpr int kSightFlags = 256;
 enum { SND_PLATO, SND_PUBLICO };
 const char* const kSounds[2] = {"plato1.wav", "publico1.wav"};
@@ -207,31 +206,12 @@ bool LoopState() {
         tiroplato_Moviola(g_C.t.moviola.m_iAccion);
         tiroplato_ReplayFrame();
         break;
-    case PLATO_FIN: {
-        const int a = tiroplato_AnimFinal();
-        if (a == 0 || g_bRepeticion || g_bSplit || g_bRed) {
-            RetornaPrueba();
-            return false;
-        }
-        WinLoseAnim_Start(g_C.anims, Shooter(), 1, a - 1, 190.0f, 250.0f, 0, 2);
-        if (g_C.t.radar.m_iMode == 2)
-            for (auto& p : g_C.t.radar.m_Players)
-                if (p.radar) p.radar->Show(false);
-        g_C.t.tablero.SetVisible(false);
+    case PLATO_FIN:
+        if (!Turno_AnimFinal(g_C.t, tiroplato_AnimFinal(), g_C.anims, Shooter(), 250.0f, 2)) return false;
         s.estado = PLATO_ANIM_FINAL;
         break;
-    }
     case PLATO_PAUSA:
-        if (g_bTutorial) {
-            s.pausaTutorialMs += g_iDeltaMs;
-            if (s.pausaTutorialMs >= kTutorialPauseMs) {
-                s.pausaTutorialMs = 0;
-                s.estado = s.estadoGuardado;
-                g_bPausa = 0;
-            }
-        } else if (s.estadoGuardado == PLATO_RONDA) {
-            tiroplato_Pausa();
-        }
+        Turno_Pausado(&s.estado, &s.estadoGuardado, &s.pausaTutorialMs, PLATO_RONDA, PLATO_PAUSA);
         break;
     case PLATO_DEMO:
         tiroplato_DemoRonda();
@@ -247,11 +227,7 @@ bool LoopState() {
         }
         break;
     case PLATO_ANIM_FINAL:
-        if (!WinLoseAnim_Camera(Shooter()) || FieldEvent_GoOnPressed()) {
-            RetornaPrueba();
-            return false;
-        }
-        break;
+        return Turno_AnimFinalCamara(Shooter());
     default:
         break;
     }
@@ -372,6 +348,27 @@ void tiroplato_Demo() {
     s.objetivoPrevio = target;
 }
 
+namespace {
+
+// Steps 0 and 1 of a round (the gun rising, the clays flying, shot at by
+// `shoot`); true once the round is over (step 2).
+bool RoundStep(void (*shoot)()) {
+    EstadoPlato& s = g_Plato;
+    if (s.paso == 0) {
+        if (g_C.secuencia.Terminada()) s.paso = 1;
+    } else if (s.paso == 1) {
+        if (g_C.par.restantes <= 0 && g_C.par.platos[0].inactive && g_C.par.platos[1].inactive)
+            s.paso = 2;
+        else
+            shoot();
+    }
+    return s.paso == 2;
+}
+
+void PlayerShot() { tiroplato_Disparo(Turno_Bits(g_C.t)); }
+
+}  // namespace
+
 void tiroplato_Jugada() {
     EstadoPlato& s = g_Plato;
     g_C.t.radar.Update();
@@ -380,33 +377,18 @@ void tiroplato_Jugada() {
     char hits[16];
     std::snprintf(hits, sizeof hits, "%d", s.aciertos);
     g_C.t.tablero.SetClock(hits);
-    const bool bothDown = g_C.par.platos[0].inactive && g_C.par.platos[1].inactive;
-    if (s.paso == 0) {
-        if (g_C.secuencia.Terminada()) s.paso = 1;
-    } else if (s.paso == 1) {
-        if (g_C.par.restantes <= 0 && bothDown)
-            s.paso = 2;
-        else
-            tiroplato_Disparo(Turno_Bits(g_C.t));
-    } else {
+    if (s.paso == 2)
         RoundOver();
-    }
+    else
+        RoundStep(PlayerShot);
 }
 
 void tiroplato_DemoRonda() {
-    EstadoPlato& s = g_Plato;
     g_C.secuencia.Avanza();
-    const bool bothDown = g_C.par.platos[0].inactive && g_C.par.platos[1].inactive;
-    if (s.paso == 0) {
-        if (g_C.secuencia.Terminada()) s.paso = 1;
-    } else if (s.paso == 1) {
-        if (g_C.par.restantes <= 0 && bothDown)
-            s.paso = 2;
-        else
-            tiroplato_Demo();
-    } else {
-        s.estado = PLATO_FIN_TUTORIAL;
-    }
+    if (g_Plato.paso == 2)
+        g_Plato.estado = PLATO_FIN_TUTORIAL;
+    else
+        RoundStep(tiroplato_Demo);
     actualiza_cuadro_texto();
 }
 

@@ -106,14 +106,6 @@ void LoadSmoke() {
     g_Precision.pHumo->SetVisible(0);
 }
 
-void LoadSounds() {
-    static const char* const kNames[3] = {"tiro.wav", "publico1.wav", "recarga.wav"};
-    for (int i = 0; i < 3; ++i) {
-        g_S.sonidos[i] = g_Sounds.Load(kNames[i], g_pVariosDat);
-        if (!g_S.sonidos[i]) Q7_Log("#! %s: %s\n", kInit, kNames[i]);
-    }
-}
-
 void Smoke() {
     CBitmap3D* smoke = g_Precision.pHumo;
     if (smoke && smoke->GetFrame() > 17.0f) smoke->SetVisible(0);
@@ -332,54 +324,34 @@ void tiroprecision_AplicaCuadro(const FramePrecision& f) {
 bool Inittiroprecision() {
     g_S = Piezas();
     g_Precision.pHumo = nullptr;
-    g_pCampo = nullptr;
-    Start3DEngine();
-    if (g_bRepeticion && !tiroprecision_LeeReplay(g_iRepeticion)) return Refuse("replay");
-    LoadBar_Create();
-    if (g_bRepeticion)
-        Estadio_Set(g_estadio);
-    else
-        Estadio_Choose();
-    LoadBar_Progress(0.4f);
+    if (!Diana_Empieza(tiroprecision_LeeReplay)) return Refuse("replay");
     g_pfnLoop = Looptiroprecision;
     g_pfnEnd = Endtiroprecision;
     if (!g_pJugadores[0]) return Refuse("competitor 0");
-    g_S.archivo = new (std::nothrow) CQ7Pack("precisi.dat");
-    g_pPackCeldas = new (std::nothrow) CQ7Pack("marcador.dat");
-    if (!tiroprecision_LoadIni(g_S.archivo)) return Refuse(nullptr);
-    tiroprecision_Panel();
-    g_RenderList2D.Append(&g_MarcadorHud);
-    Diana_AbreResultados(kSection);
+    if (!Diana_Archivos(&g_S.archivo, "precisi.dat", tiroprecision_LoadIni, kSection)) return Refuse(nullptr);
     LoadBar_Progress(0.55f);
     if (g_bRed && !halterofilia_PreparaRed(g_iJugadorActual)) return Refuse("red");
     const char* member = nullptr;
     if (!LoadModels(&member)) return Refuse(member);
     g_Precision.estado = PREC_INICIO;
-    g_iCuadroRepe = 0;
-    g_iIntento = 1;
-    for (int n = 1; n <= 3; ++n) FieldEvent_Print(FieldEvent_MarkLine(n), sizeof g_szIntento1, "0 Punti");
+    Diana_PrimerIntento();
     g_pRadar = new (std::nothrow) CRadar();
     if (g_pRadar) g_pRadar->Show(!g_bControl);
     TargetHud_Load(g_S.archivo, true);
     if (!g_RenderList2D.LoadImage("bala.bmp", g_S.archivo, 0)) Q7_Log("#! %s: bala.bmp\n", kInit);
     LoadBar_Progress(0.8f);
-    LoadSounds();
+    static const char* const kSounds[3] = {"tiro.wav", "publico1.wav", "recarga.wav"};
+    Diana_Sonidos(kInit, kSounds, g_S.sonidos);
     LoadSmoke();
     g_fFuerza = 0.0f;
     g_bEnJuego = g_bRepeticion ? 0 : 1;
     tiroprecision_Inicializa();
     Director();
-    LoadBar_Progress(1.0f);
-    LoadBar_Remove();
     if (g_bRepeticion) {
-        FieldEvent_EnterViewer();
-        TargetHud_TextosBorrados();
         if (g_Diana.pDiana) g_Diana.pDiana->m_bVisible = 0;
         g_Precision.camara = 1;
     }
-    if (g_iTipoCompeticion != 0) g_Sounds.PlaySound(g_S.sonidos[SND_PUBLICO], 1);
-    for (int n = 1; n <= 3; ++n)
-        if (!g_bRepeticion) Diana_PonMarca(n, 0.0f);
+    Diana_Listo(g_S.sonidos[SND_PUBLICO]);
     g_S.listo = true;
     Q7_Log("screen: %s\n", kInit);
     return true;
@@ -406,23 +378,8 @@ bool Looptiroprecision() {
 }
 
 void Endtiroprecision() {
-    if (g_bRed && g_S.listo) env_resultados_saltos();
-    g_S.listo = false;
-    Diana_CierraResultados();
-    TargetHud_Free();
-    FieldEvent_FreeHud();
-    for (int& snd : g_S.sonidos) {
-        g_Sounds.StopSound(snd);
-        g_Sounds.ReleaseSound(snd);
-        snd = 0;
-    }
-    delete g_S.archivo;
-    WinLoseAnim_Free();
-    Estadio_Close();
+    Diana_Fin(g_S.listo, g_S.sonidos, &g_S.archivo);
     delete g_S.anims;
     g_S = Piezas();
     g_Precision.pHumo = nullptr;
-    g_bTutorial = 0;
-    g_bPausa = 0;
-    Swt_RestoreCountryTuning();
 }

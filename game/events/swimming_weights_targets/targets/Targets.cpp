@@ -25,6 +25,16 @@
 #include "game/events/swimming_weights_targets/weights/Weightlifting.h"
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/launcher/Launcher.h"
+#include "game/framework/net/Match.h"
+#include "game/events/swimming_weights_targets/targets/TargetHud.h"
+#include "game/events/swimming_weights_targets/weights/TurnPieces.h"
+#include "engine/files/Q7Pack.h"
+#include "engine/scene/Q7RenderList.h"
+#include "engine/sound/VLMSound.h"
+#include "game/framework/core/GameFrame.h"
+#include "game/framework/services/hud/LoadBar.h"
+#include "game/framework/services/venue/Venue.h"
+#include <new>
 
 namespace {
 
@@ -312,4 +322,64 @@ bool Diana_Pausa(bool allowed) {
 
 void Diana_SiguienteCuadro(int capacity) {
     if (g_iCuadroRepe < capacity - 1) ++g_iCuadroRepe;
+}
+
+bool Diana_Empieza(bool (*read)(int number)) {
+    g_pCampo = nullptr;
+    Start3DEngine();
+    if (g_bRepeticion && !read(g_iRepeticion)) return false;
+    LoadBar_Create();
+    if (g_bRepeticion)
+        Estadio_Set(g_estadio);
+    else
+        Estadio_Choose();
+    LoadBar_Progress(0.4f);
+    return true;
+}
+
+bool Diana_Archivos(CQ7Pack** archive, const char* name, bool (*loadIni)(CQ7Pack*), const char* section) {
+    *archive = new (std::nothrow) CQ7Pack(name);
+    g_pPackCeldas = new (std::nothrow) CQ7Pack("marcador.dat");
+    if (!loadIni(*archive)) return false;
+    Diana_Panel();
+    g_RenderList2D.Append(&g_MarcadorHud);
+    Diana_AbreResultados(section);
+    return true;
+}
+
+void Diana_PrimerIntento() {
+    g_iCuadroRepe = 0;
+    g_iIntento = g_bTutorial ? 3 : 1;
+    for (int n = 1; n <= 3; ++n) FieldEvent_Print(FieldEvent_MarkLine(n), sizeof g_szIntento1, "0 Punti");
+}
+
+void Diana_Sonidos(const char* init, const char* const names[3], int sounds[3]) {
+    Turno_CargaSonidos(init, names, sounds, 3);
+}
+
+void Diana_Listo(int crowd) {
+    LoadBar_Progress(1.0f);
+    LoadBar_Remove();
+    if (g_bRepeticion) {
+        FieldEvent_EnterViewer();
+        TargetHud_TextosBorrados();
+    }
+    if (g_iTipoCompeticion != 0) g_Sounds.PlaySound(crowd, 1);
+    if (!g_bRepeticion)
+        for (int n = 1; n <= 3; ++n) Diana_PonMarca(n, 0.0f);
+}
+
+void Diana_Fin(bool ready, int sounds[3], CQ7Pack** archive) {
+    if (g_bRed && ready) env_resultados_saltos();
+    Diana_CierraResultados();
+    TargetHud_Free();
+    FieldEvent_FreeHud();
+    Turno_LiberaSonidos(sounds, 3);
+    delete *archive;
+    *archive = nullptr;
+    WinLoseAnim_Free();
+    Estadio_Close();
+    g_bTutorial = 0;
+    g_bPausa = 0;
+    Swt_RestoreCountryTuning();
 }

@@ -79,6 +79,28 @@ void Diana_Fila(int attempt);
 // the attempt (the replay of a leading attempt is kept).
 bool Diana_NadieMejor(int attempt);
 
+// --- the Init's and the End's shared steps -----------------------------------------
+
+// The 3D engine, the replay file (`read`, when replaying: false when it
+// is refused), the loading bar and the venue (the file's, or chosen).
+bool Diana_Empieza(bool (*read)(int number));
+// The event's archive and "marcador.dat" (kept until the End), the tuning
+// (`loadIni`: false when refused), the heads-up panel into the 2D list and
+// the results window of the section.
+class CQ7Pack;
+bool Diana_Archivos(CQ7Pack** archive, const char* name, bool (*loadIni)(CQ7Pack*), const char* section);
+// Attempt 1 (3 in the tutorial), replay position 0, the rows "0 Punti".
+void Diana_PrimerIntento();
+// The three sounds of "sonidos\varios.dat" (a missing one logged).
+void Diana_Sonidos(const char* init, const char* const names[3], int sounds[3]);
+// The loading bar's end; a replay's view (texts gone, the viewer's bar);
+// the crowd looping in a competition; the player's marks 0 when live.
+void Diana_Listo(int crowd);
+// The End's shared part: the network results, the results window, HUD
+// and its pictures, the sounds, the archive, the venue, the closing
+// animation; the tutorial, pause and country tuning back as before.
+void Diana_Fin(bool ready, int sounds[3], CQ7Pack** archive);
+
 // --- the frame's shared steps ---------------------------------------------------
 
 class CAnimLib;

@@ -4,16 +4,22 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
 #include "engine/draw2d/Q7Bitmap2D.h"
 #include "engine/scene/Q7RenderList.h"
 #include "engine/sound/VLMSound.h"
+#include "game/events/field/FieldCore.h"
 #include "game/events/swimming_weights_targets/weights/Weightlifting.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/ceremonies/Ceremonies.h"
+#include "game/framework/launcher/Launcher.h"
+#include "game/framework/screens/Tutorial.h"
 
 namespace {
 
 constexpr int kPictureTicks = 150;
+constexpr int kTutorialPauseMs = 3000;
 constexpr unsigned kBlackKey = 0x00000000u;
 
 void Show(CBitmap2D* sprite, bool visible) {
@@ -104,6 +110,37 @@ void Turno_LiberaSonidos(int* handles, int count) {
         g_Sounds.ReleaseSound(handles[i]);
         handles[i] = 0;
     }
+}
+
+void Turno_Pausado(int* state, int* saved, int* pauseMs, int playState, int pauseState) {
+    if (g_bTutorial) {
+        *pauseMs += g_iDeltaMs;
+        if (*pauseMs < kTutorialPauseMs) return;
+        *pauseMs = 0;
+        *state = *saved;
+        g_bPausa = 0;
+    } else if (*saved == playState && halterofilia_Pausa(state, saved, pauseState)) {
+        g_bPausa = 0;
+    }
+}
+
+bool Turno_AnimFinal(PiezasTurno& p, int anim, CAnimLib* lib, CComplex2* athlete, float distance, int last) {
+    if (anim == 0 || g_bRepeticion || g_bSplit || g_bRed) {
+        RetornaPrueba();
+        return false;
+    }
+    WinLoseAnim_Start(lib, athlete, 1, anim - 1, 190.0f, distance, 0, last);
+    if (p.radar.m_iMode == 2)
+        for (auto& player : p.radar.m_Players)
+            if (player.radar) player.radar->Show(false);
+    p.tablero.SetVisible(false);
+    return true;
+}
+
+bool Turno_AnimFinalCamara(CComplex2* athlete) {
+    if (WinLoseAnim_Camera(athlete) && !FieldEvent_GoOnPressed()) return true;
+    RetornaPrueba();
+    return false;
 }
 
 void Turno_Libera(PiezasTurno& p) {

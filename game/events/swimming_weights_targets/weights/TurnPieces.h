@@ -42,5 +42,19 @@ bool Turno_Moviola(int button, int* index, int* playing, int count);
 // and their release.
 void Turno_CargaSonidos(const char* init, const char* const* names, int* handles, int count);
 void Turno_LiberaSonidos(int* handles, int count);
+// One tick of the pause state: in the tutorial the caption's pause ends
+// after 3 s (the saved state returns, g_bPausa cleared); outside it the
+// pause key, while the saved state is `playState`, ends it.
+void Turno_Pausado(int* state, int* saved, int* pauseMs, int playState, int pauseState);
+// The state that starts the closing animation: false (RetornaPrueba done)
+// when there is none (`anim` 0) or in a replay, split-screen or network
+// game; else the animation (`anim` - 1 of the winner's or the loser's, from
+// `distance`, ending on `last`), the gauges' radars and the board hidden.
+class CAnimLib;
+class CComplex2;
+bool Turno_AnimFinal(PiezasTurno& p, int anim, CAnimLib* lib, CComplex2* athlete, float distance, int last);
+// The closing animation's tick: false (RetornaPrueba done) once it is over
+// or a go-on press cuts it.
+bool Turno_AnimFinalCamara(CComplex2* athlete);
 // Everything freed for the End (the 2D list deletes the pictures).
 void Turno_Libera(PiezasTurno& p);

@@ -45,7 +45,6 @@ namespace {
 constexpr const char* kInit = "Inithalterofilia";
 constexpr const char* kSection = "HALTEROFILIA";
 constexpr int kEvent = 27;
-constexpr int kTutorialPauseMs = 3000;
 constexpr float kX = 3382.0f, kY = 118.0f, kZ = 152.0f, kHeading = -1.570797f;
 constexpr unsigned kBlackKey = 0x00000000u;
 
@@ -242,16 +241,7 @@ bool LoopState() {
     EstadoHalterofilia& h = g_Halte;
     switch (h.estado) {
     case HALTE_PAUSA:
-        if (g_bTutorial) {
-            h.pausaTutorialMs += g_iDeltaMs;
-            if (h.pausaTutorialMs >= kTutorialPauseMs) {
-                h.pausaTutorialMs = 0;
-                h.estado = h.estadoGuardado;
-                g_bPausa = 0;
-            }
-        } else if (h.estadoGuardado == HALTE_ALZADA) {
-            halterofilia_Pausa(&h.estado, &h.estadoGuardado, HALTE_PAUSA);
-        }
+        Turno_Pausado(&h.estado, &h.estadoGuardado, &h.pausaTutorialMs, HALTE_ALZADA, HALTE_PAUSA);
         break;
     case HALTE_DEMO:
         halterofilia_Demo();
@@ -282,24 +272,14 @@ bool LoopState() {
         halterofilia_Moviola(g_P.t.moviola.m_iAccion);
         halterofilia_ReplayFrame();
         break;
-    case HALTE_FIN: {
-        const int c = halterofilia_AnimFinal();
-        if (c == 0 || g_bRepeticion || g_bSplit || g_bRed) {
-            RetornaPrueba();
-            return false;
-        }
-        WinLoseAnim_Start(g_P.anims, Lifter(), 1, c - 1, 190.0f, 300.0f, 0, 1);
+    case HALTE_FIN:
+        if (!Turno_AnimFinal(g_P.t, halterofilia_AnimFinal(), g_P.anims, Lifter(), 300.0f, 1)) return false;
         if (CComplex2* bar = g_P.barra.Model()) {
             bar->m_bVisible = 0;
             bar->m_bShadow = 0;
         }
-        if (g_P.t.radar.m_iMode == 2)
-            for (auto& p : g_P.t.radar.m_Players)
-                if (p.radar) p.radar->Show(false);
-        g_P.t.tablero.SetVisible(false);
         h.estado = HALTE_ANIM_FINAL;
         break;
-    }
     case HALTE_FIN_TUTORIAL:
         if (halterofilia_ClickIzquierdo() || (Bits() & RADAR_SECOND)) {
             RetornaPrueba();
@@ -307,11 +287,7 @@ bool LoopState() {
         }
         break;
     case HALTE_ANIM_FINAL:
-        if (!WinLoseAnim_Camera(Lifter()) || FieldEvent_GoOnPressed()) {
-            RetornaPrueba();
-            return false;
-        }
-        break;
+        return Turno_AnimFinalCamara(Lifter());
     default:
         break;
     }
