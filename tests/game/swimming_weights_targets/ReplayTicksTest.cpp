@@ -114,6 +114,7 @@ TEST_F(ReplayTicks, RecordLiftWrittenAndShownAgain) {
     ASSERT_EQ(g_Halte.nReplay, frames);
     for (int i = 0; i < frames; ++i) ASSERT_EQ(g_Halte.afReplay[i], recorded[i]) << i;
     for (int i = 0; i < 20; ++i) Tick();
+    EXPECT_TRUE(Logged("replay: frame 0 of " + std::to_string(frames)));
     Tick({kEscape});
     EXPECT_FALSE(running);
     EXPECT_TRUE(g_bSalirPrueba);
