@@ -173,9 +173,16 @@ void Housekeeping() {
     if (g_pJuez && g_pJuez->GetFrame() == 99) g_pJuez->m_fSpeed = 0.0f;
 }
 
+// The motion's last frame is recorded before a win/lose animation takes
+// the athlete over.
 void EndOfMotion() {
+    SaltoL_GrabaCuadro(g_iCuadroRepe);
+    g_bGrabando = 0;
     g_iCntFrame = static_cast<int16_t>(g_iCuadroRepe + 1);
-    if (Jump_EndOfMotion()) g_iEstadoSalto = FINAL;
+    if (Jump_EndOfMotion()) {
+        g_iEstadoSalto = FINAL;
+        g_iCamaraAnimFinal = 1;
+    }
 }
 
 // The foul test at the take-off and at the jump's frame 7.

@@ -244,8 +244,15 @@ void LockAngle() {
     if (Jump_Released() && g_fAngulo != g_fAngInit) g_bBloqueoAngulo = 1;
 }
 
+// The motion's last frame is recorded before a win/lose animation takes
+// the athlete over.
 void EndOfMotion() {
-    if (!g_bSplit && !g_bRed && Jump_EndOfMotion()) g_iEstadoSalto = FINAL;
+    TripSaltoL_GrabaCuadro(g_iCuadroRepe);
+    g_bGrabando = 0;
+    if (!g_bSplit && !g_bRed && Jump_EndOfMotion()) {
+        g_iEstadoSalto = FINAL;
+        g_iCamaraAnimFinal = 1;
+    }
     g_iCntFrame = static_cast<int16_t>(g_iCuadroRepe + 1);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -65,11 +66,22 @@ struct Jumper {
 
 class JumpTicks : public fieldtest::FieldTicks {
 protected:
+    // Until the motion has ended (or the win/lose animation began).
     void UntilLanded(Jumper& j) {
-        const int end = j.triple ? 14 : 9;
-        RunUntil([&] { return g_iEstadoSalto == end; }, [&] { return j.Keys(); }, 1500);
+        const int end = j.triple ? 14 : 9, final = j.triple ? 17 : 11;
+        RunUntil([&] { return g_iEstadoSalto == end || g_iEstadoSalto == final; }, [&] { return j.Keys(); }, 1500);
         ASSERT_TRUE(running);
-        ASSERT_EQ(g_iEstadoSalto, end);
+        ASSERT_TRUE(g_iEstadoSalto == end || g_iEstadoSalto == final);
+    }
+    // The number of the last replay file written.
+    static int LastReplay() {
+        int n = -1;
+        char name[32];
+        for (int i = 0; i < 20; ++i) {
+            std::snprintf(name, sizeof name, "rep/rep%05d.sav", i);
+            if (testsupport::FileExists(name)) n = i;
+        }
+        return n;
     }
     void PlayAttempt(Jumper j) {
         const int attempt = g_iIntento;
@@ -104,6 +116,225 @@ TEST_F(JumpTicks, TheBestJumpsReachALittleBeyondTheRecordAndTheMarkIsTheRootPast
             SetUp();
         }
     }
+}
+
+
+TEST_F(JumpTicks, TheLongJumpsFoulLineAndTheBoardDecideTheTakeOff) {
+    struct Row {
+        const char* what;
+        float x;  // the athlete's x as the take-off tick begins
+        bool foul;
+    } rows[] = {{"on the foul line", 1976.28f, false}, {"just past it", 1976.3f, true}, {"past the board", 2020.0f, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Prepare({});
+        ASSERT_TRUE(Launch(kLong));
+        Jumper j;
+        RunUntil([] { return g_iEstadoSalto == 7; }, [&] { return j.Keys(); }, 900);
+        ASSERT_EQ(g_iEstadoSalto, 7);
+        g_pAtleta->m_fPos[0] = r.x;
+        Tick(j.Keys());
+        EXPECT_EQ(g_bFalta, r.foul ? 1 : 0);
+        EXPECT_EQ(g_iEstadoSalto, r.foul ? 10 : 8);
+        EXPECT_EQ(g_pJuez->m_iAnim, r.foul ? 2 : 3) << "the judge's red or white flag";
+        UntilLanded(j);
+        if (r.foul) {
+            EXPECT_EQ(Mark(1), 0.0f);
+            EXPECT_STREQ(g_szIntento1, g_szFalta);
+            EXPECT_FALSE(g_pArenaSalto->IsVisible() && g_pMarcaSalto->IsVisible());
+        } else {
+            EXPECT_GT(Mark(1), 5.0f);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(JumpTicks, NeverRaisingTheAngleRunsPastTheBoardAndAnEarlyWeakJumpLandsBehindIt) {
+    Prepare({});
+    ASSERT_TRUE(Launch(kLong));
+    Jumper never;
+    never.releaseX = -1.0f;
+    RunUntil([] { return g_iEstadoSalto == 7; }, [&] { return never.Keys(); }, 900);
+    EXPECT_GT(g_pAtleta->m_fPos[0], 2014.0f);
+    EXPECT_FLOAT_EQ(g_fFactorSalto, 0.35f);
+    UntilLanded(never);
+    EXPECT_EQ(g_bFalta, 1);
+    EXPECT_EQ(Mark(1), 0.0f);
+    PlayAttempt(never);
+
+    Jumper early;
+    early.power = 0.0f;
+    early.releaseX = 1100.0f;
+    early.angleTicks = 2;
+    UntilLanded(early);
+    EXPECT_FLOAT_EQ(g_fFactorSalto, 0.35f) << "no power: the floor";
+    EXPECT_EQ(g_bFalta, 0) << "no foul, only no jump";
+    EXPECT_EQ(Mark(2), 0.0f) << "a landing behind the board stores 0, not a negative mark";
+    EXPECT_STREQ(g_szIntento2, g_szFalta);
+    EXPECT_FALSE(g_pMarcaSalto->IsVisible());
+}
+
+TEST_F(JumpTicks, TheTriplesAngleLocksWhenLetGoAndStartsAgainAtTheStep) {
+    Prepare({});
+    ASSERT_TRUE(Launch(kTriple));
+    Jumper j;
+    j.triple = true;
+    j.hopTicks = 8;
+    RunUntil([] { return g_iEstadoSalto == 7; }, [&] { return j.Keys(); }, 900);
+    ASSERT_EQ(g_iEstadoSalto, 7);
+    EXPECT_FLOAT_EQ(g_fFactorHop, Jump_Factor(g_fAngulo, g_fFuerza, 0.7f));
+    EXPECT_GT(g_fAngulo, g_fAngInit + 10 * g_fAngVelocidad);
+    Tick(j.Keys());
+    ASSERT_EQ(g_iEstadoSalto, 8);
+    EXPECT_FLOAT_EQ(g_fAngulo, g_fAngInit) << "the take-off resets the angle";
+    RunUntil([] { return g_bBloqueoAngulo != 0; }, [&] { return j.Keys(); }, 60);
+    ASSERT_EQ(g_bBloqueoAngulo, 1);
+    const float locked = g_fAngulo;
+    EXPECT_GT(locked, g_fAngInit);
+    RunUntil([] { return g_pAtleta->GetFrame() >= 40; }, [] { return std::vector<int>{V}; }, 60);
+    EXPECT_FLOAT_EQ(g_fAngulo, locked) << "pressing again changes nothing";
+    RunUntil([] { return g_iEstadoSalto == 10; }, nullptr, 60);
+    EXPECT_FLOAT_EQ(g_fFactorStep, Jump_Factor(locked, g_fFuerza, 0.85f));
+    EXPECT_FLOAT_EQ(g_fAngulo, g_fAngInit);
+    EXPECT_EQ(g_bBloqueoAngulo, 0);
+    EXPECT_TRUE(g_pArena1->IsVisible()) << "the hop's footprint";
+    RunUntil([] { return g_iEstadoSalto == 13; }, nullptr, 80);
+    EXPECT_FLOAT_EQ(g_fFactorJump, Jump_Factor(g_fAngInit, g_fFuerza, 1.0f)) << "no angle in the step";
+    EXPECT_TRUE(g_pArena2->IsVisible());
+    UntilLanded(j);
+    EXPECT_GT(Mark(1), 0.0f);
+}
+
+TEST_F(JumpTicks, ATripleRunPastTheBoardFailsAtTheCyclesFrame13AndATakeOffPastTheLineIsAFoul) {
+    Prepare({});
+    ASSERT_TRUE(Launch(kTriple));
+    Jumper never;
+    never.triple = true;
+    never.releaseX = -1.0f;
+    RunUntil([] { return g_iEstadoSalto == 16; }, [&] { return never.Keys(); }, 900);
+    ASSERT_EQ(g_iEstadoSalto, 16);
+    EXPECT_GT(g_pAtleta->m_fPos[0], 911.0f);
+    EXPECT_EQ(g_pAtleta->m_iAnim, 3);
+    RunUntil([] { return g_iEstadoSalto != 16; }, nullptr, 40);
+    EXPECT_EQ(g_iEstadoSalto, 15);
+    EXPECT_EQ(g_pAtleta->m_iAnim, 5);
+    UntilLanded(never);
+    EXPECT_EQ(Mark(1), 0.0f);
+    EXPECT_FALSE(g_pArenaSalto->IsVisible() || g_pArena1->IsVisible() || g_pMarcaSalto->IsVisible());
+    PlayAttempt(never);
+
+    Jumper late;
+    late.triple = true;
+    RunUntil([] { return g_iEstadoSalto == 7; }, [&] { return late.Keys(); }, 900);
+    g_pAtleta->m_fPos[0] = 873.3f;
+    Tick(late.Keys());
+    EXPECT_EQ(g_iEstadoSalto, 16);
+    EXPECT_EQ(g_bFalta, 1);
+    EXPECT_EQ(g_pJuez->m_iAnim, 2);
+}
+
+TEST_F(JumpTicks, ACompetitionSeriesBooksPlacesSavesTheLeadingReplayAndPlaysItBack) {
+    for (int event : {kLong, kTriple}) {
+        SCOPED_TRACE(event);
+        Prepare({0, 1});
+        ASSERT_TRUE(Launch(event, [] {
+            for (int i = 1; i < 8; ++i)
+                for (float& m : MiVPartida.e[i].fIntento) m = 5.0f + i * 0.1f;
+        }));
+        const PartidaData before = MiVPartida;
+        Jumper valid;
+        valid.triple = event == kTriple;
+        valid.power = 0.9f;
+        PlayAttempt(valid);
+        Jumper foul = valid;
+        foul.releaseX = -1.0f;
+        EXPECT_EQ(g_iIntento, 2) << Mark(1);
+        PlayAttempt(foul);
+        EXPECT_EQ(g_iIntento, 3) << Mark(2) << " " << running;
+        EXPECT_EQ(Mark(2), 0.0f);
+        UntilLanded(valid);
+        const int frameSize = event == kTriple ? 60 : 36;
+        EXPECT_EQ(g_iEstadoSalto, event == kTriple ? 17 : 11) << "the leader's win animation after attempt 3";
+        RunUntil([] { return false; }, [&] { return valid.Keys(); }, 600);
+        EXPECT_FALSE(running);
+        EXPECT_EQ(next, Initpodium);
+        for (int i = 1; i < 8; ++i)
+            for (int a = 0; a < 3; ++a) EXPECT_EQ(MiVPartida.e[i].fIntento[a], before.e[i].fIntento[a]);
+        EXPECT_EQ(MiVPartida.e[0].nPuesto, 1);
+        const int number = LastReplay();
+        char name[32];
+        std::snprintf(name, sizeof name, "rep/rep%05d.sav", number);
+        const std::vector<uint8_t> file = testsupport::ReadFile(name);
+        ASSERT_GT(file.size(), kHead);
+        int32_t stored, count;
+        std::memcpy(&stored, file.data() + 52, 4);
+        std::memcpy(&count, file.data() + 56, 4);
+        EXPECT_EQ(stored, event);
+        EXPECT_EQ(file.size(), kHead + static_cast<size_t>(count) * frameSize);
+
+        // Played from the replays screen: paused, frames applied whole.
+        TearDown();
+        SetUp();
+        Prepare({0, 1});
+        g_bRepeticion = 1;
+        g_iRepeticion = number;
+        g_iModoJuego = 7;
+        ASSERT_TRUE(Launch(event));
+        ASSERT_EQ(g_bEnJuego, 0);
+        EXPECT_EQ(g_iModoCamara1, 1);
+        EXPECT_EQ(g_iCntFrame, count);
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* stored_frame = file.data() + kHead + static_cast<size_t>(frameSize) * i;
+            if (event == kTriple) {
+                TripSaltoL_AplicaCuadro(i);
+                TripSaltoL_GrabaCuadro(i);
+                ASSERT_EQ(std::memcmp(&g_aCuadrosTripSaltoL[i], stored_frame, 60), 0) << "frame " << i;
+            } else {
+                SaltoL_AplicaCuadro(i);
+                SaltoL_GrabaCuadro(i);
+                ASSERT_EQ(std::memcmp(&g_aCuadrosSaltoL[i], stored_frame, 36), 0) << "frame " << i;
+            }
+        }
+        Tick();
+        input->mouse.dx = 120;  // leave (x 440)
+        input->mouse.buttons = 1;
+        Tick();
+        EXPECT_FALSE(running);
+        EXPECT_EQ(next, fieldtest::Init_FieldTestReturn);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(JumpTicks, ALongJumpWorldRecordReplaysFromFrame0AndLeadsToTheFinals) {
+    Prepare({0, 1});
+    ASSERT_TRUE(Launch(kLong, [] {
+        for (int i = 1; i < 8; ++i)
+            for (float& m : MiVPartida.e[i].fIntento) m = 5.0f + i * 0.1f;
+        g_afHWRec[kLong] = 7.0f;
+    }));
+    Jumper j;
+    UntilLanded(j);
+    RunUntil([] { return g_bEnJuego == 0; }, [&] { return j.Keys(); }, 100);
+    ASSERT_EQ(g_bEnJuego, 0);
+    EXPECT_EQ(g_iCuadroRepe, 0);
+    EXPECT_STREQ(g_szRecordTexto, "NUEVO RECORD MUNDIAL");
+    EXPECT_FLOAT_EQ(g_fRecordPrueba, Mark(1));
+    input->mouse.dx = 120;
+    input->mouse.buttons = 1;
+    Tick();
+    input->mouse.buttons = 0;
+    Tick();
+    EXPECT_EQ(g_bEnJuego, 1);
+    EXPECT_EQ(g_iIntento, 2);
+    Jumper weak;
+    weak.power = 0.6f;
+    PlayAttempt(weak);
+    PlayAttempt(weak);
+    RunUntil([] { return false; }, [&] { return weak.Keys(); }, 600);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(next, Initfinales);
 }
 
 }  // namespace
