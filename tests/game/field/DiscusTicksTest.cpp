@@ -20,6 +20,7 @@
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/results/Results.h"
+#include "game/framework/screens/Tutorial.h"
 #include "tests/game/field/FieldTicks.h"
 #include "tests/support/TestSupport.h"
 
@@ -203,6 +204,48 @@ TEST_F(ThrowTicks, TheShotLandsFourTimesAndCountsItsFirstArcAndAPutAfterFrame31I
     EXPECT_LT(Mark(3), 9.0f + 0.8f);
     EXPECT_GT(Mark(3), 0.0f);
     EXPECT_FALSE(g_pJuez->m_bVisible) << "a short put shows its mark at once";
+}
+
+
+TEST_F(ThrowTicks, TheDiscusTutorialsComputerThrowsOnceValidlyAndBooksNothing) {
+    for (bool picker : {false, true}) {
+        SCOPED_TRACE(picker);
+        Prepare({});
+        g_iModoJuego = 4;
+        if (picker) {
+            // The tutorial picker's discus.
+            ASSERT_TRUE(Init_TutorialMenu());
+            g_iPrueba = kDiscus;
+            End_TutorialMenu();
+            ASSERT_EQ(g_bTutorial, 1);
+            ASSERT_TRUE(g_pfnInit && g_pfnInit());
+            running = true;
+        } else {
+            g_bTutorial = 1;
+            ASSERT_TRUE(Launch(kDiscus));
+        }
+        EXPECT_EQ(g_bUseCpu, 1);
+        EXPECT_EQ(g_iIntento, 3);
+        RunUntil([] { return g_iEstadoDisco == 5; }, nullptr, 4000);
+        ASSERT_EQ(g_iEstadoDisco, 5);
+        EXPECT_EQ(g_bFalta, 0) << "the computer's release is judged by the sector alone";
+        EXPECT_LE(g_fAnguloSalida, 1.1781125f);
+        RunUntil([] { return g_iEstadoDisco == 6; }, nullptr, 4000);
+        EXPECT_GT(Mark(3), 20.0f);
+        EXPECT_FALSE(g_pJuez->m_bVisible) << "no official in the tutorial";
+        const PartidaData before = MiVPartida;
+        RunUntil([] { return false; }, [] { return std::vector<int>{C}; }, 200);
+        EXPECT_FALSE(running);
+        if (picker) {
+            EXPECT_EQ(g_pfnInit, Init_TutorialMenu);
+        } else {
+            EXPECT_EQ(next, fieldtest::Init_FieldTestReturn);
+        }
+        EXPECT_EQ(MiVPartida.fMejor[kDiscus], before.fMejor[kDiscus]);
+        EXPECT_FALSE(testsupport::FileExists("rep/rep00000.sav"));
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

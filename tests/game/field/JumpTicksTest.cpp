@@ -20,7 +20,9 @@
 #include "game/events/field/LongJump.h"
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/launcher/Launcher.h"
+#include "engine/draw2d/Q7Bitmap2D.h"
 #include "game/framework/results/Results.h"
+#include "game/framework/screens/Tutorial.h"
 #include "tests/game/field/FieldTicks.h"
 #include "tests/support/TestSupport.h"
 
@@ -335,6 +337,34 @@ TEST_F(JumpTicks, ALongJumpWorldRecordReplaysFromFrame0AndLeadsToTheFinals) {
     RunUntil([] { return false; }, [&] { return weak.Keys(); }, 600);
     EXPECT_FALSE(running);
     EXPECT_EQ(next, Initfinales);
+}
+
+
+TEST_F(JumpTicks, TheTutorialsComputerJumpsOnceFromPast511WithFullFactorsAndBooksNothing) {
+    Prepare({});
+    g_bTutorial = 1;
+    g_iModoJuego = 4;
+    ASSERT_TRUE(Launch(kTriple));
+    EXPECT_EQ(g_bUseCpu, 1);
+    EXPECT_EQ(g_iIntento, 3);
+    EXPECT_FALSE(g_pBmpCelda1->m_bVisible || g_pBmpBandera->m_bVisible) << "no cells or flag";
+    RunUntil([] { return g_iEstadoSalto == 7; }, nullptr, 4000);
+    ASSERT_EQ(g_iEstadoSalto, 7);
+    EXPECT_GT(g_pAtleta->m_fPos[0], 511.0f);
+    EXPECT_LT(g_pAtleta->m_fPos[0], 511.0f + 2 * 40.0f) << "the tick's step after the take-off test";
+    RunUntil([] { return g_iEstadoSalto == 14; }, nullptr, 4000);
+    ASSERT_EQ(g_iEstadoSalto, 14);
+    EXPECT_EQ(g_bFalta, 0);
+    EXPECT_FLOAT_EQ(g_fFactorHop, 1.0f);
+    EXPECT_FLOAT_EQ(g_fFactorStep, 1.0f);
+    EXPECT_FLOAT_EQ(g_fFactorJump, 1.0f);
+    EXPECT_GT(Mark(3), 10.0f);
+    const PartidaData before = MiVPartida;
+    RunUntil([] { return false; }, [] { return std::vector<int>{C}; }, 10);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(next, fieldtest::Init_FieldTestReturn);
+    EXPECT_EQ(MiVPartida.fMejor[kTriple], before.fMejor[kTriple]) << "the tutorial books nothing";
+    EXPECT_FALSE(testsupport::FileExists("rep/rep00000.sav"));
 }
 
 }  // namespace
