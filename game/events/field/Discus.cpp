@@ -157,7 +157,6 @@ bool InitDisco() {
     g_iIntento = g_bTutorial ? 3 : 1;
     g_pRadar = new (std::nothrow) CRadar();
     FieldEvent_SetupHud(g_pPackDisco);
-    if (g_pRadar) g_pRadar->Show(g_bTutorial || !(g_bControl || g_bUseCpu));
     g_bEnJuego = 1;
     g_fFuerza = 0.0f;
     disco_Inicializa();

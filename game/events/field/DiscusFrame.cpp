@@ -376,13 +376,7 @@ void Land() {
     g_fHolgura = 0.0f;
     if (Throw_Stadium() && !g_bFalta) Throw_Play(g_iSndThrows[g_fDistancia > kLongThrow ? SND_LARGO : SND_CORTO]);
     if (g_fDistancia >= kOfficialFrom && !g_bFalta && !g_bTutorial && g_iFigurantes) {
-        g_pJuez->m_bVisible = 1;
-        g_pJuez->SetPosition(g_fMarcaX - 300.0f, 0.0f, g_fMarcaZ - 200.0f);
-        g_pJuez->SetNumAnim(2, 5);
-        g_pJuez->m_fSpeed = 1.0f;
-        g_pJuez->TurnTo(g_fMarcaX, 0.0f, g_fMarcaZ, 1.0f);
-        g_iModoCamara1 = kCamOfficial;
-        g_fCamParamA = g_fCamParamB = 0.0f;
+        Throw_OfficialWalksOut(kCamOfficial);
     } else {
         g_pJuez->m_bVisible = 0;
         FieldEvent_ShowMark();

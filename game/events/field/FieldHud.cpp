@@ -16,6 +16,7 @@
 #include "game/framework/data/FileIni.h"
 #include "game/framework/data/TextField.h"
 #include "game/framework/input/DirectInput.h"
+#include "game/framework/screens/Tutorial.h"
 #include "game/framework/services/gauges/Radar.h"
 #include "game/framework/services/hud/AttemptBoard.h"
 
@@ -31,6 +32,10 @@ const char kWR[] = "WR";
 const char kOR[] = "OR";
 
 bool g_bTextosCreados = false;
+
+// The event has a tutorial branch (discus, triple jump, high jump) and runs
+// in tutorial mode.
+bool TutorialBranch() { return g_bTutorial && g_pCampo && g_pCampo->tutorialBranch; }
 
 CBitmap2D* Add(CQ7Image* image, int x, int y, int anchor) {
     return image ? g_RenderList2D.AddBMP(image, x, y, anchor) : nullptr;
@@ -163,13 +168,14 @@ void FieldEvent_SetupHud(CQ7Pack* eventArchive) {
     LoadHudPictures(eventArchive);
     const char* empty = g_pCampo ? g_pCampo->emptyMark : "";
     for (int n = 1; n <= 3; ++n) std::snprintf(FieldEvent_MarkLine(n), sizeof g_szIntento1, "%s", empty);
-    ShowCells(true);
+    ShowCells(!TutorialBranch());
+    Show(g_pBmpBandera, !TutorialBranch());
     g_iCursorX = 320;
     g_iCursorY = 444;
     for (CBitmap2D* s : {g_pBmpMoviola, g_pBmpCursor, g_pBmpR, g_pBmpPause, g_pBmpIntento1, g_pBmpIntento2,
                          g_pBmpIntento3, g_pBmpFaltaIntento})
         Show(s, false);
-    if (g_pRadar) g_pRadar->Show(!g_bControl && !g_bUseCpu);
+    if (g_pRadar) g_pRadar->Show(TutorialBranch() || (!g_bControl && !g_bUseCpu));
     if (g_bUseCpu) FieldEvent_ShowMeters(false);
 }
 
@@ -188,6 +194,13 @@ void FieldEvent_BuildHudPanel() {
 
 void FieldEvent_ShowTitles() {
     const char* section = g_pCampo ? g_pCampo->langSection : "";
+    if (TutorialBranch()) {
+        // The tutorial shows only the captions' title.
+        CopyText(g_szTitulo, g_szTituloTutorial);
+        if (!g_bTextosCreados) g_RenderList2D.AddText(16, 15, g_szTitulo, 0, 0);
+        g_bTextosCreados = true;
+        return;
+    }
     CopyText(g_szTitulo, FieldEvent_Text(section, "TITULO"));
     CopyText(g_szFalta, FieldEvent_Text(section, "FALTA"));
     const AthleteRecord* a = g_pJugadores[0];

@@ -14,6 +14,9 @@ namespace {
 
 constexpr float kBoardMs = 2500.0f;
 constexpr float kOfficialStep = 6.0f;
+constexpr int kWalkTicks = 600;  // a walk that never arrives stops by then
+
+int g_iPasosJuez = 0;
 
 }  // namespace
 
@@ -42,7 +45,9 @@ void Throw_Official(float reach) {
         return;
     }
     const float d = FieldEvent_Distance(g_pJuez->m_fPos[0], 0.0f, g_pJuez->m_fPos[2], g_fMarcaX, 0.0f, g_fMarcaZ);
-    if (d > reach) {
+    if (d > reach && ++g_iPasosJuez > kWalkTicks) {
+        g_pJuez->SetPosition(g_fMarcaX, 0.0f, g_fMarcaZ);
+    } else if (d > reach) {
         g_pJuez->TurnTo(g_fMarcaX, 0.0f, g_fMarcaZ, 1.0f);
         g_pJuez->Advance(kOfficialStep);
     } else {
@@ -61,6 +66,18 @@ void Throw_Official(float reach) {
         g_pJuez->m_fSpeed = 0.0f;
         FieldEvent_ShowMark();
     }
+}
+
+void Throw_OfficialWalksOut(int camera) {
+    g_iPasosJuez = 0;
+    if (!g_pJuez) return;
+    g_pJuez->m_bVisible = 1;
+    g_pJuez->SetPosition(g_fMarcaX - 300.0f, 0.0f, g_fMarcaZ - 200.0f);
+    g_pJuez->SetNumAnim(2, 5);
+    g_pJuez->m_fSpeed = 1.0f;
+    g_pJuez->TurnTo(g_fMarcaX, 0.0f, g_fMarcaZ, 1.0f);
+    g_iModoCamara1 = camera;
+    g_fCamParamA = g_fCamParamB = 0.0f;
 }
 
 void Throw_OfficialLooks(CComplex2* const* models, int count) {

@@ -28,7 +28,11 @@ void Throw_HideSplashes();
 // The official walks to the mark point until `reach` units from it, then
 // measures (animation 3, showing the mark at its frame 29); the camera point
 // drifts; g_fTiempoFase counts while measuring (always without the official).
+// A walk that has not arrived after 600 ticks ends at the mark.
 void Throw_Official(float reach);
+// The official walks out to the mark from 300 and 200 units short of it,
+// the camera `camera` watching him.
+void Throw_OfficialWalksOut(int camera);
 // The official turns to each visible model in turn (blend 1.0).
 void Throw_OfficialLooks(CComplex2* const* models, int count);
 // The after-landing board at 2500 ms: true when the win/lose animation began.

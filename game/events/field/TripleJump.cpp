@@ -7,7 +7,6 @@
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
 #include "engine/draw2d/Marcador.h"
-#include "engine/draw2d/Q7Bitmap2D.h"
 #include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7Bitmap3D.h"
 #include "engine/scene/Q7Complex2.h"
@@ -78,15 +77,6 @@ void BuiltInTuning() {
     g_fAngulo = 0.0f;
 }
 
-// The tutorial shows the title of its captions and no flag, cells, meters
-// or angle.
-void TutorialHud() {
-    if (!g_bTutorial) return;
-    for (CBitmap2D* s : {g_pBmpBandera, g_pBmpCelda1, g_pBmpCelda2, g_pBmpCelda3})
-        if (s) s->m_bVisible = 0;
-    if (g_pRadar) g_pRadar->Show(true);
-}
-
 }  // namespace
 
 bool TripSaltoL_LoadIni() {
@@ -143,7 +133,6 @@ bool InitTripSaltoL() {
     EventSounds_LoadJumps();
     FieldEvent_SetupHud(g_pPackSalto);
     if (g_pRadar && g_bUseCpu && !g_bTutorial) g_pRadar->Show(false);
-    TutorialHud();
     Jump_LoadSprites(Def());
     g_bEnJuego = 1;
     g_fFuerza = 0.0f;
