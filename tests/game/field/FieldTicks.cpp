@@ -1,9 +1,14 @@
 #include "tests/game/field/FieldTicks.h"
 
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
+#include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/core/VelmApp.h"
@@ -16,6 +21,7 @@
 #include "platform/test_mode.h"
 #include "tests/support/TestKit.h"
 #include "tools/fixtures/IniWriter.h"
+#include "tools/fixtures/PackWriter.h"
 
 namespace fieldtest {
 namespace {
@@ -28,6 +34,36 @@ void Catch(const char* line) {
 }  // namespace
 
 bool Init_FieldTestReturn() { return true; }
+
+void RewriteArchive(const std::string& name, const std::string& drop,
+                    const std::vector<std::pair<std::string, std::vector<uint8_t>>>& replace) {
+    std::remove(name.c_str());
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    const std::vector<uint8_t> bytes = testsupport::ReadFile(name);
+    ASSERT_GE(bytes.size(), 8u);
+    uint32_t count;
+    std::memcpy(&count, bytes.data() + 4, 4);
+    fixtures::PackWriter pack;
+    {
+        CQ7Pack original(name.c_str());
+        for (uint32_t i = 0; i < count && 8 + 28 * (i + 1) <= bytes.size(); ++i) {
+            char entry[17] = {};
+            std::memcpy(entry, bytes.data() + 8 + 28 * i, 16);
+            if (strcasecmp(entry, drop.c_str()) == 0) continue;
+            uint32_t size = 0;
+            uint8_t* data = original.ReadFile(entry, &size);
+            std::vector<uint8_t> content(data, data + size);
+            delete[] data;
+            for (const auto& r : replace)
+                if (strcasecmp(entry, r.first.c_str()) == 0) content = r.second;
+            pack.Add(entry, content, true);
+        }
+    }
+    std::remove(name.c_str());
+    ASSERT_TRUE(pack.Save(name));
+}
+
 
 platform::InputRead ManualInput::ReadKeyboard(uint8_t keys_[256]) {
     for (int i = 0; i < 256; ++i) keys_[i] = 0;
@@ -115,7 +151,8 @@ bool FieldTicks::Tick(const std::vector<int>& keys) {
     input->keys = keys;
     if (g_pRed) g_pRed->ReceiveMessages();
     g_pInput->Update();
-    g_iDeltaMs = g_iTickMs;
+    // A jittered frame time (when asked) that the events must not count.
+    g_iDeltaMs = jitter ? g_iTickMs + (ticks * 7 % 5 - 2) * jitter : g_iTickMs;
     const bool more = g_pfnLoop();
     ++ticks;
     if (!more) {

@@ -55,6 +55,7 @@ protected:
     int RunUntil(const std::function<bool()>& done, const std::function<std::vector<int>()>& keys, int limit);
 
     ManualInput* input = nullptr;  // owned by g_pInput
+    int jitter = 0;                // g_iDeltaMs varies by up to twice this a tick
     bool running = false;
     int ticks = 0;
     PFNINIT next = nullptr;        // the Init the event handed over to
@@ -64,5 +65,11 @@ protected:
 
 // The return screen the harness launches from (it does nothing).
 bool Init_FieldTestReturn();
+
+// A copy of the kit's archive in the test folder, without `drop` and with
+// `replace` entries in place of the kit's (read through the kit's link,
+// which is then replaced by the copy: never written through).
+void RewriteArchive(const std::string& name, const std::string& drop,
+                    const std::vector<std::pair<std::string, std::vector<uint8_t>>>& replace);
 
 }  // namespace fieldtest

@@ -229,38 +229,6 @@ TEST_F(JavelinTicks, PauseFreezesTheAthleteAndThePowerUntilPressedAgain) {
     EXPECT_GT(g_pAtleta->GetFrame(), frame);
 }
 
-// A copy of the kit's archive in the test folder, without `drop` and with
-// `replace` entries in place of the kit's (read through the kit's link,
-// which is then replaced by the copy: never written through).
-void RewriteArchive(const std::string& name, const std::string& drop,
-                    const std::vector<std::pair<std::string, std::vector<uint8_t>>>& replace) {
-    std::remove(name.c_str());
-    std::string error;
-    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
-    const std::vector<uint8_t> bytes = testsupport::ReadFile(name);
-    ASSERT_GE(bytes.size(), 8u);
-    uint32_t count;
-    std::memcpy(&count, bytes.data() + 4, 4);
-    fixtures::PackWriter pack;
-    {
-        CQ7Pack original(name.c_str());
-        for (uint32_t i = 0; i < count && 8 + 28 * (i + 1) <= bytes.size(); ++i) {
-            char entry[17] = {};
-            std::memcpy(entry, bytes.data() + 8 + 28 * i, 16);
-            if (strcasecmp(entry, drop.c_str()) == 0) continue;
-            uint32_t size = 0;
-            uint8_t* data = original.ReadFile(entry, &size);
-            std::vector<uint8_t> content(data, data + size);
-            delete[] data;
-            for (const auto& r : replace)
-                if (strcasecmp(entry, r.first.c_str()) == 0) content = r.second;
-            pack.Add(entry, content, true);
-        }
-    }
-    std::remove(name.c_str());
-    ASSERT_TRUE(pack.Save(name));
-}
-
 TEST_F(JavelinTicks, AnInitThatCannotBuildItsEventRefusesItAndLeavesNothingBehind) {
     const std::string basics =
         "[BASE]\r\nANG_INIT=0.175\r\nANG_VELOCIDAD=0.05\r\nVEL_VELOCIMETRO=0.15\r\nMAX_FUERZA_TIAS=208\r\n";
@@ -270,13 +238,13 @@ TEST_F(JavelinTicks, AnInitThatCannotBuildItsEventRefusesItAndLeavesNothingBehin
         std::function<void()> prepared;  // the game block, after PonPrueba
     } rows[] = {
         {"jabalint.o3d",
-         [] { RewriteArchive("jabalina.dat", "", {{"JABALINT.O3D", datakit::Animation(100, datakit::JavelinPose)}}); },
+         [] { fieldtest::RewriteArchive("jabalina.dat", "", {{"JABALINT.O3D", datakit::Animation(100, datakit::JavelinPose)}}); },
          nullptr},
-        {"clavada.o3d", [] { RewriteArchive("jabalina.dat", "clavada.o3d", {}); }, nullptr},
+        {"clavada.o3d", [] { fieldtest::RewriteArchive("jabalina.dat", "clavada.o3d", {}); }, nullptr},
         {"MAX_FUERZA_TIOS",
-         [&] { RewriteArchive("jabalina.dat", "", {{"BASICOS.INI", std::vector<uint8_t>(basics.begin(), basics.end())}}); },
+         [&] { fieldtest::RewriteArchive("jabalina.dat", "", {{"BASICOS.INI", std::vector<uint8_t>(basics.begin(), basics.end())}}); },
          nullptr},
-        {"jqmide3.o3d", [] { RewriteArchive("figurant.dat", "jqmide3.o3d", {}); }, nullptr},
+        {"jqmide3.o3d", [] { fieldtest::RewriteArchive("figurant.dat", "jqmide3.o3d", {}); }, nullptr},
         {"szModelo/szPiel", nullptr,
          [] { std::strcpy(g_pJugadores[0] ? g_pJugadores[0]->szModelo : MiVPartida.e[0].p[5].szModelo, "..\\x.dat"); }},
         {"alta.o3d", nullptr, [] { std::strcpy(g_pJugadores[0]->szModelo, "exterior.dat"); }},

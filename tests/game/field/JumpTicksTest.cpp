@@ -17,14 +17,20 @@
 #include "engine/scene/Q7Complex2.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/events/field/FieldGlobals.h"
+#include "game/events/field/Discus.h"
 #include "game/events/field/LongJump.h"
+#include "game/framework/services/venue/Venue.h"
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/launcher/Launcher.h"
 #include "engine/draw2d/Q7Bitmap2D.h"
 #include "game/framework/results/Results.h"
 #include "game/framework/screens/Tutorial.h"
 #include "tests/game/field/FieldTicks.h"
+#include "tests/support/TestKit.h"
 #include "tests/support/TestSupport.h"
+#include "tools/datakit/KitModel.h"
+#include "tools/datakit/KitThrowsJumps.h"
+#include "tools/fixtures/PackWriter.h"
 
 namespace {
 
@@ -365,6 +371,134 @@ TEST_F(JumpTicks, TheTutorialsComputerJumpsOnceFromPast511WithFullFactorsAndBook
     EXPECT_EQ(next, fieldtest::Init_FieldTestReturn);
     EXPECT_EQ(MiVPartida.fMejor[kTriple], before.fMejor[kTriple]) << "the tutorial books nothing";
     EXPECT_FALSE(testsupport::FileExists("rep/rep00000.sav"));
+}
+
+
+TEST_F(JumpTicks, AnInitThatCannotBuildItsEventRefusesItAndLeavesNothingBehind) {
+    // A long jump replay first, for the triple jump to refuse.
+    Prepare({0, 1});
+    ASSERT_TRUE(Launch(kLong));
+    Jumper j;
+    UntilLanded(j);
+    RunUntil([] { return g_iIntento == 2; }, [&] { return j.Keys(); }, 100);
+    ASSERT_TRUE(testsupport::FileExists("rep/rep00000.sav"));
+    TearDown();
+    SetUp();
+    struct Row {
+        int event;
+        const char* member;
+        std::function<void()> before;    // files of the test folder, before the kit is linked
+        std::function<void()> prepared;  // the game block, after PonPrueba
+    } rows[] = {
+        {11, "InitDisco: discot.o3d",
+         [] { fieldtest::RewriteArchive("disco.dat", "", {{"DISCOT.O3D", datakit::Animation(300, datakit::DiscusPose)}}); },
+         nullptr},
+        {9, "InitPeso: MANOD",
+         [] {
+             datakit::StaticPart head{"CABEZA", {}, {0, 150, 0}};
+             head.mesh.Box({-10, -10, -10}, {10, 10, 10}, {0, 0, 1, 1});
+             fixtures::PackWriter body;
+             body.Add("ALTA.O3D", datakit::StaticModel({head}, {"skin1.bmp"}), true);
+             std::remove("nohand.dat");
+             ASSERT_TRUE(body.Save("nohand.dat"));
+         },
+         [] { std::strcpy(g_pJugadores[0]->szModelo, "nohand.dat"); }},
+        {5, "InitSaltoL: szModelo/szPiel", nullptr, [] { std::strcpy(g_pJugadores[0]->szModelo, "..\\x.dat"); }},
+        {5, "InitSaltoL: LEN_JUMP",
+         [] {
+             const std::string basics =
+                 "[BASE]\r\nLEN_JUMP=-1\r\nANG_INIT=0.3491\r\nANG_VELOCIDAD=0.06\r\nVEL_VELOCIMETRO=0.35\r\n"
+                 "MAX_FUERZA_TIOS=1.7\r\nMAX_FUERZA_TIAS=1.45\r\n";
+             fieldtest::RewriteArchive("longjump.dat", "",
+                                       {{"BASICOS.INI", std::vector<uint8_t>(basics.begin(), basics.end())}});
+         },
+         nullptr},
+        {6, "InitTripSaltoL: ciclo.o3d",
+         [] {
+             fieldtest::RewriteArchive("trilong.dat", "",
+                                       {{"CICLO.O3D", datakit::Animation(12, [](int f) { return datakit::JumpPose(true, f); })}});
+         },
+         nullptr},
+        {6, "InitTripSaltoL: replay", nullptr, [] {
+             g_bRepeticion = 1;
+             g_iRepeticion = 0;
+             g_iModoJuego = 7;
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.member);
+        if (r.before) r.before();
+        Prepare({});
+        const float best = MiVPartida.fMejor[r.event];
+        ASSERT_TRUE(Launch(r.event, [&] {
+            Event_AssignCompetitors();
+            if (r.prepared) r.prepared();
+        }));
+        bool logged = false;
+        for (const std::string& l : log) logged |= l.find(std::string("#! ") + r.member) != std::string::npos;
+        EXPECT_TRUE(logged);
+        EXPECT_NE(g_pfnLoop, LoopSaltoL);
+        EXPECT_NE(g_pfnLoop, LoopTripSaltoL);
+        EXPECT_EQ(g_pAtletaAnims, nullptr);
+        EXPECT_EQ(g_pJuezAnims, nullptr);
+        EXPECT_EQ(g_pPackSalto, nullptr);
+        EXPECT_EQ(g_pPackCeldas, nullptr);
+        EXPECT_EQ(g_pRadar, nullptr);
+        EXPECT_EQ(g_RenderList3D.ObjectCount(), 0);
+        RunUntil([] { return false; }, nullptr, 200);
+        EXPECT_EQ(next, fieldtest::Init_FieldTestReturn) << "the launching screen again";
+        EXPECT_EQ(MiVPartida.fMejor[r.event], best);
+        TearDown();
+        SetUp();
+        for (const char* own : {"disco.dat", "longjump.dat", "trilong.dat", "nohand.dat"}) std::remove(own);
+    }
+}
+
+TEST_F(JumpTicks, AJitteredFrameTimeChangesNoMarkAndEscapeLeavesFromAnyState) {
+    float steady[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        Prepare({});
+        jitter = pass * 15;
+        ASSERT_TRUE(Launch(11));
+        struct {
+            bool flip = false;
+            std::vector<int> Keys() {
+                flip = !flip;
+                const int frame = g_pAtleta->GetFrame();
+                if (g_iEstadoDisco == 3 && g_fFuerza < g_fMaxFuerza) return {flip ? C : B};
+                if (g_iEstadoDisco == 4 && frame >= 293 && frame < 305) return {V};
+                return {};
+            }
+        } thrower;
+        RunUntil([] { return g_iEstadoDisco == 6; }, [&] { return thrower.Keys(); }, 1500);
+        steady[pass] = Mark(1);
+        if (pass == 1) {
+            EXPECT_GT(steady[0], 60.0f);
+            EXPECT_FLOAT_EQ(steady[1], steady[0]);
+        }
+        EXPECT_FALSE(Tick({kEscape}));
+        EXPECT_EQ(g_bSalirPrueba, 1);
+        EXPECT_EQ(g_pAtletaAnims, nullptr);
+        TearDown();
+        SetUp();
+    }
+    for (int event : {kLong, kTriple}) {
+        for (int state : {2, 6, 8}) {
+            SCOPED_TRACE(event * 100 + state);
+            Prepare({});
+            jitter = 15;
+            ASSERT_TRUE(Launch(event));
+            Jumper j;
+            j.triple = event == kTriple;
+            RunUntil([&] { return g_iEstadoSalto == state; }, [&] { return j.Keys(); }, 900);
+            ASSERT_EQ(g_iEstadoSalto, state);
+            EXPECT_FALSE(Tick({kEscape}));
+            EXPECT_EQ(next, fieldtest::Init_FieldTestReturn);
+            EXPECT_EQ(g_pPackSalto, nullptr);
+            TearDown();
+            SetUp();
+        }
+    }
 }
 
 }  // namespace
