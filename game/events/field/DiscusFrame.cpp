@@ -41,7 +41,6 @@ constexpr int kCamStart = 25, kCamRelease = 26, kCamChase = 21, kCamOfficial = 4
 const float kCamStartPos[3] = {-6797.2065f, 131.14197f, -265.60507f};
 constexpr float kFoulAngle = 0.3926875f;
 constexpr float kAngleCap = 1.1781125f;
-constexpr float kDegrees = 57.2956f;
 constexpr float kOfficialReach = 20.0f;
 constexpr float kDriftMs = 6800.0f;
 constexpr float kOfficialFrom = 3000.0f;
@@ -63,14 +62,6 @@ CComplex2* Target() {
 void CameraToStart() {
     g_iModoCamara1 = kCamStart;
     g_Camara.SetPosition(kCamStartPos[0], kCamStartPos[1], kCamStartPos[2]);
-}
-
-float HeadHeading(float* c = nullptr, float* s = nullptr) {
-    float a, b;
-    const float h = g_pAtleta->GetSubObjHeading(g_iHuesoCabeza, static_cast<float>(g_pAtleta->GetFrame()), &a, &b);
-    if (c) *c = a;
-    if (s) *s = b;
-    return h;
 }
 
 void StartState() {
@@ -122,7 +113,7 @@ void PowerState() {
 // itself at g_fCuadroSuelta. A human's forced release is a foul; the
 // computer's is judged by the sector alone.
 void Release(bool player) {
-    g_fDireccion = HeadHeading();
+    g_fDireccion = Throw_HeadHeading();
     g_pDiscoMano->m_bVisible = 0;
     g_pDisco->m_bVisible = 1;
     Throw_Play(g_iSndThrowSamples[MUESTRA_SUELTA]);
@@ -159,7 +150,7 @@ void Release(bool player) {
 
 void TurnState() {
     float c, s;
-    const float h = HeadHeading(&c, &s);
+    const float h = Throw_HeadHeading(&c, &s);
     if (g_pDiana) {
         g_pDiana->SetPos(g_pAtleta->m_fPos[0] + 120.0f * c, 5.0f, g_pAtleta->m_fPos[2] - 120.0f * s);
         g_pDiana->SetAngles(-1.5707964f, 0.0f, h - 3.1415f);
@@ -329,17 +320,7 @@ void disco_Angulo() {
         g_fAngulo = Discus_CpuAngle(g_fCpuAngulo);
         return;
     }
-    g_bTeclaAngulo = FieldEvent_AngleHeld() ? 1 : 0;
-    if (g_bControl) {
-        FieldEvent_AngleKeys(kAngleCap, kDegrees);
-        if (FieldEvent_AngleControlHeld()) return;
-    } else if (g_bTeclaAngulo) {
-        g_fAngulo += g_fAngVelocidad;
-        if (g_fAngulo > kAngleCap) g_fAngulo = kAngleCap;
-        FieldEvent_AngleText(kDegrees);
-        return;
-    }
-    if (g_fAngulo <= g_fAngInit) return;
+    if (!Throw_AngleLetGo()) return;
     g_bLanzado = 1;
     Release(true);
 }

@@ -30,8 +30,6 @@ constexpr int kPause = 11;
 constexpr int kCamStart = 25, kCamRelease = 26, kCamChase = 21, kCamOfficial = 43;
 const float kCamStartPos[3] = {-6797.2065f, 131.14197f, -265.60507f};
 constexpr float kFoulAngle = 0.3926875f;
-constexpr float kAngleCap = 1.1781125f;
-constexpr float kDegrees = 57.2956f;
 constexpr float kOfficialReach = 45.0f;
 constexpr float kDriftMs = 6800.0f;
 constexpr float kOfficialFrom = 2000.0f;
@@ -47,14 +45,6 @@ CComplex2* Target() {
 void CameraToStart() {
     g_iModoCamara1 = kCamStart;
     g_Camara.SetPosition(kCamStartPos[0], kCamStartPos[1], kCamStartPos[2]);
-}
-
-float HeadHeading(float* c = nullptr, float* s = nullptr) {
-    float a, b;
-    const float h = g_pAtleta->GetSubObjHeading(g_iHuesoCabeza, static_cast<float>(g_pAtleta->GetFrame()), &a, &b);
-    if (c) *c = a;
-    if (s) *s = b;
-    return h;
 }
 
 void StartState() {
@@ -99,7 +89,7 @@ void TurnsState() {
 // The hammer leaves the hands: the flight's start, judged by the head's
 // heading (a release without the angle control is always a foul).
 void Release() {
-    g_fDireccion = HeadHeading();
+    g_fDireccion = Throw_HeadHeading();
     Throw_Play(g_iSndThrowSamples[MUESTRA_SUELTA]);
     g_pMartilloMano->m_bVisible = 0;
     g_pAtleta->GetSubObjMatrixPos(g_iHuesoMano, &g_fSalidaX, &g_fSalidaY, &g_fSalidaZ);
@@ -132,7 +122,7 @@ void Release() {
 
 void WindowState() {
     float c, s;
-    const float h = HeadHeading(&c, &s);
+    const float h = Throw_HeadHeading(&c, &s);
     if (g_pDiana) {
         g_pDiana->SetPos(g_pAtleta->m_fPos[0] + 120.0f * c, 5.0f, g_pAtleta->m_fPos[2] - 120.0f * s);
         g_pDiana->SetAngles(-1.5707964f, 0.0f, h - 3.1415f);
@@ -283,17 +273,7 @@ bool Loopmartillo() {
 }
 
 void martillo_Angulo() {
-    g_bTeclaAngulo = FieldEvent_AngleHeld() ? 1 : 0;
-    if (g_bControl) {
-        FieldEvent_AngleKeys(kAngleCap, kDegrees);
-        if (FieldEvent_AngleControlHeld()) return;
-    } else if (g_bTeclaAngulo) {
-        g_fAngulo += g_fAngVelocidad;
-        if (g_fAngulo > kAngleCap) g_fAngulo = kAngleCap;
-        FieldEvent_AngleText(kDegrees);
-        return;
-    }
-    if (g_fAngulo <= g_fAngInit) return;
+    if (!Throw_AngleLetGo()) return;
     g_bLanzado = 1;
     Release();
 }

@@ -19,6 +19,8 @@
 #include "game/events/field/FieldReplay.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/input/DirectInput.h"
+#include "game/framework/services/cameras/Camara.h"
+#include "game/framework/services/cameras/CameraDirector.h"
 #include "game/framework/screens/Tutorial.h"
 #include "game/framework/services/EventSounds.h"
 #include "game/framework/services/gauges/Radar.h"
@@ -310,6 +312,39 @@ bool Jump_AttemptOver(bool winLose, const void* frames, const char* text) {
         FieldEvent_ShowRecordText(text);
         FieldEvent_ShowFoulBanner(false);
     }
+    return true;
+}
+
+bool Jump_Tick(const JumpTick& t, void (*viewerLeft)()) {
+    enum { SALIDA = 3, ACELERA = 4, CARRERA = 5, ZONA = 6, BATIDA = 7 };
+    CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
+    if (g_iFigurantesPrueba) BackgroundRunners_Update();
+    if (g_bEnJuego) {
+        Jump_RunUpSound(g_iEstadoSalto < BATIDA);
+        t.step();
+        if (g_iEstadoSalto >= SALIDA) FieldEvent_TurnNeedle();
+        g_pAtleta->Advance(0.0f);
+        if ((g_iEstadoSalto == t.ended || g_iEstadoSalto == t.final) && !t.attemptOver()) return false;
+        if (g_bGrabando) {
+            t.record(g_iCuadroRepe);
+            FieldEvent_NextRecordFrame();
+        }
+    } else {
+        t.apply(g_iCuadroRepe);
+        const FieldViewerResult r = FieldEvent_ViewerControls();
+        Jump_ViewerCamera(r == VIEWER_CAMARA);
+        if (r == VIEWER_SALIR) {
+            if (FieldEvent_LeaveViewer()) return false;
+            g_iEstadoSalto = 0;
+            g_iCuadroRepe = 0;
+            viewerLeft();
+        }
+        CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
+    }
+    if (g_pRadar) g_pRadar->SetPosition(g_pAtleta->m_fPos[0], g_pAtleta->m_fPos[1] + 8.0f, g_pAtleta->m_fPos[2]);
+    const int s = g_iEstadoSalto;
+    if (g_bEnJuego && (s == SALIDA || s == ACELERA || s == CARRERA || (s == ZONA && g_bOcultarRadar)))
+        FieldEvent_PowerDecay();
     return true;
 }
 

@@ -113,6 +113,21 @@ bool Jump_EndOfMotion();
 // with `text`: false while it waits.
 bool Jump_AttemptOver(bool winLose, const void* frames, const char* text);
 
+// A jump's own steps for the tick the two share.
+struct JumpTick {
+    void (*step)();         // the attempt's state machine
+    bool (*attemptOver)();  // the end of an attempt: false once the event handed over
+    void (*record)(int);    // replay frame i from the scene, and back
+    void (*apply)(int);
+    int ended, final;       // the attempt's ended and win/lose states
+};
+// After the camera keys, the panels and the pause: the camera, the runners,
+// the live tick (run-up sound, state step, needle, root motion, the end of an
+// attempt, recording) or the viewer's, the gauge following the athlete and
+// the run-up's power decay. False once the event handed over; `viewerLeft`
+// is called when the viewer goes back to live play.
+bool Jump_Tick(const JumpTick& t, void (*viewerLeft)());
+
 SpriteFrame Jump_SpriteFrame(const CBitmap3D* s);
 void Jump_ApplySprite(CBitmap3D* s, const SpriteFrame& f);
 bool Jump_SpriteFrameValid(const SpriteFrame& f);

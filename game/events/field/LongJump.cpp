@@ -345,34 +345,13 @@ bool EndOfAttempt() {
     return true;
 }
 
-bool Live() {
-    Jump_RunUpSound(g_iEstadoSalto < BATIDA);
-    RunState();
-    if (g_iEstadoSalto >= SALIDA) FieldEvent_TurnNeedle();
-    g_pAtleta->Advance(0.0f);
-    if ((g_iEstadoSalto == FIN || g_iEstadoSalto == FINAL) && !EndOfAttempt()) return false;
-    if (g_bGrabando) {
-        SaltoL_GrabaCuadro(g_iCuadroRepe);
-        FieldEvent_NextRecordFrame();
-    }
-    return true;
+void ViewerLeft() {
+    Jump_CameraUnlessChosen(kCamDolly);
+    g_fCamSplineT = 0.0f;
+    g_iCamSplineSeg = 0;
 }
 
-bool Viewer() {
-    SaltoL_AplicaCuadro(g_iCuadroRepe);
-    const FieldViewerResult r = FieldEvent_ViewerControls();
-    Jump_ViewerCamera(r == VIEWER_CAMARA);
-    if (r == VIEWER_SALIR) {
-        if (FieldEvent_LeaveViewer()) return false;
-        g_iEstadoSalto = INICIO;
-        g_iCuadroRepe = 0;
-        Jump_CameraUnlessChosen(kCamDolly);
-        g_fCamSplineT = 0.0f;
-        g_iCamSplineSeg = 0;
-    }
-    CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
-    return true;
-}
+const JumpTick kTick{RunState, EndOfAttempt, SaltoL_GrabaCuadro, SaltoL_AplicaCuadro, FIN, FINAL};
 
 bool ResultStands() {
     if (g_iIntento != 3 || g_bRepeticion) return false;
@@ -390,18 +369,8 @@ bool LoopSaltoL() {
         if (g_iModoCamara1 == 64 || g_iModoCamara1 == 4) CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
         return true;
     }
-    CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
-    if (g_iFigurantesPrueba) BackgroundRunners_Update();
-    if (g_bEnJuego) {
-        if (!Live()) return false;
-    } else if (!Viewer()) {
-        return false;
-    }
-    if (g_pRadar) g_pRadar->SetPosition(g_pAtleta->m_fPos[0], g_pAtleta->m_fPos[1] + 8.0f, g_pAtleta->m_fPos[2]);
+    if (!Jump_Tick(kTick, ViewerLeft)) return false;
     g_pJuez->TurnTo(g_pAtleta->m_fPos[0], g_pAtleta->m_fPos[1], g_pAtleta->m_fPos[2], 1.0f);
-    const int s = g_iEstadoSalto;
-    if (g_bEnJuego && (s == SALIDA || s == ACELERA || s == CARRERA || (s == ZONA && g_bOcultarRadar)))
-        FieldEvent_PowerDecay();
     return true;
 }
 

@@ -34,8 +34,6 @@ enum { ESTADO_INICIO = 0, ESTADO_POSICION = 2, ESTADO_DESLIZ = 3, ESTADO_LANZA =
 constexpr int kPause = 11;
 constexpr int kCamCircle = 27, kCamPut = 28, kCamHold = 29, kCamZoom = 30, kCamOfficial = 43;
 constexpr float kFoulAngle = 0.3926875f;
-constexpr float kAngleCap = 1.1781125f;
-constexpr float kDegrees = 57.2956f;
 constexpr float kPutHeading = 1.57075f;
 constexpr float kSector = 0.5584888888888889f;
 constexpr int kPutFrame = 31;
@@ -50,10 +48,6 @@ CComplex2* Target() {
     if (g_iEstadoPeso == ESTADO_MIDE || (g_iEstadoPeso == ESTADO_VUELO && g_pAtleta->GetFrame() >= kPutFrame))
         return g_pPesoVuelo;
     return g_pAtleta;
-}
-
-float HeadHeading() {
-    return g_pAtleta->GetSubObjHeading(g_iHuesoCabeza, static_cast<float>(g_pAtleta->GetFrame()), &g_fDirX, &g_fDirZ);
 }
 
 void BothPlay(int anim) {
@@ -135,7 +129,7 @@ void Put() {
 }
 
 void PutState() {
-    g_fDireccion = HeadHeading();
+    g_fDireccion = Throw_HeadHeading(&g_fDirX, &g_fDirZ);
     if (g_pDiana) {
         g_pDiana->SetPos(g_pAtleta->m_fPos[0] + 150.0f * g_fDirX, 5.0f, g_pAtleta->m_fPos[2] - 150.0f * g_fDirZ);
         g_pDiana->SetVisible(1);
@@ -271,17 +265,8 @@ void lpeso_Angulo() {
         g_fAngulo = Discus_CpuAngle(g_fCpuAngulo * 0.5f);
         return;
     }
-    g_bTeclaAngulo = FieldEvent_AngleHeld() ? 1 : 0;
-    if (g_bControl) {
-        FieldEvent_AngleKeys(kAngleCap, kDegrees);
-        if (FieldEvent_AngleControlHeld()) return;
-    } else if (g_bTeclaAngulo) {
-        g_fAngulo += g_fAngVelocidad;
-        if (g_fAngulo > kAngleCap) g_fAngulo = kAngleCap;
-        FieldEvent_AngleText(kDegrees);
-        return;
-    }
-    if (g_fAngulo <= g_fAngInit) return;
+    if (!Throw_AngleLetGo()) return;
+    g_fDireccion = Throw_HeadHeading(&g_fDirX, &g_fDirZ);
     g_bAnguloHecho = 1;
     g_bLanzado = 1;
 }

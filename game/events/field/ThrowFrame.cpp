@@ -20,6 +20,29 @@ int g_iPasosJuez = 0;
 
 }  // namespace
 
+float Throw_HeadHeading(float* dirX, float* dirZ) {
+    float a, b;
+    const float h = g_pAtleta->GetSubObjHeading(g_iHuesoCabeza, static_cast<float>(g_pAtleta->GetFrame()), &a, &b);
+    if (dirX) *dirX = a;
+    if (dirZ) *dirZ = b;
+    return h;
+}
+
+bool Throw_AngleLetGo() {
+    constexpr float kCap = 1.1781125f, kDegrees = 57.2956f;
+    g_bTeclaAngulo = FieldEvent_AngleHeld() ? 1 : 0;
+    if (g_bControl) {
+        FieldEvent_AngleKeys(kCap, kDegrees);
+        if (FieldEvent_AngleControlHeld()) return false;
+    } else if (g_bTeclaAngulo) {
+        g_fAngulo += g_fAngVelocidad;
+        if (g_fAngulo > kCap) g_fAngulo = kCap;
+        FieldEvent_AngleText(kDegrees);
+        return false;
+    }
+    return g_fAngulo > g_fAngInit;
+}
+
 bool Throw_Stadium() { return g_estadio > 0; }
 
 void Throw_Play(int handle, int loop) { g_Sounds.PlaySound(handle, loop); }

@@ -33,6 +33,13 @@ void Throw_Official(float reach);
 // The official walks out to the mark from 300 and 200 units short of it,
 // the camera `camera` watching him.
 void Throw_OfficialWalksOut(int camera);
+// The heading of the athlete's head at its current frame, and its unit
+// direction (x, z) when asked.
+float Throw_HeadHeading(float* dirX = nullptr, float* dirZ = nullptr);
+// The angle window of the throws (cap 1.1781125, 57.2956 a radian): the
+// angle rises while its control is held; true once it is let go after
+// rising (the release).
+bool Throw_AngleLetGo();
 // The official turns to each visible model in turn (blend 1.0).
 void Throw_OfficialLooks(CComplex2* const* models, int count);
 // The after-landing board at 2500 ms: true when the win/lose animation began.

@@ -481,31 +481,9 @@ bool EndOfAttempt() {
     return true;
 }
 
-bool Live() {
-    Jump_RunUpSound(g_iEstadoSalto < BATIDA);
-    RunState();
-    if (g_iEstadoSalto >= SALIDA) FieldEvent_TurnNeedle();
-    g_pAtleta->Advance(0.0f);
-    if ((g_iEstadoSalto == FIN || g_iEstadoSalto == FINAL) && !EndOfAttempt()) return false;
-    if (g_bGrabando) {
-        TripSaltoL_GrabaCuadro(g_iCuadroRepe);
-        FieldEvent_NextRecordFrame();
-    }
-    return true;
-}
+void ViewerLeft() {}
 
-bool Viewer() {
-    TripSaltoL_AplicaCuadro(g_iCuadroRepe);
-    const FieldViewerResult r = FieldEvent_ViewerControls();
-    Jump_ViewerCamera(r == VIEWER_CAMARA);
-    if (r == VIEWER_SALIR) {
-        if (FieldEvent_LeaveViewer()) return false;
-        g_iEstadoSalto = INICIO;
-        g_iCuadroRepe = 0;
-    }
-    CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
-    return true;
-}
+const JumpTick kTick{RunState, EndOfAttempt, TripSaltoL_GrabaCuadro, TripSaltoL_AplicaCuadro, FIN, FINAL};
 
 bool ResultStands() {
     if (g_iIntento != 3 || g_bRepeticion || g_bTutorial) return false;
@@ -538,17 +516,7 @@ bool LoopTripSaltoL() {
         if (g_bTutorial) actualiza_cuadro_texto();
         return true;
     }
-    CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
-    if (g_iFigurantesPrueba) BackgroundRunners_Update();
-    if (g_bEnJuego) {
-        if (!Live()) return false;
-    } else if (!Viewer()) {
-        return false;
-    }
-    if (g_pRadar) g_pRadar->SetPosition(g_pAtleta->m_fPos[0], g_pAtleta->m_fPos[1] + 8.0f, g_pAtleta->m_fPos[2]);
-    const int s = g_iEstadoSalto;
-    if (g_bEnJuego && (s == SALIDA || s == ACELERA || s == CARRERA || (s == ZONA && g_bOcultarRadar)))
-        FieldEvent_PowerDecay();
+    if (!Jump_Tick(kTick, ViewerLeft)) return false;
     if (g_bTutorial) actualiza_cuadro_texto();
     return true;
 }
