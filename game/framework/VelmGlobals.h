@@ -195,6 +195,9 @@ extern int g_bPrimeraPulsacion2;
 extern float g_fCrono;
 extern int g_iCronoMin, g_iCronoSeg, g_iCronoCent;
 extern int g_iCronoMil;  // tenths of a millisecond within the hundredth
+// Runners that crossed the line (a finisher's place is the value + 1); the
+// races also count with it the runners that finished a start step.
+extern int g_iCntArrive;
 
 // Network session (NetSession.cpp).
 extern CNetSession* g_pRed;

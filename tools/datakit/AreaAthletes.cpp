@@ -205,20 +205,26 @@ void AddCountryBase(Kit& kit) {
 struct EventTuning {
     int event;
     double teclaOk, pulsaVerde, pulsaRojo, temporal;
+    bool byThrowing;  // within 10 % by the country's throwing value
 };
 const EventTuning kEventTuning[] = {
-    {5, 0.06, 0.05, 0.03, 0.008},  // long jump
-    {6, 0.06, 0.05, 0.03, 0.008},  // triple jump
-    {9, 4.5, 4.0, 2.5, 0.3},       // shot put
-    {10, 9.0, 7.0, 3.0, 0.5},      // javelin
-    {11, 8.0, 7.0, 4.0, 0.6},      // discus
-    {12, 9.0, 7.0, 3.0, 0.5},      // hammer
-    {27, 0.06, 0.05, 0.02, 0.008},  // weightlifting (power 0-1)
-    {29, 0.06, 0.05, 0.02, 0.008},  // clay pigeon (read, not used)
+    {0, 0.08, 0.15, 0.1, 0.004, false},  // the sprints and hurdle races
+    {1, 0.08, 0.15, 0.1, 0.004, false},
+    {2, 0.08, 0.15, 0.1, 0.004, false},
+    {3, 0.08, 0.15, 0.1, 0.004, false},
+    {4, 0.08, 0.15, 0.1, 0.004, false},
+    {5, 0.06, 0.05, 0.03, 0.008, true},    // long jump
+    {6, 0.06, 0.05, 0.03, 0.008, true},    // triple jump
+    {9, 4.5, 4.0, 2.5, 0.3, true},         // shot put
+    {10, 9.0, 7.0, 3.0, 0.5, true},        // javelin
+    {11, 8.0, 7.0, 4.0, 0.6, true},        // discus
+    {12, 9.0, 7.0, 3.0, 0.5, true},        // hammer
+    {27, 0.06, 0.05, 0.02, 0.008, true},   // weightlifting (power 0-1)
+    {29, 0.06, 0.05, 0.02, 0.008, true},   // clay pigeon (read, not used)
 };
 
 // Per-country key-mashing tuning, one section per event key. The events
-// with their own tuning take it within 10 % by the country's throwing value
+// marked byThrowing take it within 10 % by the country's throwing value
 // (gains up, losses down for the stronger throwers).
 void AddCountryTuning(Kit& kit) {
     KitPack& data = kit.Pack("data.dat");
@@ -227,12 +233,12 @@ void AddCountryTuning(Kit& kit) {
         const double k = 0.9 + 0.2 * (kValues[c][B_LANZAMIENTO_VALUE] - 24) / 14.0;
         IniWriter ini;
         for (int e = 0; e < kEvents; ++e) {
-            EventTuning t{e, 0.6, 0.8, 0.4, 0.02};
+            EventTuning t{e, 0.6, 0.8, 0.4, 0.02, false};
             double gain = 1.0;
             for (const EventTuning& own : kEventTuning)
                 if (own.event == e) {
                     t = own;
-                    gain = k;
+                    gain = own.byThrowing ? k : 1.0;
                 }
             ini.Section(kEventKey[e])
                 .Key("INC_TECLA_OK", t.teclaOk * gain)

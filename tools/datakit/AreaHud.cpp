@@ -6,6 +6,7 @@
 
 #include "tools/datakit/Areas.h"
 #include "tools/datakit/Catalog.h"
+#include "tools/datakit/KitEventArt.h"
 #include "tools/datakit/KitMenus.h"
 #include "tools/datakit/KitTargets.h"
 #include "tools/fixtures/IniWriter.h"
@@ -46,31 +47,7 @@ void AddScoreboard(Kit& kit) {
 void AddEventArchive(Kit& kit, const char* archive, double strengthMen, double strengthWomen, double angle,
                      double maxDistance) {
     KitPack& p = kit.Pack(archive);
-    Canvas frame(40, 220, Rgb{0, 0, 0});
-    frame.Panel(0, 0, 40, 220, Rgb::Hex(0x404850), Rgb::Hex(0x181C20), Rgb::Hex(0xA0B0C0));
-    frame.Fill(10, 36, 20, 154, Rgb{0, 0, 0});
-    p.Add("angulo1.bmp", frame.Bmp());
-    Canvas gauge(16, 150);
-    gauge.GradientV(0, 0, 16, 150, Rgb::Hex(0xF03020), Rgb::Hex(0x30D040));
-    p.Add("barrita.bmp", gauge.Bmp());
-    Canvas bar(360, 50);
-    bar.Panel(0, 0, 360, 50, Rgb::Hex(0x383838), Rgb::Hex(0x101010), Rgb::Hex(0x909090));
-    const Icon kButtons[8] = {Icon::kBack, Icon::kBack, Icon::kOptions, Icon::kDown,
-                              Icon::kNext, Icon::kNext, Icon::kUp,      Icon::kNext};
-    for (int i = 0; i < 8; ++i) bar.Blit(IconPicture(kButtons[i], ThemeOf(7), false), 16 + 46 * i, 20);
-    p.Add("moviola.bmp", bar.Bmp());
-    Canvas pause(40, 24);
-    pause.Fill(12, 4, 5, 16, Rgb{255, 220, 60});
-    pause.Fill(23, 4, 5, 16, Rgb{255, 220, 60});
-    p.Add("pause.bmp", pause.Bmp());
-    Canvas cursor(16, 16, Rgb{0, 0, 0});
-    cursor.Triangle(0, 0, 0, 14, 10, 10, Rgb{255, 255, 255});
-    p.Add("cursor.bmp", cursor.Bmp());
-    Canvas r(40, 30, Rgb{0, 0, 0});
-    r.Disc(12, 15, 8, Rgb::Hex(0xE0302A));
-    Face f(FontStyle::kSansBold, 16);
-    r.Text(f, 22, 5, "R", Rgb{255, 255, 255});
-    p.Add("r.bmp", r.Bmp());
+    AddEventControls(p);
     fixtures::IniWriter ini;
     ini.Section("BASE").Key("MAX_FUERZA_TIOS", strengthMen).Key("MAX_FUERZA_TIAS", strengthWomen);
     ini.Key("CPU_ANGULO", angle);

@@ -1,7 +1,7 @@
 // Models: the athletes' body archives (four levels of detail each, with a
 // default skin and bib), the skins of every country, the swimmers, the
-// animal bodies of the hidden modes, the radar gauge, and "400m.dat" with
-// the background runners' moves and the eight lane paths.
+// animal bodies of the hidden modes and the radar gauge ("400m.dat", whose
+// moves and lane paths the background runners share, is the track area's).
 #include <cmath>
 #include <string>
 
@@ -145,19 +145,11 @@ void AddRadar(Kit& kit) {
     data.Add("radar.o3d", StaticModel({arrow}, {"aguja.bmp"}));
 }
 
-void AddRunnersArchive(Kit& kit) {
-    KitPack& p = kit.Pack("400m.dat");
-    p.Add("estatico.o3d", StandingMove());
-    p.Add("correr.o3d", RunMove());
-    for (int lane = 1; lane <= 8; ++lane) p.Add("cam400-" + std::to_string(lane) + ".o3d", PathFile(LanePath(lane, 500)));
-}
-
 }  // namespace
 
 void BuildModels(Kit& kit) {
     AddBodies(kit);
     AddRadar(kit);
-    AddRunnersArchive(kit);
 }
 
 }  // namespace datakit

@@ -158,6 +158,9 @@ void AddEventBanks(Kit& kit) {
              {"bellring.wav", Bell()}});
     // The shared folder the game opens at start-up.
     kit.Pack("sonidos\\varios.dat").AddText("index.txt", "sonidos\\samples\\\r\n");
+    // The races' start beep and gun, loose in the shared folder.
+    kit.File("sonidos\\varios\\bip.wav", WavBytes(Note(Voice::kSine, 880, 0.18, 0.5f)));
+    kit.File("sonidos\\varios\\pistola.wav", WavBytes(Gun()));
 }
 
 // A short anthem per country: a slow, stately tune in its own key.

@@ -28,6 +28,9 @@ void AddLanguageTexts(Kit& kit) {
     ini.Section("LONGJUMP").Key("TITULO", kEventName[5]).Key("FALTA", "Foul").Key("INTENTO", "Attempt");
     ini.Section("TRIPLEJUMP").Key("TITULO", kEventName[6]).Key("FALTA", "Foul").Key("INTENTO", "Attempt");
     ini.Section("JABALINA").Key("TITULO", kEventName[10]).Key("FALTA", "Foul");
+    // The hurdle races' titles by sex.
+    ini.Section("110V").Key("TITULO", kEventName[3]);
+    ini.Section("100V").Key("TITULO", kEventName[31]);
     kit.Pack("data.dat").AddText("spanish.ini", ini.Text());
 }
 

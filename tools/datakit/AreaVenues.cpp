@@ -3,6 +3,7 @@
 // and textures, and its compiled interior and shadow maps in the resource
 // archive), and the intro's stadium seen from outside with its camera and
 // target paths.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,7 +17,9 @@ namespace datakit {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-const float kTrackOuter = kInnerRadius + 8 * kLaneWidth + 100;
+const float kTrackEdge = kInnerRadius + 8 * kLaneWidth;  // outside of lane 8
+const float kTrackOuter = kTrackEdge + 100;
+const float kStandRadius = kTrackOuter + 1200;  // clear of the straight's run-back
 
 Bytes Texture(const std::function<void(Canvas&)>& paint, int size = 128) {
     Canvas c(size, size);
@@ -32,8 +35,10 @@ void AddTextures(KitPack& p, int style) {
           }));
     p.Add("pista.bmp", Texture([](Canvas& c) {
               c.GradientH(0, 0, 128, 128, Rgb::Hex(0xB0452E), Rgb::Hex(0xA33E28));
-              for (int k = 0; k <= 8; ++k) c.Fill(0, 6 + k * 14, 128, 2, Rgb{245, 245, 240});
+              for (int k = 0; k <= 8; ++k) c.Fill(0, std::min(126, k * 16), 128, 2, Rgb{245, 245, 240});
           }));
+    p.Add("borde.bmp", Texture([](Canvas& c) { c.GradientH(0, 0, 128, 128, Rgb::Hex(0xA84A34), Rgb::Hex(0x9C3F2A)); }));
+    p.Add("linea.bmp", Texture([](Canvas& c) { c.Fill(0, 0, 128, 128, Rgb{250, 250, 250}); }, 32));
     p.Add("gradas.bmp", Texture([stand](Canvas& c) {
               c.GradientV(0, 0, 128, 128, stand, stand.Scaled(0.6f));
               for (int y = 4; y < 128; y += 8)
@@ -86,17 +91,32 @@ void Ground(MapBuilder& m, int material, float half, float y, float tile) {
            {0, 0, 2 * half / tile, 0, 2 * half / tile, 2 * half / tile, 0, 2 * half / tile});
 }
 
-// A stadium: grass infield, the eight-lane track, stands rising behind it.
+// The home straight's run-back behind the second bend and its run-out past
+// the line, lanes across v, raised over the bends' band.
+void Straight(MapBuilder& m, int track, float x0, float x1) {
+    const float zIn = kTrackZ - kInnerRadius, zOut = kTrackZ - kTrackEdge, y = 0.7f, u = (x1 - x0) / 1000;
+    m.Quad(track, {x0, y, zOut}, {x1, y, zOut}, {x1, y, zIn}, {x0, y, zIn}, {0, 1, 0}, {0, 1, u, 1, u, 0, 0, 0});
+}
+
+// A stadium: grass infield, the eight-lane track with the straight run
+// back to x = -9000, the finish line, stands rising behind it.
 void Stadium(MapBuilder& m, float standHeight, bool stands) {
-    const int grass = m.Material("cesped.bmp"), track = m.Material("pista.bmp");
+    const int grass = m.Material("cesped.bmp"), track = m.Material("pista.bmp"), edge = m.Material("borde.bmp");
     Ground(m, grass, 20000, -2, 800);
     m.OvalBand(grass, 0, 0, kInnerRadius, 0, 64, 800, {0, 1, 0});
-    m.OvalBand(track, kInnerRadius, 0.5f, kTrackOuter, 0.5f, 96, 1000, {0, 1, 0});
+    m.OvalBand(track, kInnerRadius, 0.5f, kTrackEdge, 0.5f, 96, 1000, {0, 1, 0});
+    m.OvalBand(edge, kTrackEdge, 0.5f, kTrackOuter, 0.5f, 96, 1000, {0, 1, 0});
+    Straight(m, track, kStraightStart, kFinishX - 2 * kStraightHalf);
+    Straight(m, track, kFinishX, kFinishX + 1800);
+    const int line = m.Material("linea.bmp");
+    const float zIn = kTrackZ - kInnerRadius, zOut = kTrackZ - kTrackEdge;
+    m.Quad(line, {kFinishX - 5, 0.9f, zOut}, {kFinishX + 5, 0.9f, zOut}, {kFinishX + 5, 0.9f, zIn},
+           {kFinishX - 5, 0.9f, zIn}, {0, 1, 0}, {0, 1, 1, 1, 1, 0, 0, 0});
     if (!stands) return;
     const int stand = m.Material("gradas.bmp"), wall = m.Material("muro.bmp");
-    m.OvalBand(wall, kTrackOuter + 300, 0, kTrackOuter + 300, 250, 64, 1200, {-1, 0, 0});
-    m.OvalBand(stand, kTrackOuter + 300, 250, kTrackOuter + 300 + standHeight * 1.6f, standHeight, 64, 900, {0, 1, 0});
-    m.OvalBand(wall, kTrackOuter + 300 + standHeight * 1.6f, standHeight, kTrackOuter + 300 + standHeight * 1.6f,
+    m.OvalBand(wall, kStandRadius, 0, kStandRadius, 250, 64, 1200, {-1, 0, 0});
+    m.OvalBand(stand, kStandRadius, 250, kStandRadius + standHeight * 1.6f, standHeight, 64, 900, {0, 1, 0});
+    m.OvalBand(wall, kStandRadius + standHeight * 1.6f, standHeight, kStandRadius + standHeight * 1.6f,
                standHeight + 400, 64, 1200, {-1, 0, 0});
 }
 
@@ -167,7 +187,7 @@ void AddExterior(Kit& kit) {
     MapBuilder m;
     Stadium(m, 2200, true);
     const int wall = m.Material("muro.bmp");
-    const float outer = kTrackOuter + 300 + 2200 * 1.6f;
+    const float outer = kStandRadius + 2200 * 1.6f;
     m.OvalBand(wall, outer + 200, 0, outer + 200, 2600, 64, 1500, {1, 0, 0});
     m.OvalBand(wall, outer, 2600, outer + 200, 2600, 64, 1500, {0, 1, 0});
     KitZip& res = kit.Zip("vlmtdata.zrd");

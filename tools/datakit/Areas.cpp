@@ -29,6 +29,8 @@ const std::vector<Area>& Areas() {
         {"throwsjumps", "discus, shot put, long and triple jump archives, their extras and the sand sound",
          BuildThrowsJumps},
         {"targets", "weightlifting, archery, clay and pistol archives, their venues' floors and effects", BuildTargets},
+        {"track", "sprint and hurdle archives, lane paths, assistants, start messages, race panels",
+         BuildTrack},
     };
     return kAreas;
 }

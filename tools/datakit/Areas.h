@@ -40,5 +40,6 @@ void BuildBench(Kit& kit);
 void BuildThrows(Kit& kit);
 void BuildThrowsJumps(Kit& kit);
 void BuildTargets(Kit& kit);
+void BuildTrack(Kit& kit);
 
 }  // namespace datakit

@@ -11,5 +11,9 @@ namespace datakit {
 Canvas EventPicture(int name, int w, int h, const std::string& caption = "");
 // The menu group colour of an event (0-30).
 Rgb EventColour(int event);
+// The controls every event archive carries: the gauge frame "angulo1.bmp"
+// (40 x 220), the speed bar "barrita.bmp" (16 x 150) and the replay bar's
+// "moviola.bmp", "pause.bmp", "cursor.bmp" and "r.bmp".
+void AddEventControls(KitPack& p);
 
 }  // namespace datakit

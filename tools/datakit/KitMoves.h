@@ -20,4 +20,15 @@ Bytes PhotographerMove(int variant);
 Bytes WinMove(int variant);
 Bytes LoseMove(int kind, int variant);
 
+// The races' moves (KitRaceMoves.cpp). Root motion is carried by the base's
+// keys, forward being -z; the frame counts are what the races wait for.
+Bytes RaceWalkIn();          // "antesala": 304 frames, into the blocks, set, drive out
+Bytes RaceWaiting();         // "prep1": 540 frames behind the blocks
+Bytes RaceDip();             // "llegada": 120 frames, the dip and slowing to a walk
+Bytes RaceWalk();            // "anda": 30 frames
+Bytes RaceEnd(int kind);     // 0-2 "final1-3", 3 "finalv", 4 "finald" (360 frames)
+Bytes HurdleClear();         // "saltov": 14 frames
+Bytes HurdleStumble(int k);  // 0 "trops", 1 "tropv": 26 frames
+Bytes HurdleFall();          // "hostiav": 80 frames
+
 }  // namespace datakit

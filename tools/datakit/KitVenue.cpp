@@ -7,27 +7,54 @@ namespace datakit {
 
 constexpr float kPi = 3.14159265f;
 
-V3 OvalPoint(float r, float t, float y) {
-    // Perimeter pieces: bottom straight, right bend, top straight, left bend.
-    const float straight = 2 * kStraightHalf, bend = kPi * r;
-    float d = (t - std::floor(t)) * 2 * (straight + bend);
-    if (d < straight) return {-kStraightHalf + d, y, r};
-    d -= straight;
+float LaneRadius(int lane) { return kLane1Radius + kLaneWidth * static_cast<float>(lane - 1); }
+
+float LapLength(float r) { return 4 * kStraightHalf + 2 * kPi * r; }
+
+V3 TrackPoint(float r, float s, float y) {
+    const float lap = LapLength(r), straight = 2 * kStraightHalf, bend = kPi * r;
+    const float otherX = kFinishX - straight;
+    float d = s - lap * std::floor(s / lap);
     if (d < bend) {
-        const float a = kPi / 2 - d / r;
-        return {kStraightHalf + r * std::cos(a), y, r * std::sin(a)};
+        const float a = -kPi / 2 + d / r;
+        return {kFinishX + r * std::cos(a), y, kTrackZ + r * std::sin(a)};
     }
     d -= bend;
-    if (d < straight) return {kStraightHalf - d, y, -r};
+    if (d < straight) return {kFinishX - d, y, kTrackZ + r};
     d -= straight;
-    const float a = -kPi / 2 - d / r;
-    return {-kStraightHalf + r * std::cos(a), y, r * std::sin(a)};
+    if (d < bend) {
+        const float a = kPi / 2 + d / r;
+        return {otherX + r * std::cos(a), y, kTrackZ + r * std::sin(a)};
+    }
+    d -= bend;
+    return {otherX + d, y, kTrackZ - r};
 }
+
+float TrackArc(float r, float x, float z) {
+    const float lap = LapLength(r);
+    float best = 0, bestD = 1e30f;
+    for (int pass = 0; pass < 2; ++pass) {
+        const float from = pass == 0 ? 0.0f : best - 20.0f, step = pass == 0 ? 10.0f : 0.05f;
+        const int n = pass == 0 ? static_cast<int>(lap / step) : 800;
+        for (int i = 0; i <= n; ++i) {
+            const float s = from + i * step;
+            const V3 p = TrackPoint(r, s);
+            const float d = (p.x - x) * (p.x - x) + (p.z - z) * (p.z - z);
+            if (d < bestD) {
+                bestD = d;
+                best = s;
+            }
+        }
+    }
+    return best - lap * std::floor(best / lap);
+}
+
+V3 OvalPoint(float r, float t, float y) { return TrackPoint(r, t * LapLength(r), y); }
 
 std::vector<V3> LanePath(int lane, int points) {
     std::vector<V3> p;
-    const float r = kInnerRadius + kLaneWidth * (lane - 0.5f);
-    for (int i = 0; i < points; ++i) p.push_back(OvalPoint(r, static_cast<float>(i) / points, 0.0f));
+    const float r = LaneRadius(lane), lap = LapLength(r);
+    for (int i = 0; i < points; ++i) p.push_back(TrackPoint(r, lap * static_cast<float>(i) / points, 0.0f));
     return p;
 }
 
@@ -75,19 +102,40 @@ void MapBuilder::Quad(int material, V3 a, V3 b, V3 c, V3 d, V3 up, std::array<fl
     }
 }
 
+namespace {
+
+// Point k of n around the oval of radius r, each of the four pieces (bend,
+// back straight, bend, home straight) cut into n / 4 steps, so that the
+// same k lies on the same radial line whatever r.
+V3 RingPoint(float r, int k, int n, float y) {
+    const int per = std::max(1, n / 4);
+    const int piece = (k / per) % 4;
+    const float f = static_cast<float>(k % per) / per, otherX = kFinishX - 2 * kStraightHalf;
+    switch (piece) {
+    case 0: return {kFinishX + r * std::cos(-kPi / 2 + kPi * f), y, kTrackZ + r * std::sin(-kPi / 2 + kPi * f)};
+    case 1: return {kFinishX - 2 * kStraightHalf * f, y, kTrackZ + r};
+    case 2: return {otherX + r * std::cos(kPi / 2 + kPi * f), y, kTrackZ + r * std::sin(kPi / 2 + kPi * f)};
+    default: return {otherX + 2 * kStraightHalf * f, y, kTrackZ - r};
+    }
+}
+
+}  // namespace
+
 void MapBuilder::OvalBand(int material, float r0, float y0, float r1, float y1, int segments, float uStep, V3 up) {
+    const int n = std::max(4, segments / 4) * 4;
+    const float cx = kFinishX - kStraightHalf;
     float u = 0;
-    for (int i = 0; i < segments; ++i) {
-        const float t0 = static_cast<float>(i) / segments, t1 = static_cast<float>(i + 1) / segments;
-        const V3 a = OvalPoint(r0, t0, y0), b = OvalPoint(r0, t1, y0);
-        const V3 c = OvalPoint(r1, t1, y1), d = OvalPoint(r1, t0, y1);
+    for (int i = 0; i < n; ++i) {
+        const V3 a = RingPoint(r0, i, n, y0), b = RingPoint(r0, i + 1, n, y0);
+        const V3 c = RingPoint(r1, i + 1, n, y1), d = RingPoint(r1, i, n, y1);
         const float len = std::hypot(b.x - a.x, b.z - a.z) / uStep;
         // For walls "up" means outward or inward from the middle: decide per quad.
         V3 side = up;
         if (up.y == 0) {
             const V3 mid = (a + c) * 0.5f;
-            side = Normalised({mid.x - (mid.x > 0 ? std::min(mid.x, kStraightHalf) : std::max(mid.x, -kStraightHalf)),
-                               0, mid.z}) * (up.x >= 0 ? 1.0f : -1.0f);
+            const float mx = mid.x - cx;
+            side = Normalised({mx - std::clamp(mx, -kStraightHalf, kStraightHalf), 0, mid.z - kTrackZ}) *
+                   (up.x >= 0 ? 1.0f : -1.0f);
         }
         Quad(material, a, b, c, d, side, {u, 0, u + len, 0, u + len, 1, u, 1});
         u += len;

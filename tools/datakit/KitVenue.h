@@ -10,13 +10,30 @@
 
 namespace datakit {
 
-// The track: straights along x, bends centred on (+-kStraightHalf, 0, 0).
-constexpr float kStraightHalf = 4219.5f;
-constexpr float kInnerRadius = 3650.0f;
-constexpr float kLaneWidth = 122.0f;
+// The track: the home straight runs along +x at z = kTrackZ - r (r the
+// lane's radius) up to the finish line x = kFinishX, where the first bend,
+// centred on (kFinishX, kTrackZ), begins; the back straight runs along -x
+// at z = kTrackZ + r; the second bend is centred on (kFinishX - 2
+// kStraightHalf, kTrackZ). Lane 1 is 3764 from the bend centres (a lap of
+// 40,000), each lane 123 further out.
+constexpr float kFinishX = 2273.0f;
+constexpr float kTrackZ = -273.0f;
+constexpr float kStraightHalf = 4087.5f;
+constexpr float kLaneWidth = 123.0f;
+constexpr float kLane1Radius = 3764.0f;
+constexpr float kInnerRadius = kLane1Radius - kLaneWidth / 2;
+// The home straight reaches back to x = kStraightStart behind the second bend.
+constexpr float kStraightStart = -9000.0f;
+float LaneRadius(int lane);
+float LapLength(float r);
+// The point at arc distance s past the finish line along the oval of
+// radius r (any s: laps wrap).
+V3 TrackPoint(float r, float s, float y = 0.0f);
+// The arc distance past the line of the oval point nearest to (x, z).
+float TrackArc(float r, float x, float z);
 // A point of the oval at distance `r` from the bend centres, t in [0, 1).
 V3 OvalPoint(float r, float t, float y = 0.0f);
-// The closed path along the middle of lane 1-8, anticlockwise seen from above.
+// The closed path along the middle of lane 1-8 from the finish line.
 std::vector<V3> LanePath(int lane, int points);
 
 class MapBuilder {

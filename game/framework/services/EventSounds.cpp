@@ -1,5 +1,6 @@
 #include "game/framework/services/EventSounds.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/files/Q7Pack.h"
@@ -102,6 +103,29 @@ void EventSounds_LoadDistance() {
 void EventSounds_FreeDistance() {
     FreeHandles(g_iSndDistance);
     FreeHandles(g_iSndDistanceSamples);
+}
+
+namespace {
+
+template <int N, int M>
+int HandleOf(const char* name, const char* const (&names)[N], const int (&handles)[N],
+             const char* const (&samples)[M], const int (&sampleHandles)[M]) {
+    if (!name) return 0;
+    for (int i = 0; i < N; ++i)
+        if (std::strcmp(names[i], name) == 0) return handles[i];
+    for (int i = 0; i < M; ++i)
+        if (std::strcmp(samples[i], name) == 0) return sampleHandles[i];
+    return 0;
+}
+
+}  // namespace
+
+int EventSounds_SpeedHandle(const char* name) {
+    return HandleOf(name, kSpeed, g_iSndSpeed, kSpeedSamples, g_iSndSpeedSamples);
+}
+
+int EventSounds_DistanceHandle(const char* name) {
+    return HandleOf(name, kDistance, g_iSndDistance, kDistanceSamples, g_iSndDistanceSamples);
 }
 
 void EventSounds_RandomCrowd() {

@@ -12,6 +12,11 @@ void EventSounds_FreeSpeed();
 void EventSounds_LoadDistance();
 void EventSounds_FreeDistance();
 
+// The handle of a sound of the sprint (distance) bank or its samples by file
+// name ("010104.wav", "01_1.wav"); 0 when it is not loaded or not in the bank.
+int EventSounds_SpeedHandle(const char* name);
+int EventSounds_DistanceHandle(const char* name);
+
 // Once per tick of the races: 4 chances in 1500 to play the crowd sample of
 // the sprint bank (which must be loaded for it to sound).
 void EventSounds_RandomCrowd();

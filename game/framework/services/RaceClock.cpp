@@ -10,6 +10,7 @@ int g_iCronoMin = 0;
 int g_iCronoSeg = 0;
 int g_iCronoCent = 0;
 int g_iCronoMil = 0;
+int g_iCntArrive = 0;
 
 namespace {
 

@@ -29,25 +29,15 @@ namespace {
 using testsupport::GameProcess;
 using testsupport::InOrder;
 
+using runtest::Abierta;
+using runtest::At;
+using runtest::Medalla;
+using runtest::Mejor;
+using runtest::Puesto;
 using runtest::Read;
+using runtest::Resultado;
 using runtest::ReadTga;
 using runtest::Screenshots;
-
-template <typename T>
-T At(const std::string& bytes, size_t offset) {
-    T v{};
-    if (offset + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof v);
-    return v;
-}
-
-// Offsets in "testblock.sav" (the arcade state: 12 bytes, then the block).
-constexpr size_t kBlock = 12;
-size_t Abierta(int e) { return kBlock + 248 + 4 * e; }
-size_t Mejor(int e) { return kBlock + 744 + 4 * e; }
-size_t Medalla(int e, int k) { return kBlock + 868 + 12 * e + 4 * k; }
-size_t Country(int c) { return kBlock + 1240 + 2708 * static_cast<size_t>(c); }
-size_t Puesto(int c) { return Country(c) + 12; }
-size_t Resultado(int c) { return Country(c) + 20; }
 
 // A data folder: the kit, the window and options files, the test event's
 // ini and the input script.

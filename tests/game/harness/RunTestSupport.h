@@ -13,6 +13,23 @@
 
 namespace runtest {
 
+// A value at a byte offset of a file's bytes (0 past the end).
+template <typename T>
+T At(const std::string& bytes, size_t offset) {
+    T v{};
+    if (offset + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof v);
+    return v;
+}
+
+// Offsets in "testblock.sav" (the arcade state: 12 bytes, then the block).
+constexpr size_t kBlock = 12;
+inline size_t Abierta(int e) { return kBlock + 248 + 4 * e; }
+inline size_t Mejor(int e) { return kBlock + 744 + 4 * e; }
+inline size_t Medalla(int e, int k) { return kBlock + 868 + 12 * e + 4 * k; }
+inline size_t Country(int c) { return kBlock + 1240 + 2708 * static_cast<size_t>(c); }
+inline size_t Puesto(int c) { return Country(c) + 12; }
+inline size_t Resultado(int c) { return Country(c) + 20; }
+
 inline std::string Read(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::ostringstream s;

@@ -1,5 +1,5 @@
 // Harness screen "launcher": the test launcher. VELMORA_TEST_START=
-// <event>[+<event>...],<mode>,<kind>,<sex> builds a game block with those
+// <event>[+<event>...],<mode>,<kind>,<sex>[,<split>] builds a game block with those
 // events available; Enter starts the next event through PonPrueba, which
 // comes back here ("TestLauncher: back", the block saved as "testblock.sav");
 // Escape quits. VELMORA_TEST_NET=host|join first hosts, or joins on
@@ -40,14 +40,15 @@ struct TestLauncher {
 
 bool NewPress(int key) { return g_abTeclas[key] && !g_abTeclasAnt[key]; }
 
-// "11+0,0,1,0": events, game mode, competition kind, sex.
+// "11+0,0,1,0[,1]": events, game mode, competition kind, sex, split screen
+// (player two runs for country 1).
 void ReadStart() {
     const char* text = std::getenv("VELMORA_TEST_START");
     std::string s = text ? text : "11,0,1,0";
-    int mode = 0, kind = 1, sex = 0;
+    int mode = 0, kind = 1, sex = 0, split = 0;
     const size_t comma = s.find(',');
     std::string list = s.substr(0, comma);
-    if (comma != std::string::npos) std::sscanf(s.c_str() + comma + 1, "%d,%d,%d", &mode, &kind, &sex);
+    if (comma != std::string::npos) std::sscanf(s.c_str() + comma + 1, "%d,%d,%d,%d", &mode, &kind, &sex, &split);
     for (size_t at = 0; at <= list.size();) {
         const size_t plus = list.find('+', at);
         g_Launcher.events.push_back(std::atoi(list.substr(at, plus - at).c_str()));
@@ -57,6 +58,8 @@ void ReadStart() {
     g_iModoJuego = mode;
     g_iTipoCompeticion = kind;
     g_iSexo = sex;
+    g_bSplit = split ? 1 : 0;
+    if (g_bSplit) g_iPaisJugador2 = 1;
 }
 
 // Hosts a session or joins the one at 127.0.0.1; both wait for two players.

@@ -1,0 +1,182 @@
+// The races in the real game: the harness's test launcher starts the real
+// race Inits through the game's launcher on the sample data kit under the
+// test X server, in test mode with input scripts. A run is the same every
+// time, so a first run finds the drawn frame of the gun and the second
+// mashes the running keys from the frame after it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/game/harness/RunTestSupport.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/TestKit.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using runtest::At;
+using runtest::Read;
+using testsupport::GameProcess;
+using testsupport::InOrder;
+
+// The kit, the window, options with the alternate running keys (C and B,
+// jump V; player two keypad 4 and 6, jump 5) and the script.
+void PrepareFolder(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n"));
+    testsupport::WriteFile("setup.ini",
+                           std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\nCONTROL=1\r\n"));
+    testsupport::WriteFile("script.txt", script);
+    mkdir("screenshots", 0755);
+}
+
+std::unique_ptr<GameProcess> Start(const std::string& lock, const std::string& start) {
+    mkdir(lock.c_str(), 0700);
+    return std::make_unique<GameProcess>(
+        VELMORA_HARNESS_BIN,
+        std::vector<std::string>{"--harness", "launcher", "--test-mode", "--input-script", "script.txt"}, lock,
+        std::vector<std::string>{"VELMORA_TEST_START=" + start});
+}
+
+// "race: gun after N drawn frames": N, or -1.
+int GunFrame(const std::string& log) {
+    const size_t at = log.find("race: gun after ");
+    int frame = -1;
+    if (at != std::string::npos) std::sscanf(log.c_str() + at, "race: gun after %d", &frame);
+    return frame;
+}
+
+// Lines of a script that play `ticks` ticks of the keys `line(t)` gives.
+template <typename Line>
+std::string Ticks(int ticks, Line line) {
+    std::string s;
+    for (int t = 0; t < ticks; ++t) s += line(t) + "\n";
+    return s;
+}
+
+class TrackRun : public ::testing::Test {
+protected:
+    // Runs `prefix` and waits for the gun; the drawn frame of the gun.
+    int FindGun(const std::string& start, const std::string& prefix) {
+        PrepareFolder(prefix);
+        auto game = Start(dir.Path() + "/lock-gun", start);
+        const bool gun = game->WaitFor("race: gun after", 300);
+        game->Signal(SIGTERM);
+        game->Wait(60);
+        EXPECT_TRUE(gun) << game->Log();
+        return GunFrame(game->Log());
+    }
+    // Runs `prefix` up to the gun, then `race` (ticks after it), then the
+    // keys that leave whatever follows the race, and waits for the end.
+    std::unique_ptr<GameProcess> Race(const std::string& start, const std::string& prefix, const std::string& race,
+                                      int gun) {
+        // The prefix's lines up to the gun, then idle to it.
+        std::string script;
+        int ticks = 0;
+        for (size_t at = 0; at < prefix.size() && ticks <= gun;) {
+            const size_t end = prefix.find('\n', at);
+            script += prefix.substr(at, end - at) + "\n";
+            at = end + 1;
+            ++ticks;
+        }
+        if (ticks <= gun) script += "- x" + std::to_string(gun + 1 - ticks) + "\n";
+        script += race;
+        for (int i = 0; i < 6; ++i) script += "- x20\nkeys=RETURN\n- x20\nkeys=ESCAPE\n";
+        PrepareFolder(script);
+        auto game = Start(dir.Path() + "/lock", start);
+        EXPECT_EQ(game->Wait(600), 1) << game->Log();
+        return game;
+    }
+
+    testsupport::ScopedTempDir dir;
+};
+
+// Player one's running keys in turn, and Insert (a screenshot) every 60.
+std::string Mash(int t) { return std::string("keys=") + (t % 2 ? "B" : "C") + (t % 60 == 30 ? ",INSERT" : ""); }
+
+// Scripts have one line per tick: no repeats in a prefix.
+std::string Idle(int ticks) { return Ticks(ticks, [](int) { return std::string("-"); }); }
+
+// Starts the event and cuts the presentation with the jump key, runner
+// after runner.
+std::string PresentationCut() {
+    std::string s = Idle(5) + "keys=RETURN\n";
+    for (int i = 0; i < 12; ++i) s += Idle(19) + "keys=V\n";
+    return s;
+}
+
+TEST_F(TrackRun, AHundredAgainstSevenBeatsTheRecordAndIsBookedSavedAndReplayable) {
+    // Every record 15 s: the men's 100 m one is beaten.
+    std::string records(496, '\0');
+    for (int i = 0; i < 124; ++i) {
+        const float v = 15000.0f;
+        std::memcpy(&records[4 * i], &v, 4);
+    }
+    const std::string prefix = PresentationCut() + Idle(1200);
+    testsupport::WriteFile("record.dat", records);
+    const int gun = FindGun("0,0,1,0", prefix);
+    ASSERT_GT(gun, 5);
+    testsupport::WriteFile("record.dat", records);
+    auto game = Race("0,0,1,0", prefix, Ticks(450, Mash), gun);
+    EXPECT_TRUE(InOrder(game->Log(), {"screen: Initvelocidad", "race: gun", "screen: Initfinales", "screen: Initpodium",
+                                      "screen: Init_ResCarreras", "TestLauncher: back from event 0 places 1"}))
+        << game->Log();
+    const std::string block = Read("testblock.sav");
+    ASSERT_EQ(block.size(), 28332u);
+    const float time = At<float>(block, runtest::Resultado(0));
+    EXPECT_LT(time, 15000.0f);
+    EXPECT_FLOAT_EQ(At<float>(block, runtest::Mejor(0)), time);
+    EXPECT_EQ(At<int32_t>(block, runtest::Medalla(0, 0)), 1);
+    EXPECT_EQ(At<int32_t>(block, runtest::Puesto(0)), 1);
+    EXPECT_FLOAT_EQ(At<float>(Read("record.dat"), 0), time) << "the men's 100 m record";
+    // The replay: header, game block, frames of 128 bytes.
+    const std::string replay = Read("rep/rep00000.sav");
+    ASSERT_GT(replay.size(), 64u + 28332u);
+    const size_t frames = (replay.size() - 64 - 28332) / 128;
+    EXPECT_EQ((replay.size() - 64 - 28332) % 128, 0u);
+    EXPECT_GE(frames, 100u);
+    EXPECT_LE(frames, 5000u);
+}
+
+TEST_F(TrackRun, AnEarlyJumpKnocksAWomensHurdleAndTheRaceIsBooked) {
+    const std::string prefix = Idle(5) + "keys=RETURN\n" + Idle(1200);
+    const int gun = FindGun("3,0,0,1", prefix);
+    ASSERT_GT(gun, 5);
+    // The jump key from the first ticks: every take-off too early.
+    auto game = Race("3,0,0,1", prefix,
+                     Ticks(600, [](int t) { return Mash(t) + (t % 20 == 10 ? ",V" : "") + (t % 15 == 7 ? ",INSERT" : ""); }),
+                     gun);
+    EXPECT_TRUE(InOrder(game->Log(), {"screen: Initvallas", "race: gun", "knocked by slot 0", "screen: Init_ResCarreras",
+                                      "TestLauncher: back from event 3 places 1"}))
+        << game->Log();
+    const float time = At<float>(Read("testblock.sav"), runtest::Resultado(0));
+    EXPECT_GT(time, 11000.0f);
+    EXPECT_LT(time, 25000.0f);
+}
+
+TEST_F(TrackRun, TwoPlayersRunAHundredOnASplitScreen) {
+    const std::string prefix = PresentationCut() + Idle(1200);
+    const int gun = FindGun("0,0,1,0,1", prefix);
+    ASSERT_GT(gun, 5);
+    auto game = Race("0,0,1,0,1", prefix,
+                     Ticks(450, [](int t) { return Mash(t) + (t % 3 ? "" : t % 2 ? ",NUMPAD6" : ",NUMPAD4"); }), gun);
+    EXPECT_TRUE(InOrder(game->Log(), {"screen: Initvelocidad", "race: gun", "screen: Init_ResCarreras",
+                                      "TestLauncher: back from event 0"}))
+        << game->Log();
+    const std::string block = Read("testblock.sav");
+    const float one = At<float>(block, runtest::Resultado(0)), two = At<float>(block, runtest::Resultado(1));
+    EXPECT_GT(one, 8000.0f);
+    EXPECT_GT(two, one) << "player two mashes slower";
+    EXPECT_LT(two, 20000.0f);
+    EXPECT_LT(At<int32_t>(block, runtest::Puesto(0)), At<int32_t>(block, runtest::Puesto(1)));
+}
+
+}  // namespace
