@@ -34,16 +34,17 @@ extern int g_iTipoCompeticion;   // 0 practice, 1 competition
 extern int g_iPaisJugador2;      // player two's country in split-screen games
 extern int g_iTurnoSplit;        // turn of a split-screen event: 0 player one, 1 player two
 extern int g_bSplit;             // two players on one screen
-extern float g_fNivelFuerza;     // career athlete's strength level (0-100)
-extern float g_fNivelSalto;      // career athlete's jump level (0-100)
-// Career athlete's throwing form and jumping ability (100 when created),
-// scaling the field events' power in career mode (GameData.cpp until the
-// career model owns them).
-extern float g_fCarreraLanzamiento;
-extern float g_fCarreraSalto;
-// Career athlete's acceleration characteristic, a percentage scaling the
-// sprints in career mode (GameData.cpp until the career model owns it).
-extern float g_fCarreraAceleracion;
+// The career athlete's characteristics as the events and the computer
+// rivals read them in career mode: views of the career record g_Manager
+// (game/career/CareerState.cpp). Strength (fFuerza), jump (fSalto),
+// acceleration, speed and stamina.
+extern float& g_fNivelFuerza;
+extern float& g_fNivelSalto;
+extern float& g_fCarreraLanzamiento;
+extern float& g_fCarreraSalto;
+extern float& g_fCarreraAceleracion;
+extern float& g_fCarreraVelocidad;
+extern float& g_fCarreraResistencia;
 
 // Athlete database (PlayersDb.cpp). Built tables are ordered by country and
 // athlete: record (country c, athlete k), both 0-based, is at
@@ -259,8 +260,9 @@ extern int g_bModoCargar;
 extern int g_iTipoSlots;
 extern char g_aszNombresSlots[8][32];
 // Main menu (MainMenu.cpp): the hidden modes' flags (an athlete field
-// changed, animal models, every event open, the career boost) and the
-// career creator's keep-data flag.
+// changed, animal models, every event open) and the career creator's
+// keep-data flag; the career boost, set by the main menu, is the career's
+// (game/career/CareerState.cpp).
 extern int g_iTrucoAnimales;
 extern int g_iTrucoPruebas;
 extern int g_iTrucoCarrera;

@@ -31,6 +31,8 @@ const std::vector<Area>& Areas() {
         {"targets", "weightlifting, archery, clay and pistol archives, their venues' floors and effects", BuildTargets},
         {"track", "sprint and hurdle archives, lane paths, assistants, start messages, race panels",
          BuildTrack},
+        {"career", "career tuning, calendar and class targets, career messages, rivals' faces and kits",
+         BuildCareer},
     };
     return kAreas;
 }

@@ -41,5 +41,6 @@ void BuildThrows(Kit& kit);
 void BuildThrowsJumps(Kit& kit);
 void BuildTargets(Kit& kit);
 void BuildTrack(Kit& kit);
+void BuildCareer(Kit& kit);
 
 }  // namespace datakit

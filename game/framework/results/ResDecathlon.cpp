@@ -8,6 +8,7 @@
 
 #include "engine/app/Q7Log.h"
 #include "engine/files/Q7Pack.h"
+#include "game/career/Competition.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/data/FileIni.h"
@@ -24,7 +25,7 @@
 #include "game/framework/screens/MainMenu.h"
 
 PFNINIT g_pfnInitAtletas = nullptr;
-PFNINIT g_pfnInitCompeticion = nullptr;
+PFNINIT g_pfnInitCompeticion = Init_Competicion;
 
 namespace {
 

@@ -31,7 +31,8 @@ bool Init_ResDecathlon();
 bool Loop_ResDecathlon();
 void End_ResDecathlon();
 
-// The career screens the standings lead to, set by the career; while null
+// The career screens the standings lead to (the competition runner by
+// default, the athlete screen set by the career screens); while null
 // the refusal screen stands in (and play goes back to the main menu).
 extern PFNINIT g_pfnInitAtletas;
 extern PFNINIT g_pfnInitCompeticion;

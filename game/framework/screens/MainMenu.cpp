@@ -29,7 +29,6 @@
 
 int g_iTrucoAnimales = 0;
 int g_iTrucoPruebas = 0;
-int g_iTrucoCarrera = 0;
 int g_bCreadorEnCurso = 0;
 
 namespace {

@@ -168,14 +168,18 @@ TEST_F(SlotFiles, NamesEndWithinTheirField) {
     EXPECT_EQ(file[31], 0);
 }
 
-TEST_F(SlotFiles, CareerSlotsHaveNamesButNoGamesYet) {
+TEST_F(SlotFiles, CareerSlotsCarryTheCareerBody) {
     g_iTipoSlots = 1;
     LeeNombresSlots();
     std::strcpy(g_aszNombresSlots[3], "CAREER");
-    EXPECT_FALSE(GrabaSlot(3));
-    EXPECT_STREQ(g_aszNombresSlots[3], "Vuoto");
-    EXPECT_EQ(Slurp("sav\\manag003.sav").size(), 36u);
-    EXPECT_EQ(CargaSlot(3), 0);
+    ASSERT_TRUE(GrabaSlot(3));
+    const std::vector<uint8_t> file = Slurp("sav\\manag003.sav");
+    ASSERT_EQ(file.size(), 36u + 31561u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(file.data()), "CAREER");
+    EXPECT_EQ(file[32], 1);
+    EXPECT_EQ(file[36], 1) << "the body starts with the sex";
+    EXPECT_EQ(file[40], 9) << "and the country";
+    EXPECT_EQ(Slurp("sav\\arcad003.sav").size(), 36u) << "the competition set is not touched";
 }
 
 TEST_F(SlotFiles, AFailedSaveAnswersFalseAndShowsWhatTheFileHolds) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/Q7Log.h"
+#include "game/career/CareerBody.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/AthleteRecord.h"
 #include "game/framework/data/Records.h"
@@ -95,17 +96,20 @@ void LeeNombresSlots() {
 bool GrabaSlot(int slot) {
     if (!ValidSlot(slot)) return false;
     const bool career = Slots_Career();
-    bool written = false;
+    std::string bytes;
     if (career) {
-        Q7_Log("#!slot %d: career games cannot be saved yet\n", slot);
+        const std::vector<uint8_t> body = GrabaManager();
+        bytes = Slots_FileBytes(g_aszNombresSlots[slot], 1, body.data(), body.size());
     } else {
         uint8_t body[kArcadeStateSize];
         ArcadeState_ToBytes(body);
-        const std::string bytes = Slots_FileBytes(g_aszNombresSlots[slot], 1, body, sizeof body);
-        written = platform::ReplaceFile(Slots_Path(career, slot).c_str(), bytes.data(), bytes.size());
-        if (!written) Q7_Log("#!slot %d: cannot be written\n", slot);
+        bytes = Slots_FileBytes(g_aszNombresSlots[slot], 1, body, sizeof body);
     }
-    if (!written) ReadName(career, slot);
+    const bool written = platform::ReplaceFile(Slots_Path(career, slot).c_str(), bytes.data(), bytes.size());
+    if (!written) {
+        Q7_Log("#!slot %d: cannot be written\n", slot);
+        ReadName(career, slot);
+    }
     return written;
 }
 
@@ -117,8 +121,8 @@ int CargaSlot(int slot) {
     if (bytes.size() >= kSlotNameSize) NameFrom(bytes, g_aszNombresSlots[slot]);
     if (bytes.size() < kSlotHeaderSize || Int32At(bytes, kSlotNameSize) != 1) return 0;
     if (career) {
-        Q7_Log("#!slot %d: career games cannot be loaded yet\n", slot);
-        return 0;
+        const auto* body = reinterpret_cast<const uint8_t*>(bytes.data()) + kSlotHeaderSize;
+        return CargaManager(body, bytes.size() - kSlotHeaderSize) ? 1 : 0;
     }
     const size_t need = kSlotHeaderSize + static_cast<size_t>(kArcadeStateSize);
     if (bytes.size() < need || !SoundHead(bytes, kSlotHeaderSize)) {
@@ -129,4 +133,24 @@ int CargaSlot(int slot) {
     if (!ArcadeState_FromBytes(body, static_cast<size_t>(kArcadeStateSize))) return 0;
     Records_Load();
     return 1;
+}
+
+bool GrabaNombresSlots() {
+    const bool career = Slots_Career();
+    bool all = true;
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        const std::string path = Slots_Path(career, slot);
+        std::string bytes;
+        if (!platform::ReadWholeFile(path.c_str(), &bytes) || bytes.size() < kSlotNameSize) {
+            all = false;
+            continue;
+        }
+        std::memset(&bytes[0], 0, kSlotNameSize);
+        std::memcpy(&bytes[0], g_aszNombresSlots[slot], strnlen(g_aszNombresSlots[slot], kSlotNameSize - 1));
+        if (!platform::ReplaceFile(path.c_str(), bytes.data(), bytes.size())) {
+            Q7_Log("#!slot %s: name not written\n", path.c_str());
+            all = false;
+        }
+    }
+    return all;
 }

@@ -24,15 +24,19 @@ void CreaSlots();
 // CreaSlots, then the names of the eight slots of the current set; a slot
 // that cannot be read reads "Vuoto".
 void LeeNombresSlots();
-// Writes slot 0-7 of the current set with its name and the running game,
-// replacing the whole file at once. False when nothing was written (career
-// slots until the career body exists, a bad slot, a failed write); the
-// slot's name is then the one its file holds.
+// Writes slot 0-7 of the current set with its name and the running game
+// (the career body, or the arcade state), replacing the whole file at once
+// (a missing slot file is created). False when nothing was written (a bad
+// slot, a failed write); the slot's name is then the one its file holds.
 bool GrabaSlot(int slot);
 // Loads slot 0-7 of the current set into the running game: 1 when a whole,
 // sound game was read and taken, else 0 with the game untouched. The name
 // is read whenever the file can be.
 int CargaSlot(int slot);
+// Rewrites the 32-byte names of the current set's eight slot files from
+// g_aszNombresSlots, each file replaced whole, the rest kept. False when a
+// slot file could not be read or replaced (that file is left as it was).
+bool GrabaNombresSlots();
 
 // The bytes of a slot file holding the name and the body (tests, tools).
 std::string Slots_FileBytes(const char* name, int used, const void* body, size_t bodySize);
