@@ -213,6 +213,10 @@ const EventTuning kEventTuning[] = {
     {2, 0.08, 0.15, 0.1, 0.004, false},
     {3, 0.08, 0.15, 0.1, 0.004, false},
     {4, 0.08, 0.15, 0.1, 0.004, false},
+    {13, 0.06, 0.05, 0.03, 0.01, false},  // the distance races (rhythm gains and losses)
+    {14, 0.06, 0.05, 0.03, 0.01, false},
+    {15, 0.06, 0.05, 0.03, 0.01, false},
+    {16, 0.06, 0.05, 0.03, 0.01, false},
     {5, 0.06, 0.05, 0.03, 0.008, true},    // long jump
     {6, 0.06, 0.05, 0.03, 0.008, true},    // triple jump
     {9, 4.5, 4.0, 2.5, 0.3, true},         // shot put
@@ -229,7 +233,6 @@ const EventTuning kEventTuning[] = {
 void AddCountryTuning(Kit& kit) {
     KitPack& data = kit.Pack("data.dat");
     for (int c = 0; c < kCountries; ++c) {
-        const double stamina = kValues[c][6] / 32.0;
         const double k = 0.9 + 0.2 * (kValues[c][B_LANZAMIENTO_VALUE] - 24) / 14.0;
         IniWriter ini;
         for (int e = 0; e < kEvents; ++e) {
@@ -245,8 +248,16 @@ void AddCountryTuning(Kit& kit) {
                 .Key("INC_PULSA_VERDE", t.pulsaVerde * gain)
                 .Key("DEC_PULSA_ROJO", t.pulsaRojo / gain)
                 .Key("DEC_TEMPORAL", t.temporal / gain);
-            if (e >= 13 && e <= 16) ini.Key("RESISTENCIA", stamina);
+            if (e >= 13 && e <= 16) ini.Key("RESISTENCIA", 1.0);
         }
+        // The women's flat 3000 m reads the steeplechase's section; the same
+        // values under its own title key too.
+        ini.Section("3000M")
+            .Key("INC_TECLA_OK", 0.06)
+            .Key("INC_PULSA_VERDE", 0.05)
+            .Key("DEC_PULSA_ROJO", 0.03)
+            .Key("DEC_TEMPORAL", 0.01)
+            .Key("RESISTENCIA", 1.0);
         data.AddText(kCountryTable[c].tuningIni, ini.Text());
     }
 }

@@ -31,6 +31,8 @@ void AddLanguageTexts(Kit& kit) {
     // The hurdle races' titles by sex.
     ini.Section("110V").Key("TITULO", kEventName[3]);
     ini.Section("100V").Key("TITULO", kEventName[31]);
+    // The women's flat 3000 m.
+    ini.Section("3000M").Key("TITULO", "3000 m");
     kit.Pack("data.dat").AddText("spanish.ini", ini.Text());
 }
 

@@ -33,6 +33,7 @@ const std::vector<Area>& Areas() {
          BuildTrack},
         {"career", "career tuning, calendar and class targets, career messages, rivals' faces and kits",
          BuildCareer},
+        {"distance", "800 m to 5000 m archives: closed lane paths, the barrier, rhythm bars, lap board", BuildDistance},
     };
     return kAreas;
 }

@@ -42,5 +42,6 @@ void BuildThrowsJumps(Kit& kit);
 void BuildTargets(Kit& kit);
 void BuildTrack(Kit& kit);
 void BuildCareer(Kit& kit);
+void BuildDistance(Kit& kit);
 
 }  // namespace datakit

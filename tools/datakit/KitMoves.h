@@ -31,4 +31,9 @@ Bytes HurdleClear();         // "saltov": 14 frames
 Bytes HurdleStumble(int k);  // 0 "trops", 1 "tropv": 26 frames
 Bytes HurdleFall();          // "hostiav": 80 frames
 
+// The distance races' moves (KitDistanceMoves.cpp).
+Bytes DistanceWalkIn();  // "antesala": 280 frames, 450 forward in 0-157, standing start from 217
+Bytes DistanceClear();   // "saltoo": 16 frames, 30 a frame
+Bytes DistanceFall();    // "hostiao": 120 frames, 200 forward
+
 }  // namespace datakit

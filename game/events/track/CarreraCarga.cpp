@@ -34,7 +34,10 @@ namespace {
 
 constexpr unsigned kBlackKey = 0xFF000000u;
 
-const char* InitName() { return g_Carrera.pDef && g_Carrera.pDef->iPrueba >= 3 ? "Initvallas" : "Initvelocidad"; }
+const char* InitName() {
+    const int e = g_Carrera.pDef ? g_Carrera.pDef->iPrueba : 0;
+    return e >= 13 ? "Initfondo" : e >= 3 ? "Initvallas" : "Initvelocidad";
+}
 
 // A tuning value that must be finite and above 0.
 bool Positivo(const CFileIni& ini, const char* key, float* out) {

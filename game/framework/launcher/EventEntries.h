@@ -17,6 +17,7 @@ bool Initmartillo();    // 12 hammer
 // Track races.
 bool Initvelocidad();   // 0-2
 bool Initvallas();      // 3, 4
+bool Initfondo();       // 13-16, 32
 bool Initfondo();       // 13-16 and 32
 bool Initrelevos();     // 17, 18
 // Swimming, weightlifting and targets.

@@ -125,7 +125,7 @@ bool RaceRun::Init() {
     g_bUseCpu = 0;
     SetTickRate(30);
     g_pfnLoop = nullptr;
-    const bool ok = (g_iPrueba <= 2 ? Initvelocidad : Initvallas)();
+    const bool ok = (g_iPrueba <= 2 ? Initvelocidad : g_iPrueba <= 4 ? Initvallas : Initfondo)();
     m_bRunning = ok;
     return ok;
 }

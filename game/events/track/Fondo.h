@@ -1,0 +1,65 @@
+#pragma once
+// The distance races (800, 1500, 5000 m, the 3000 m steeplechase and the
+// women's flat 3000 m, event 32) on the shared race state g_Carrera: the
+// runners follow the eight closed lane paths (g_Carrera.apCalle by lane - 1),
+// change lanes, jump or fall at the barriers, and the humans keep a rhythm
+// against their stamina (FondoModelo.h).
+#include "game/events/track/FondoModelo.h"
+#include "game/events/track/TrackGlobals.h"
+
+class CBitmap2D;
+class CText2D;
+
+struct EstadoFondo {
+    int iPrueba;         // 13-16 or 32
+    int iVueltasTotal;   // line crossings that end the race
+    int iCalleMaxima;    // highest lane a human may move out to
+    int iPrimerCruce;    // metres shown at player one's first crossing
+    bool bObstaculos;
+    int aiCalle[kMaxCorredores];
+    int aiCalleMinima[kMaxCorredores];
+    int abCambioCalle[kMaxCorredores];
+    int aiPuntoCamino[kMaxCorredores];
+    int aiVueltas[kMaxCorredores];
+    int aiSigObstaculo[kMaxCorredores];
+    int aiCaida[kMaxCorredores];  // barrier fallen at this lap (-1 none)
+    int aiPaseos[kMaxCorredores];
+    float afVelFinal[kMaxCorredores];
+    CComplex2* apObstaculo[kObstaculos];
+    AjustesFondo ajustes;
+    float fVelCrucero;
+    RitmoFondo aJugador[2];  // stamina and velocity of player one and two (rhythm in g_afVelocidad)
+    int abSalto[2];
+    int iCuentaZancada;
+    float fEsperaGolpe;
+    int bCampana;
+    int iDistancia;
+    char szParcial[32], szDistancia[32];
+    CText2D* pParcial;
+    CText2D* pDistancia;
+    CBitmap2D* apMarco[2][3];  // rhythm, stamina, velocity frames
+    CBitmap2D* apBarra[2][3];
+};
+extern EstadoFondo g_Fondo;
+
+// The break point's look-ahead index per slot (800 m).
+extern const int aiPuntoCorte[kMaxCorredores];
+
+// The row of a distance race (13-16, 32), or null.
+const CarreraDef* Fondo_Def(int event);
+
+bool Initfondo();
+bool Loopfondo();
+void Endfondo();
+// Tuning and the computer runners' draw; false (logged) on a bad key.
+bool fondo_LoadIni();
+
+// One tick of a human player's model (0 player one, 1 player two).
+void Fondo_ActualizaJugador(int jugador);
+// Every runner's stride from its speed, then the bars.
+void Fondo_ActualizaZancada();
+void Fondo_ActualizaBarras();
+// Slot i's move to lane `calle` (steering toward the new path's nearest point + 9).
+void Fondo_CambiaCalle(int i, int calle);
+// Steering, movement, laps, bell, finish, end poses of every runner.
+void Fondo_MueveCorredores();

@@ -1,0 +1,308 @@
+// The distance races' rules on plain values: the rhythm model, the needle,
+// the bars, the strides, the finish plane, the lane proximity tests, the
+// break point and the steeplechase barriers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "game/events/track/FondoModelo.h"
+#include "game/events/track/TrackGlobals.h"
+#include "game/framework/services/Path.h"
+#include "tools/fixtures/O3DWriter.h"
+
+namespace {
+
+AjustesFondo Ajustes() {
+    AjustesFondo a{};
+    a.fMaxVelocidad = 1.0f;
+    a.fZonaSup = 0.7f;
+    a.fZonaInf = 0.4f;
+    a.fFactorBajRes = 0.006f;
+    a.fFactorSubRes = 0.01f;
+    a.fFactorBajVel = 0.03f;
+    a.fFactorSubVel = 0.03f;
+    a.fIncTeclaOk = 0.06f;
+    a.fIncPulsaVerde = 0.05f;
+    a.fDecPulsaRojo = 0.03f;
+    a.fDecTemporal = 0.01f;
+    a.fResistenciaMax = 1.0f;
+    return a;
+}
+
+TEST(FondoModelo, ZonesDecayAndExhaustion) {
+    const AjustesFondo a = Ajustes();
+    struct Row {
+        const char* what;
+        RitmoFondo in;
+        int estado;
+        RitmoFondo out;
+    } rows[] = {
+        // A rhythm on either limit changes neither stamina nor velocity.
+        {"upper limit", {0.7f, 0.5f, 0.2f}, CORREDOR_LISTO, {0.7f, 0.5f, 0.2f}},
+        {"lower limit", {0.4f, 0.5f, 0.2f}, CORREDOR_LISTO, {0.4f, 0.5f, 0.2f}},
+        // Above: stamina pays, velocity gains; the decay only in 7 and 8.
+        {"above, set", {0.9f, 0.5f, 0.2f}, CORREDOR_LISTO, {0.9f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
+        {"above, running", {0.9f, 0.5f, 0.2f}, CORREDOR_CORRIENDO, {0.89f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
+        {"above, leaving", {0.9f, 0.5f, 0.2f}, CORREDOR_SALIENDO, {0.89f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
+        {"velocity capped", {1.0f, 0.5f, 0.999f}, CORREDOR_LISTO, {1.0f, 0.5f - 0.3f * 0.006f, 1.0f}},
+        // Below: stamina comes back (capped), velocity falls (floored).
+        {"below", {0.2f, 0.5f, 0.2f}, CORREDOR_LISTO, {0.2f, 0.5f + 0.2f * 0.01f, 0.2f - 0.2f * 0.03f}},
+        {"below, caps", {0.0f, 0.999f, 0.001f}, CORREDOR_LISTO, {0.0f, 1.0f, 0.0f}},
+        // Exhausted: no gain above the zone, and -0.005 a tick.
+        {"exhausted above", {0.9f, 0.0f, 0.2f}, CORREDOR_LISTO, {0.9f, 0.0f, 0.195f}},
+        {"spent this tick", {0.9f, 0.001f, 0.2f}, CORREDOR_LISTO, {0.9f, 0.0f, 0.195f}},
+        {"exhausted in zone", {0.5f, 0.0f, 0.003f}, CORREDOR_LISTO, {0.5f, 0.0f, 0.0f}},
+        // No decay at or below DEC_TEMPORAL.
+        {"rhythm at decay", {0.01f, 0.5f, 0.0f}, CORREDOR_CORRIENDO, {0.01f, 0.5f + 0.39f * 0.01f, 0.0f}},
+    };
+    for (const Row& r : rows) {
+        RitmoFondo m = r.in;
+        Fondo_Zonas(a, m, r.estado);
+        EXPECT_NEAR(m.fRitmo, r.out.fRitmo, 1e-6f) << r.what;
+        EXPECT_NEAR(m.fResistencia, r.out.fResistencia, 1e-6f) << r.what;
+        EXPECT_NEAR(m.fVelocidad, r.out.fVelocidad, 1e-6f) << r.what;
+    }
+}
+
+TEST(FondoModelo, StaminaRisesOnlyBelowTheZone) {
+    const AjustesFondo a = Ajustes();
+    RitmoFondo m{0.5f, 0.0f, 0.5f};
+    for (int t = 0; t < 50; ++t) Fondo_Zonas(a, m, CORREDOR_LISTO);
+    EXPECT_EQ(m.fResistencia, 0.0f);
+    EXPECT_NEAR(m.fVelocidad, 0.25f, 1e-4f);
+    m.fRitmo = 0.3f;
+    Fondo_Zonas(a, m, CORREDOR_LISTO);
+    EXPECT_GT(m.fResistencia, 0.0f);
+}
+
+TEST(FondoModelo, GaugeInputCostsEveryTickOutsideTheArc) {
+    const AjustesFondo a = Ajustes();
+    float r = 0.5f;
+    Fondo_RitmoRadar(a, r, false, false);
+    EXPECT_EQ(r, 0.5f);
+    for (int t = 0; t < 3; ++t) Fondo_RitmoRadar(a, r, true, false);
+    EXPECT_NEAR(r, 0.41f, 1e-6f);
+    Fondo_RitmoRadar(a, r, true, true);
+    EXPECT_NEAR(r, 0.46f, 1e-6f);
+    r = 0.98f;
+    Fondo_RitmoRadar(a, r, true, true);
+    EXPECT_EQ(r, 1.0f);
+    // At the cap a hit no longer gains: it costs as a miss.
+    Fondo_RitmoRadar(a, r, true, true);
+    EXPECT_NEAR(r, 0.97f, 1e-6f);
+    r = 0.01f;
+    Fondo_RitmoRadar(a, r, true, false);
+    EXPECT_EQ(r, 0.0f);
+}
+
+TEST(FondoModelo, AlternateKeysCountInTurnOnly) {
+    const AjustesFondo a = Ajustes();
+    float r = 0.5f;
+    int turno = 0;
+    Fondo_RitmoTeclas(a, r, turno, true, false);
+    Fondo_RitmoTeclas(a, r, turno, true, false);  // the same key twice counts once
+    EXPECT_NEAR(r, 0.56f, 1e-6f);
+    EXPECT_EQ(turno, 1);
+    Fondo_RitmoTeclas(a, r, turno, false, true);
+    EXPECT_NEAR(r, 0.62f, 1e-6f);
+    EXPECT_EQ(turno, 0);
+    // The second key does not count while the rhythm is 0; the first not at the cap.
+    r = 0.0f;
+    turno = 1;
+    Fondo_RitmoTeclas(a, r, turno, false, true);
+    EXPECT_EQ(r, 0.0f);
+    EXPECT_EQ(turno, 1);
+    r = 1.0f;
+    turno = 0;
+    Fondo_RitmoTeclas(a, r, turno, true, false);
+    EXPECT_EQ(turno, 0);
+}
+
+TEST(FondoModelo, NeedleTurnsAndStaysAboveMinusTwoPi) {
+    EXPECT_NEAR(Fondo_GiraAguja(0.0f, 0.5f, 0.1f), -0.15f, 1e-6f);
+    EXPECT_NEAR(Fondo_GiraAguja(-6.2f, 0.0f, 0.1f), -6.3f + 6.2832f, 1e-5f);
+    float a = 0.0f;
+    for (int t = 0; t < 1000; ++t) {
+        a = Fondo_GiraAguja(a, 1.0f, 0.1f);
+        ASSERT_GT(a, -6.2832f);
+        ASSERT_LE(a, 0.0f);
+    }
+}
+
+TEST(FondoModelo, BarCutsAreClampedAndNormalised) {
+    struct Row {
+        float f;
+        int cut;
+    } rows[] = {{1.0f, 1}, {0.0f, 150}, {0.5f, 76}, {1.7f, 1}, {-0.3f, 150},
+                {std::numeric_limits<float>::quiet_NaN(), 150}, {std::numeric_limits<float>::infinity(), 150}};
+    for (const Row& r : rows) EXPECT_EQ(Fondo_CorteBarra(150, r.f), r.cut) << r.f;
+}
+
+TEST(FondoModelo, ComputerStridesGainToTheirCap) {
+    float v = 0.5f;
+    EXPECT_NEAR(Fondo_ZancadaCpu(v, 0.12f, 0.56f, false), 1.06f, 1e-6f);
+    EXPECT_NEAR(v, 0.56f, 1e-6f);
+    v = 0.1f;
+    EXPECT_NEAR(Fondo_ZancadaCpu(v, 0.12f, 0.56f, true), 1.22f, 1e-6f);
+    EXPECT_EQ(Fondo_ZancadaHumano(0.3f), 0.8f);
+}
+
+TEST(FondoModelo, TheLineCountsAStepEndingOnIt) {
+    EXPECT_TRUE(Fondo_CruzaMeta(2272.0f, 2273.0f));
+    EXPECT_TRUE(Fondo_CruzaMeta(2200.0f, 2300.0f));
+    EXPECT_FALSE(Fondo_CruzaMeta(2273.0f, 2290.0f));
+    EXPECT_FALSE(Fondo_CruzaMeta(2300.0f, 2200.0f));
+}
+
+TEST(FondoModelo, ProximityByLaneAndHeading) {
+    // Runners heading +x (yaw pi/2: ahead means greater x).
+    const float h = 1.5707964f;
+    std::vector<PosFondo> p = {
+        {0, 0, 0, h, 3, true},      // 0
+        {100, 0, 0, h, 3, true},    // 1: ahead, same lane
+        {60, 0, 0, h, 3, true},     // 2: nearer, ahead
+        {-50, 0, 0, h, 3, true},    // 3: behind
+        {0, 0, -123, h, 2, true},   // 4: beside, inner lane
+        {0, 0, 200, h, 4, true},    // 5: outer lane, too far
+        {300, 0, 0, h, 3, false},   // 6: not racing
+    };
+    int otro = 9;
+    EXPECT_TRUE(Fondo_CercanoEn(p.data(), 7, 0, CERCANO_DELANTE, &otro));
+    EXPECT_EQ(otro, 2);
+    EXPECT_FALSE(Fondo_CercanoEn(p.data(), 7, 1, CERCANO_DELANTE, &otro));  // 0, 2, 3 are behind 1
+    EXPECT_TRUE(Fondo_CercanoEn(p.data(), 7, 0, CERCANO_DENTRO, &otro));
+    EXPECT_EQ(otro, 4);
+    EXPECT_FALSE(Fondo_CercanoEn(p.data(), 7, 0, CERCANO_FUERA, &otro));
+    // Lane 1 inward and lane 8 outward are blocked.
+    p[0].calle = 1;
+    EXPECT_TRUE(Fondo_CercanoEn(p.data(), 7, 0, CERCANO_DENTRO, &otro));
+    EXPECT_EQ(otro, -1);
+    p[0].calle = 8;
+    EXPECT_TRUE(Fondo_CercanoEn(p.data(), 7, 0, CERCANO_FUERA, &otro));
+    EXPECT_EQ(otro, -1);
+    // Exactly 130 apart is not near.
+    std::vector<PosFondo> q = {{0, 0, 0, h, 3, true}, {130, 0, 0, h, 3, true}};
+    EXPECT_FALSE(Fondo_CercanoEn(q.data(), 2, 0, CERCANO_DELANTE, &otro));
+}
+
+TEST(FondoModelo, NearestPointIsTheFirstOfEqualsAmongTheFirst499) {
+    std::vector<std::array<float, 3>> pts;
+    for (int i = 0; i < 500; ++i) pts.push_back({static_cast<float>(i % 250) * 10.0f, 0.0f, 0.0f});
+    pts[499] = {-1000.0f, 0.0f, 0.0f};
+    const std::vector<uint8_t> bytes = fixtures::WriteO3DPath(pts);
+    CPath path;
+    ASSERT_TRUE(path.LoadFromMemory(bytes.data(), bytes.size()));
+    EXPECT_EQ(Fondo_PuntoCercano(&path, 1203.0f, 0.0f, 0.0f), 120);  // 120 and 370 tie
+    EXPECT_EQ(Fondo_PuntoCercano(&path, -1000.0f, 0.0f, 0.0f), 0);    // point 499 is never searched
+}
+
+TEST(FondoModelo, TheBreakIsReachedOrLeaptOver) {
+    EXPECT_TRUE(Fondo_PasaCorte(40, 41, 41));
+    EXPECT_TRUE(Fondo_PasaCorte(30, 52, 41));
+    EXPECT_FALSE(Fondo_PasaCorte(30, 40, 41));
+    EXPECT_FALSE(Fondo_PasaCorte(498, 3, 41));  // the wrap of a lap
+}
+
+TEST(FondoModelo, BarriersPassOnePerTickAndFourReadsAsThree) {
+    const ObstaculoFondo& o3 = kObstaculosFondo[3];
+    int sig = 3;
+    Fondo_PasaObstaculo(sig, o3.x - 1.0f, o3.y, o3.z);
+    EXPECT_EQ(sig, 3);
+    Fondo_PasaObstaculo(sig, o3.x + 1.0f, o3.y, o3.z);
+    EXPECT_EQ(sig, 4);
+    Fondo_PasaObstaculo(sig, 99999.0f, 0, 0);
+    EXPECT_EQ(sig, 4);
+    // Past 0 and 1 at once: still one a tick.
+    sig = 0;
+    Fondo_PasaObstaculo(sig, 5500.0f, 10.0f, 3000.0f);
+    EXPECT_EQ(sig, 1);
+    int n = -1;
+    EXPECT_TRUE(Fondo_Choque(4, -1, -4900.0f, 10.0f, -4287.0f, &n));
+    EXPECT_EQ(n, 3);
+}
+
+TEST(FondoModelo, HumansFallInTheWindowsOncePerBarrier) {
+    const ObstaculoFondo& o0 = kObstaculosFondo[0];
+    struct Row {
+        int sig;
+        float d;  // along obstacle 0's normal, or x for 2 and 3
+        bool cae;
+    } rows[] = {{0, -129.0f, true}, {0, -131.0f, false}, {0, 129.0f, true}, {2, -4936.91f, true},
+                {2, -4886.91f, true}, {2, -4937.5f, false}, {3, -4886.5f, false}, {3, -4910.0f, true}};
+    for (const Row& r : rows) {
+        int n = -1;
+        const bool cae = r.sig < 2 ? Fondo_Choque(r.sig, -1, o0.x + r.d * o0.nx, 10.0f, o0.z + r.d * o0.nz, &n)
+                                   : Fondo_Choque(r.sig, -1, r.d, 10.0f, 0.0f, &n);
+        EXPECT_EQ(cae, r.cae) << r.sig << " " << r.d;
+        EXPECT_EQ(n, r.sig);
+    }
+    int n = -1;
+    EXPECT_FALSE(Fondo_Choque(0, 0, o0.x, 10.0f, o0.z, &n));  // already fallen at it
+    EXPECT_TRUE(Fondo_Choque(0, 3, o0.x, 10.0f, o0.z, &n));
+}
+
+TEST(FondoModelo, ComputersJumpInTheBandAndTheWindows) {
+    const ObstaculoFondo& o1 = kObstaculosFondo[1];
+    struct Row {
+        float d;
+        int r;
+    } rows[] = {{-80.0f, 1}, {-80.5f, 2}, {-199.5f, 2}, {-201.0f, 1}, {-240.0f, 1}, {-240.5f, 0}, {150.0f, 2}};
+    for (const Row& r : rows) {
+        int n = -1;
+        float ox = 0.0f;
+        EXPECT_EQ(Fondo_SaltoCpu(1, o1.x + r.d * o1.nx, 10.0f, o1.z + r.d * o1.nz, &n, &ox), r.r) << r.d;
+        EXPECT_EQ(n, 1);
+    }
+    int n = -1;
+    float ox = 0.0f;
+    EXPECT_EQ(Fondo_SaltoCpu(2, -5061.91f, 10.0f, 3721.0f, &n, &ox), 2);
+    EXPECT_EQ(ox, kObstaculosFondo[2].x);
+    EXPECT_EQ(Fondo_SaltoCpu(5, -5062.5f, 10.0f, -4287.0f, &n, &ox), 0);
+    EXPECT_EQ(n, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FondoModelo, TuningChecksRefuseMissingAndOutOfRangeKeys) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        void (*edit)(AjustesFondo&);
+        const char* key;  // null: accepted
+    } rows[] = {
+        {[](AjustesFondo&) {}, nullptr},
+        {[](AjustesFondo& a) { a.fMaxVelocidad = -1.0f; }, "MAX_VELOCIDAD"},
+        {[](AjustesFondo& a) { a.fZonaInf = -1.0f; }, "ZONA_RITMO_INF"},
+        {[](AjustesFondo& a) { a.fZonaSup = 0.3f; }, "ZONA_RITMO_SUP"},  // below INF
+        {[](AjustesFondo& a) { a.fZonaSup = 1.2f; }, "ZONA_RITMO_SUP"},
+        {[](AjustesFondo& a) { a.fZonaInf = a.fZonaSup = 0.5f; }, nullptr},
+        {[](AjustesFondo& a) { a.fFactorSubVel = std::numeric_limits<float>::infinity(); }, "FACTOR_SUB_VEL"},
+        {[](AjustesFondo& a) { a.fFactorBajRes = -1.0f; }, "FACTOR_BAJ_RES"},
+    };
+    for (const Row& r : rows) {
+        AjustesFondo a = Ajustes();
+        r.edit(a);
+        const char* key = "x";
+        bool fixed = true;
+        EXPECT_EQ(Fondo_CompruebaAjustes(a, &key, &fixed), r.key == nullptr);
+        if (r.key)
+            EXPECT_STREQ(key, r.key);
+        else
+            EXPECT_FALSE(fixed);
+    }
+    for (float stamina : {0.0f, -1.0f, nan}) {
+        AjustesFondo a = Ajustes();
+        a.fResistenciaMax = stamina;
+        const char* key = nullptr;
+        bool fixed = false;
+        EXPECT_TRUE(Fondo_CompruebaAjustes(a, &key, &fixed));
+        EXPECT_TRUE(fixed);
+        EXPECT_EQ(a.fResistenciaMax, 1.0f);
+    }
+}
+
+}  // namespace
