@@ -654,7 +654,7 @@ void Fondo_ActualizaJugador(int jugador) {
     CambiosHumano(jugador);
     RitmoFondo& m = f.aJugador[jugador];
     m.fRitmo = ritmo;
-    Fondo_Zonas(f.ajustes, m, c.aiEstado[i]);
+    Fondo_Zonas(f.ajustes, m, c.aiEstado[i] == CORREDOR_SALIENDO || c.aiEstado[i] == CORREDOR_CORRIENDO);
     ritmo = m.fRitmo;
     if (f.bObstaculos && f.abSalto[jugador] && c.aiEstado[i] == CORREDOR_CORRIENDO) {
         bool salta;

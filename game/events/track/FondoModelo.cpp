@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/events/track/TrackGlobals.h"
 #include "game/framework/services/Path.h"
 
 void Fondo_RitmoRadar(const AjustesFondo& a, float& ritmo, bool pulsada, bool acierto) {
@@ -25,7 +24,7 @@ void Fondo_RitmoTeclas(const AjustesFondo& a, float& ritmo, int& alterna, bool p
     }
 }
 
-void Fondo_Zonas(const AjustesFondo& a, RitmoFondo& r, int estado) {
+void Fondo_Zonas(const AjustesFondo& a, RitmoFondo& r, bool corriendo) {
     const float sup = a.fZonaSup * a.fMaxVelocidad, inf = a.fZonaInf * a.fMaxVelocidad;
     const float ritmo = r.fRitmo;
     if (ritmo > sup) {
@@ -41,7 +40,7 @@ void Fondo_Zonas(const AjustesFondo& a, RitmoFondo& r, int estado) {
         r.fResistencia = std::min(r.fResistencia + falta * a.fFactorSubRes, a.fResistenciaMax);
         r.fVelocidad = std::max(r.fVelocidad - falta * a.fFactorBajVel, 0.0f);
     }
-    if (r.fRitmo > a.fDecTemporal && (estado == CORREDOR_SALIENDO || estado == CORREDOR_CORRIENDO))
+    if (r.fRitmo > a.fDecTemporal && corriendo)
         r.fRitmo -= a.fDecTemporal;
     if (r.fResistencia <= 0.0f) r.fVelocidad = std::max(r.fVelocidad - 0.005f, 0.0f);
 }
@@ -61,7 +60,10 @@ float Fondo_ZancadaCpu(float& velocidad, float impulso, float velMax, bool soloC
     return velocidad + (soloCpu ? 1.0f : 0.5f);
 }
 
-bool Fondo_CruzaMeta(float x0, float x1) { return x0 < kMetaX && x1 >= kMetaX; }
+bool Fondo_CruzaMeta(float x0, float x1) {
+    constexpr float kLinea = 2273.0f;
+    return x0 < kLinea && x1 >= kLinea;
+}
 
 namespace {
 

@@ -32,8 +32,9 @@ void Fondo_RitmoRadar(const AjustesFondo& a, float& ritmo, bool pulsada, bool ac
 // only below the cap, the second only above 0.
 void Fondo_RitmoTeclas(const AjustesFondo& a, float& ritmo, int& alterna, bool primera, bool segunda);
 // The zones (against the rhythm as the input left it; a rhythm on a limit
-// changes nothing), the decay in states 7 and 8 and exhaustion.
-void Fondo_Zonas(const AjustesFondo& a, RitmoFondo& r, int estado);
+// changes nothing), the decay while the runner leaves or runs (`corriendo`)
+// and exhaustion.
+void Fondo_Zonas(const AjustesFondo& a, RitmoFondo& r, bool corriendo);
 
 // The needle's turn: fmod(a - (velocity x 0.1 + step), 6.2832).
 float Fondo_GiraAguja(float aguja, float velocidad, float paso);

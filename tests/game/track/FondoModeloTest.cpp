@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game/events/track/FondoModelo.h"
-#include "game/events/track/TrackGlobals.h"
 #include "game/framework/services/Path.h"
 #include "tools/fixtures/O3DWriter.h"
 
@@ -37,30 +36,30 @@ TEST(FondoModelo, ZonesDecayAndExhaustion) {
     struct Row {
         const char* what;
         RitmoFondo in;
-        int estado;
+        bool corriendo;
         RitmoFondo out;
     } rows[] = {
         // A rhythm on either limit changes neither stamina nor velocity.
-        {"upper limit", {0.7f, 0.5f, 0.2f}, CORREDOR_LISTO, {0.7f, 0.5f, 0.2f}},
-        {"lower limit", {0.4f, 0.5f, 0.2f}, CORREDOR_LISTO, {0.4f, 0.5f, 0.2f}},
+        {"upper limit", {0.7f, 0.5f, 0.2f}, false, {0.7f, 0.5f, 0.2f}},
+        {"lower limit", {0.4f, 0.5f, 0.2f}, false, {0.4f, 0.5f, 0.2f}},
         // Above: stamina pays, velocity gains; the decay only in 7 and 8.
-        {"above, set", {0.9f, 0.5f, 0.2f}, CORREDOR_LISTO, {0.9f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
-        {"above, running", {0.9f, 0.5f, 0.2f}, CORREDOR_CORRIENDO, {0.89f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
-        {"above, leaving", {0.9f, 0.5f, 0.2f}, CORREDOR_SALIENDO, {0.89f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
-        {"velocity capped", {1.0f, 0.5f, 0.999f}, CORREDOR_LISTO, {1.0f, 0.5f - 0.3f * 0.006f, 1.0f}},
+        {"above, set", {0.9f, 0.5f, 0.2f}, false, {0.9f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
+        {"above, running", {0.9f, 0.5f, 0.2f}, true, {0.89f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
+        {"above, leaving", {0.9f, 0.5f, 0.2f}, true, {0.89f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
+        {"velocity capped", {1.0f, 0.5f, 0.999f}, false, {1.0f, 0.5f - 0.3f * 0.006f, 1.0f}},
         // Below: stamina comes back (capped), velocity falls (floored).
-        {"below", {0.2f, 0.5f, 0.2f}, CORREDOR_LISTO, {0.2f, 0.5f + 0.2f * 0.01f, 0.2f - 0.2f * 0.03f}},
-        {"below, caps", {0.0f, 0.999f, 0.001f}, CORREDOR_LISTO, {0.0f, 1.0f, 0.0f}},
+        {"below", {0.2f, 0.5f, 0.2f}, false, {0.2f, 0.5f + 0.2f * 0.01f, 0.2f - 0.2f * 0.03f}},
+        {"below, caps", {0.0f, 0.999f, 0.001f}, false, {0.0f, 1.0f, 0.0f}},
         // Exhausted: no gain above the zone, and -0.005 a tick.
-        {"exhausted above", {0.9f, 0.0f, 0.2f}, CORREDOR_LISTO, {0.9f, 0.0f, 0.195f}},
-        {"spent this tick", {0.9f, 0.001f, 0.2f}, CORREDOR_LISTO, {0.9f, 0.0f, 0.195f}},
-        {"exhausted in zone", {0.5f, 0.0f, 0.003f}, CORREDOR_LISTO, {0.5f, 0.0f, 0.0f}},
+        {"exhausted above", {0.9f, 0.0f, 0.2f}, false, {0.9f, 0.0f, 0.195f}},
+        {"spent this tick", {0.9f, 0.001f, 0.2f}, false, {0.9f, 0.0f, 0.195f}},
+        {"exhausted in zone", {0.5f, 0.0f, 0.003f}, false, {0.5f, 0.0f, 0.0f}},
         // No decay at or below DEC_TEMPORAL.
-        {"rhythm at decay", {0.01f, 0.5f, 0.0f}, CORREDOR_CORRIENDO, {0.01f, 0.5f + 0.39f * 0.01f, 0.0f}},
+        {"rhythm at decay", {0.01f, 0.5f, 0.0f}, true, {0.01f, 0.5f + 0.39f * 0.01f, 0.0f}},
     };
     for (const Row& r : rows) {
         RitmoFondo m = r.in;
-        Fondo_Zonas(a, m, r.estado);
+        Fondo_Zonas(a, m, r.corriendo);
         EXPECT_NEAR(m.fRitmo, r.out.fRitmo, 1e-6f) << r.what;
         EXPECT_NEAR(m.fResistencia, r.out.fResistencia, 1e-6f) << r.what;
         EXPECT_NEAR(m.fVelocidad, r.out.fVelocidad, 1e-6f) << r.what;
@@ -70,11 +69,11 @@ TEST(FondoModelo, ZonesDecayAndExhaustion) {
 TEST(FondoModelo, StaminaRisesOnlyBelowTheZone) {
     const AjustesFondo a = Ajustes();
     RitmoFondo m{0.5f, 0.0f, 0.5f};
-    for (int t = 0; t < 50; ++t) Fondo_Zonas(a, m, CORREDOR_LISTO);
+    for (int t = 0; t < 50; ++t) Fondo_Zonas(a, m, false);
     EXPECT_EQ(m.fResistencia, 0.0f);
     EXPECT_NEAR(m.fVelocidad, 0.25f, 1e-4f);
     m.fRitmo = 0.3f;
-    Fondo_Zonas(a, m, CORREDOR_LISTO);
+    Fondo_Zonas(a, m, false);
     EXPECT_GT(m.fResistencia, 0.0f);
 }
 

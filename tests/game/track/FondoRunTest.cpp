@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/app/Q7Globals.h"
 #include "engine/scene/Q7Complex2.h"
 #include "game/events/track/Fondo.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/Records.h"
+#include "game/framework/screens/Tutorial.h"
 #include "platform/random.h"
 #include "tests/game/track/RaceTestSupport.h"
 
@@ -144,6 +146,88 @@ TEST_F(Fondo, NetworkGamesAndBadTuningAreRefused) {
     EXPECT_TRUE(Init());  // the refusal screen's Init
     g_bRed = 0;
     EXPECT_TRUE(racetest::Logged("#! Initfondo: carrera en red no disponible"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fondo, TheTutorialRunsItselfWithoutAClockAndSplitScreenRunsTwoPlayers) {
+    NewGame(13, 0, 0, 1);
+    g_iModoJuego = 4;
+    g_bTutorial = 1;
+    ASSERT_TRUE(Init());
+    EXPECT_EQ(g_bUseCpu, 1);
+    ASSERT_TRUE(Run(12000).ended);
+    EXPECT_EQ(MiVPartida.e[0].fResultado, 0.0f);
+    EXPECT_EQ(MiVPartida.fMejor[13], 0.0f);
+    Finish();
+
+    g_bTutorial = 0;
+    g_iModoJuego = 0;
+    g_bSplit = 1;
+    g_iPaisJugador2 = 1;
+    NewGame(14, 0, 1, 4);
+    ASSERT_TRUE(Init());
+    bool split = false;
+    const racetest::Script one = Ritmo(0.75f);
+    const Outcome o = Run(26000, [&](int t) {
+        split = split || g_bSplitScreen;
+        return one(t);  // player two stays idle
+    });
+    ASSERT_TRUE(o.ended);
+    EXPECT_TRUE(split);
+    EXPECT_GT(MiVPartida.e[g_iJugador2].fResultado, MiVPartida.e[0].fResultado);
+    EXPECT_FALSE(testsupport::FileExists("rep/rep00000.sav"));
+    g_bSplit = 0;
+}
+
+struct Pose {
+    int anim, frame;
+    float x, z, heading;
+    bool operator==(const Pose& o) const {
+        return anim == o.anim && frame == o.frame && x == o.x && z == o.z && heading == o.heading;
+    }
+};
+
+Pose PoseOf(int slot) {
+    const CComplex2* r = g_Carrera.apCorredor[slot];
+    return {r->m_iAnim, r->GetFrame(), r->m_fPos[0], r->m_fPos[2], r->m_fRot[1]};
+}
+
+TEST_F(Fondo, AWonRaceKeepsItsLastLapAsAReplayPlayedPoseForPose) {
+    platform::SeedRand(8);
+    NewGame(13, 0, 1, 1);
+    ASSERT_TRUE(Init());
+    std::vector<Pose> live;
+    m_after = [&] {
+        if (g_Carrera.bEnJuego && g_Carrera.bGrabando && static_cast<int>(live.size()) < g_Carrera.iCuadroRepe)
+            live.push_back(PoseOf(0));
+    };
+    ASSERT_TRUE(Run(9000, Ritmo(0.75f)).ended);
+    m_after = nullptr;
+    const int frames = g_iCntFrame;
+    ASSERT_GT(frames, 100);
+    ASSERT_GE(static_cast<int>(live.size()), frames);
+    live.resize(frames);
+    EXPECT_EQ(testsupport::ReadFile("rep/rep00000.sav").size(), 64u + 28332u + frames * 128u);
+    Finish();
+
+    g_bRepeticion = 1;
+    g_iRepeticion = 0;
+    g_iModoJuego = 7;
+    g_iPrueba = 13;
+    ASSERT_TRUE(Init());
+    EXPECT_FALSE(g_Carrera.bEnJuego);
+    int k = 0;
+    m_after = [&] {
+        if (k >= static_cast<int>(live.size())) return;
+        EXPECT_EQ(PoseOf(0), live[k]) << "frame " << k;
+        ++k;
+    };
+    Run(static_cast<int>(live.size()));
+    EXPECT_EQ(k, static_cast<int>(live.size()));
+    g_bRepeticion = 0;
 }
 
 }  // namespace
