@@ -2,6 +2,9 @@
 // network match.
 #include "game/events/field/FieldFlow.h"
 
+#include <algorithm>
+
+#include "engine/app/Q7Log.h"
 #include "game/events/field/FieldCore.h"
 #include "game/events/field/FieldGlobals.h"
 #include "game/events/field/FieldHud.h"
@@ -101,3 +104,13 @@ bool FieldEvent_NetInit() {
 }
 
 void FieldEvent_NetEnd() { env_resultados_saltos(); }
+
+void FieldEvent_LogMarks() {
+    if (g_bRepeticion) return;  // a replay books nothing
+    const int slot = g_iJugadorActual >= 0 && g_iJugadorActual < 8 ? g_iJugadorActual : 0;
+    float marks[3], best = 0.0f;
+    for (int n = 1; n <= 3; ++n) best = std::max(best, marks[n - 1] = FieldEvent_Mark(slot, n));
+    Q7_Log("%s: marks %.2f %.2f %.2f best %.2f\n", g_pCampo ? g_pCampo->initName : "campo",
+           static_cast<double>(marks[0]), static_cast<double>(marks[1]), static_cast<double>(marks[2]),
+           static_cast<double>(best));
+}

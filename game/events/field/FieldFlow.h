@@ -33,3 +33,6 @@ bool FieldEvent_LeaveViewer();
 bool FieldEvent_NetInit();
 // The End's network step: the local competitor's marks (message 32).
 void FieldEvent_NetEnd();
+// The End's report of a played event (not a replay): "<Init>: marks a b c
+// best m" in the log for the local competitor.
+void FieldEvent_LogMarks();

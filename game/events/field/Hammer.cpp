@@ -196,6 +196,7 @@ void martillo_Inicializa() {
 }
 
 void Endmartillo() {
+    if (g_bListo) FieldEvent_LogMarks();
     if (g_bRed && g_bListo) FieldEvent_NetEnd();
     g_bListo = false;
     FieldEvent_FreeHud();

@@ -195,6 +195,7 @@ void jabalina_Inicializa() {
 }
 
 void Endjabalina() {
+    if (g_bListo) FieldEvent_LogMarks();
     if (g_bRed && g_bListo) FieldEvent_NetEnd();
     g_bListo = false;
     FieldEvent_FreeHud();
