@@ -150,6 +150,18 @@ void MeasureState() {
     if (Throw_Board()) g_iEstadoJabalina = ESTADO_FINAL;
 }
 
+// The athlete and the javelin back at the start of an attempt.
+void BackToStart() {
+    g_iEstadoJabalina = ESTADO_INICIO;
+    g_iCuadroRepe = 0;
+    g_pJabalinaClavada->m_bVisible = 0;
+    g_pJabalinaClavada->SetFrame(0.0f);
+    g_pJabalinaVuelo->m_bVisible = 1;
+    g_pJabalinaVuelo->SetFrame(0.0f);
+    g_pJabalinaVuelo->m_fRootScale = 1.0f;
+    g_pAtleta->SetFrame(0.0f);
+}
+
 // The end of an attempt (states 6 and 7); false when the event left.
 bool EndOfAttempt() {
     if (!Throw_AttemptOver(g_iEstadoJabalina == ESTADO_FINAL, g_aReplayJabalina)) return true;
@@ -163,14 +175,7 @@ bool EndOfAttempt() {
         RetornaPrueba();
         return false;
     }
-    g_iEstadoJabalina = ESTADO_INICIO;
-    g_iCuadroRepe = 0;
-    g_pJabalinaClavada->m_bVisible = 0;
-    g_pJabalinaClavada->SetFrame(0.0f);
-    g_pJabalinaVuelo->m_bVisible = 1;
-    g_pJabalinaVuelo->SetFrame(0.0f);
-    g_pJabalinaVuelo->m_fRootScale = 1.0f;
-    g_pAtleta->SetFrame(0.0f);
+    BackToStart();
     return true;
 }
 
@@ -220,16 +225,9 @@ bool Live() {
 
 // Leaving the viewer for the next attempt puts the event back at its start.
 void ResumeLive() {
-    g_iEstadoJabalina = ESTADO_INICIO;
     g_iModoCamara1 = kCamStart;
     FieldEvent_ResetCamera();
-    g_iCuadroRepe = 0;
-    g_pJabalinaClavada->m_bVisible = 0;
-    g_pJabalinaClavada->SetFrame(0.0f);
-    g_pJabalinaVuelo->m_bVisible = 1;
-    g_pJabalinaVuelo->SetFrame(0.0f);
-    g_pJabalinaVuelo->m_fRootScale = 1.0f;
-    g_pAtleta->SetFrame(0.0f);
+    BackToStart();
 }
 
 // A viewer tick; false when the event left.
