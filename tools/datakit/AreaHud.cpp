@@ -65,6 +65,8 @@ void BuildHud(Kit& kit) {
     AddEventArchive(kit, "jabalina.dat", 200, 180, 3, 0);
     AddEventArchive(kit, "disco.dat", 150, 135, 3, 0);
     AddEventArchive(kit, "martillo.dat", 180, 160, 3, 0);
+    AddEventArchive(kit, "altura.dat", 0.28, 0.15, 1, 100);
+    AddEventArchive(kit, "pertiga.dat", 0.45, 0.35, 1, 100);
     // Gauge and replay bar of weightlifting and the shooting events (their
     // areas write the whole "basicos.ini").
     for (const char* archive : {"haltero.dat", "arco.dat", "plato.dat", "precisi.dat"})

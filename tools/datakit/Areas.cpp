@@ -34,6 +34,7 @@ const std::vector<Area>& Areas() {
         {"career", "career tuning, calendar and class targets, career messages, rivals' faces and kits",
          BuildCareer},
         {"distance", "800 m to 5000 m archives: closed lane paths, the barrier, rhythm bars, lap board", BuildDistance},
+        {"heights", "high jump and pole vault archives: moves, poles, bars, supports, mats; their scenery", BuildHeights},
     };
     return kAreas;
 }

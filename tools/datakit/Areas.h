@@ -43,5 +43,6 @@ void BuildTargets(Kit& kit);
 void BuildTrack(Kit& kit);
 void BuildCareer(Kit& kit);
 void BuildDistance(Kit& kit);
+void BuildHeights(Kit& kit);
 
 }  // namespace datakit

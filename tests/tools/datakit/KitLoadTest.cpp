@@ -122,6 +122,12 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kPictures = 
      {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "arena02.bmp",
       "arena19.bmp", "_flecha.bmp", "martillo.bmp", "red.bmp"}},
     {"language.dat", {"falta.bmp", "1intento.bmp", "2intento.bmp", "3intento.bmp"}},
+    {"altura.dat",
+     {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "liston.bmp",
+      "soporte.bmp", "colchon.bmp"}},
+    {"pertiga.dat",
+     {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "liston.bmp",
+      "soporte.bmp", "colchon.bmp", "pertiga.bmp"}},
     {"data.dat", {"d31.bmp"}},
     {"figurant.dat", {"juez.bmp", "dorsal.bmp", "gente.bmp"}},
     {"disco.dat", {"angulo2.bmp", "arena02.bmp", "arena19.bmp", "_flecha.bmp", "disco.bmp", "red.bmp"}},
@@ -231,7 +237,12 @@ TEST_F(KitLoad, AthletesCeremonyFiguresAndPropsLoadWithTheirNamedParts) {
         {"disco.dat", "lanzdis.o3d"}, {"lanzpeso.dat", "bola.o3d"}, {"lanzpeso.dat", "lanzpes.o3d"},
         {"longjump.dat", "liston.o3d"}, {"longjump.dat", "long678.o3d"}, {"trilong.dat", "long15-7.o3d"},
         {"figurant.dat", "redtios.o3d"}, {"figurant.dat", "pistpeso.o3d"}, {"figurant.dat", "figuand0.o3d"},
-        {"figurant.dat", "figuand5.o3d"}, {"figurant.dat", "pistsalt.o3d"}};
+        {"figurant.dat", "figuand5.o3d"}, {"figurant.dat", "pistsalt.o3d"},
+        {"altura.dat", "liston.o3d"}, {"altura.dat", "soporte.o3d"}, {"altura.dat", "Colchon.o3d"},
+        {"altura.dat", "Colchani.o3d"}, {"pertiga.dat", "liston.o3d"}, {"pertiga.dat", "soporte.o3d"},
+        {"pertiga.dat", "colchon.o3d"}, {"pertiga.dat", "colchon2.o3d"}, {"pertiga.dat", "pertiga.o3d"},
+        {"pertiga.dat", "error.o3d"}, {"pertiga.dat", "animaper.o3d"}, {"pertiga.dat", "aniperma.o3d"},
+        {"figurant.dat", "pistal.o3d"}, {"figurant.dat", "pistper.o3d"}};
     for (const auto& [archive, name] : props) {
         CQ7Pack pack(archive);
         CComplex2 model(name, &pack, 9);
@@ -252,7 +263,9 @@ TEST_F(KitLoad, AnimationsHaveTheFramesTheScreensWaitFor) {
                           {"finales.dat", "fotoani4.o3d", 439}, {"finales.dat", "ganar1.o3d", 158},
                           {"finales.dat", "ganar1d.o3d", 158}, {"finales.dat", "perder1.o3d", 141},
                           {"finales.dat", "perder1c.o3d", 141}, {"finales.dat", "perder2.o3d", 310},
-                          {"finales.dat", "perder2b.o3d", 310}};
+                          {"finales.dat", "perder2b.o3d", 310}, {"altura.dat", "altura.o3d", 425},
+                          {"altura.dat", "autoani.o3d", 425},  {"pertiga.dat", "animatio.o3d", 501},
+                          {"pertiga.dat", "autoani.o3d", 475}, {"pertiga.dat", "anitioma.o3d", 472}};
     for (const Anim& a : anims) {
         CQ7Pack pack(a.archive);
         CAnimLib lib;
@@ -370,6 +383,15 @@ TEST_F(KitLoad, TextsHoldEveryKeyTheScreensRead) {
           "CPU_MAXDIS", "LEN_JUMP", "USE_TECLADO", "REPLAY"}},
         {"martillo.dat", "basicos.ini", "BASE", {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "CPU_MAXDIS"}},
         {"data.dat", "spanish.ini", "JABALINA", {"TITULO", "FALTA"}},
+        {"data.dat", "spanish.ini", "ALTURA", {"TITULO", "FALTA"}},
+        {"data.dat", "spanish.ini", "PERTIGA", {"TITULO", "FALTA"}},
+        {"data.dat", "spatut.ini", "SALTO2", {"NUM", "TITULO", "texto1"}},
+        {"altura.dat", "basicos.ini", "BASE",
+         {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO",
+          "CPU_MAXDIS", "LEN_JUMP", "USE_TECLADO", "REPLAY"}},
+        {"pertiga.dat", "basicos.ini", "BASE",
+         {"ANG_INIT", "ANG_VELOCIDAD", "VEL_VELOCIMETRO", "MAX_FUERZA_TIOS", "MAX_FUERZA_TIAS", "CPU_ANGULO",
+          "CPU_MAXDIS", "LEN_JUMP", "USE_TECLADO", "REPLAY"}},
         {"data.dat", "spanish.ini", "MARTILLO", {"TITULO", "FALTA"}},
         {"data.dat", "spanish.ini", "LONGJUMP", {"INTENTO"}},
         {"data.dat", "spanish.ini", "TRIPLEJUMP", {"TITULO", "FALTA", "INTENTO"}},
