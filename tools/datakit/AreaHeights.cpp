@@ -211,7 +211,7 @@ void AddHighJump(Kit& kit) {
 
 void AddPoleVault(Kit& kit) {
     KitPack& p = kit.Pack("pertiga.dat");
-    p.AddText("basicos.ini", Tuning(0.45, 0.35, 0.15));
+    p.AddText("basicos.ini", Tuning(0.446, 0.35, 0.15));  // a perfect vault a little above the record
     p.Add("animatio.o3d", Animation(kPertigaFrames, [](int f) { return PertigaPose(0, f); }));
     p.Add("autoani.o3d", Animation(kPertigaCpuFrames, [](int f) { return PertigaPose(1, f); }));
     p.Add("anitioma.o3d", Animation(kPertigaFalloFrames, [](int f) { return PertigaPose(2, f); }));

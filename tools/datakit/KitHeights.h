@@ -34,7 +34,7 @@ constexpr float kPertigaClavaX = -3357.3203f;
 constexpr float kPertigaColchonX = -4214.542f, kPertigaColchonZ = 4905.294f;
 constexpr int kPertigaFrames = 501, kPertigaCpuFrames = 475, kPertigaFalloFrames = 472;
 constexpr int kPertigaBatida = 345, kPertigaClava = 378;
-constexpr float kPertigaCumbre = 660.0f;
+constexpr float kPertigaCumbre = 710.0f;
 // which: 0 the vault, 1 the computer's vault, 2 the failed run.
 Pose PertigaPose(int which, int frame);
 float PertigaStride(int which, int frame);

@@ -15,7 +15,7 @@ const EventRow kRows[31] = {
     {"LONGITUD", "InitSaltoL", InitSaltoL, RIVALS_JUMPS, PREPARE_NONE, "pantlong.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"TRIPLE", "InitTripSaltoL", InitTripSaltoL, RIVALS_JUMPS, PREPARE_NONE, "panttrip.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"ALTURA", "Initaltura", Initaltura, RIVALS_HEIGHTS, PREPARE_BAR_HEIGHTS, "pantalt.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
-    {"PERTIGA", "Initpertiga", nullptr, RIVALS_HEIGHTS, PREPARE_BAR_HEIGHTS, "pantpert.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
+    {"PERTIGA", "Initpertiga", Initpertiga, RIVALS_HEIGHTS, PREPARE_BAR_HEIGHTS, "pantpert.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"PESO", "InitPeso", InitPeso, RIVALS_THROWS, PREPARE_NONE, "pantpeso.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"JAVALINA", "InitJabalina", InitJabalina, RIVALS_THROWS, PREPARE_NONE, "pantjava.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"DISCO", "InitDisco", InitDisco, RIVALS_THROWS, PREPARE_NONE, "pantdisc.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
