@@ -35,8 +35,8 @@
 CQ7Pack* g_pPackAltura = nullptr;
 int g_iEstadoAltura = 0;
 HeightState g_Altura;
-CComplex2* g_pListon = nullptr;
-CComplex2* g_pSoporte = nullptr;
+CComplex2* g_pListonAltura = nullptr;
+CComplex2* g_pSoporteAltura = nullptr;
 CComplex2* g_pColchon = nullptr;
 CComplex2* g_pColchonAni = nullptr;
 AlturaFrame g_aReplayAltura[kAlturaReplayFrames];
@@ -72,12 +72,12 @@ bool LoadLibrary(const char** member) {
 
 // Bar, supports and the two mats; false with the member refused.
 bool LoadProps(const char** member) {
-    g_pListon = FieldEvent_LoadModel("liston.o3d", g_pPackAltura, 1);
-    g_pSoporte = FieldEvent_LoadModel("soporte.o3d", g_pPackAltura, 1);
+    g_pListonAltura = FieldEvent_LoadModel("liston.o3d", g_pPackAltura, 1);
+    g_pSoporteAltura = FieldEvent_LoadModel("soporte.o3d", g_pPackAltura, 1);
     g_pColchonAni = FieldEvent_LoadModel("Colchani.o3d", g_pPackAltura, kMatFrames);
     g_pColchon = FieldEvent_LoadModel("Colchon.o3d", g_pPackAltura, 1);
-    *member = !g_pListon ? "liston.o3d"
-                         : (!g_pSoporte ? "soporte.o3d" : (!g_pColchonAni ? "Colchani.o3d" : (!g_pColchon ? "Colchon.o3d" : nullptr)));
+    *member = !g_pListonAltura ? "liston.o3d"
+                         : (!g_pSoporteAltura ? "soporte.o3d" : (!g_pColchonAni ? "Colchani.o3d" : (!g_pColchon ? "Colchon.o3d" : nullptr)));
     if (*member) return false;
     g_pColchonAni->m_fSpeed = 0.0f;
     g_pColchonAni->m_bVisible = 0;
@@ -99,7 +99,7 @@ bool FindBones(const char** member) {
 
 void ResetPointers() {
     g_pAtleta = nullptr;
-    g_pListon = g_pSoporte = g_pColchon = g_pColchonAni = nullptr;
+    g_pListonAltura = g_pSoporteAltura = g_pColchon = g_pColchonAni = nullptr;
 }
 
 }  // namespace
@@ -255,19 +255,19 @@ float altura_Altura() {
 }
 
 void altura_PonListon(float height) {
-    if (g_pListon) g_pListon->m_fPos[1] = height;
-    if (g_pSoporte) g_pSoporte->m_fPos[1] = height;
+    if (g_pListonAltura) g_pListonAltura->m_fPos[1] = height;
+    if (g_pSoporteAltura) g_pSoporteAltura->m_fPos[1] = height;
 }
 
 void altura_CaeListon() {
-    if (!g_pListon) return;
-    const float y = Height_Fall(*Height_Info(kAltura), g_pListon->m_fPos[1]);
+    if (!g_pListonAltura) return;
+    const float y = Height_Fall(*Height_Info(kAltura), g_pListonAltura->m_fPos[1]);
     altura_PonListon(y);
 }
 
 int altura_TocaListon() {
-    if (!g_pListon) return 0;
-    return Height_Touches(*Height_Info(kAltura), g_pAtleta, g_Altura.bones, g_pListon->m_fPos[1]) ? 1 : 0;
+    if (!g_pListonAltura) return 0;
+    return Height_Touches(*Height_Info(kAltura), g_pAtleta, g_Altura.bones, g_pListonAltura->m_fPos[1]) ? 1 : 0;
 }
 
 // --- the selection both events share ---------------------------------------------

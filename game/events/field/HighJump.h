@@ -49,8 +49,8 @@ struct HeightState {
 extern CQ7Pack* g_pPackAltura;
 extern int g_iEstadoAltura;  // 0 start, 2 selection and run-up, 3-4 power, 6 flight and landing, 7 over
 extern HeightState g_Altura;
-extern CComplex2* g_pListon;
-extern CComplex2* g_pSoporte;
+extern CComplex2* g_pListonAltura;
+extern CComplex2* g_pSoporteAltura;
 extern CComplex2* g_pColchon;     // the static mat (until the landing)
 extern CComplex2* g_pColchonAni;  // the animated mat (from the landing)
 extern AlturaFrame g_aReplayAltura[kAlturaReplayFrames];

@@ -43,7 +43,7 @@ bool Stadium() { return g_estadio > 0; }
 void Play(int handle, int loop = 0) { g_Sounds.PlaySound(handle, loop); }
 bool Human() { return !g_bUseCpu; }
 int RunCamera() { return g_bUseCpu || g_bTutorial ? kCamCpu : kCamRun; }
-float BarY() { return g_pListon ? g_pListon->m_fPos[1] : 0.0f; }
+float BarY() { return g_pListonAltura ? g_pListonAltura->m_fPos[1] : 0.0f; }
 
 void SetPitch(float x) { g_pAtleta->SetRotation(x, g_pAtleta->m_fRot[1], g_pAtleta->m_fRot[2]); }
 
@@ -74,7 +74,7 @@ void RunState() {
         g_pAtleta->m_fSpeed = 0.0f;
         g_iModoCamara1 = Height_Info(kAltura)->selectCamera;
         const int n = g_iIntento >= 1 && g_iIntento <= 3 ? g_iIntento : 3;
-        if (Height_SelectTick(*Height_Info(kAltura), g_Altura, &g_afBarHeights[n - 1], g_pListon, g_pSoporte))
+        if (Height_SelectTick(*Height_Info(kAltura), g_Altura, &g_afBarHeights[n - 1], g_pListonAltura, g_pSoporteAltura))
             g_bGrabando = 1;
         return;
     }

@@ -95,7 +95,7 @@ TEST_F(HighJumpTicks, AClearALowTakeOffAndAKnockScoreTheirMarksAndTheKnockedBarF
     EXPECT_FLOAT_EQ(Mark(1), 2.20f);
     EXPECT_STREQ(g_szIntento1, "2.20m");
     EXPECT_EQ(g_pBmpCelda1->m_pImage, g_pImgValido);
-    EXPECT_FLOAT_EQ(g_pListon->m_fPos[1], 220.0f) << "a cleared bar stays";
+    EXPECT_FLOAT_EQ(g_pListonAltura->m_fPos[1], 220.0f) << "a cleared bar stays";
     PlayAttempt(clear);
 
     // Attempt 2 cannot go below 220; with power 0 the athlete reaches 168.
@@ -119,14 +119,14 @@ TEST_F(HighJumpTicks, AClearALowTakeOffAndAKnockScoreTheirMarksAndTheKnockedBarF
     std::vector<float> fall;
     RunUntil([] { return g_iEstadoAltura == 7; },
              [&] {
-                 if (g_iEstadoAltura == 6 && g_Altura.barFalling) fall.push_back(g_pListon->m_fPos[1]);
+                 if (g_iEstadoAltura == 6 && g_Altura.barFalling) fall.push_back(g_pListonAltura->m_fPos[1]);
                  return knock.Keys();
              },
              1500);
     ASSERT_EQ(g_iEstadoAltura, 7);
     ASSERT_GE(fall.size(), 3u);
     EXPECT_FLOAT_EQ(fall[0] - fall[1], 8.0f);
-    EXPECT_FLOAT_EQ(g_pListon->m_fPos[1], 68.0f);
+    EXPECT_FLOAT_EQ(g_pListonAltura->m_fPos[1], 68.0f);
     EXPECT_EQ(g_pAtleta->GetFrame(), 424);
     EXPECT_EQ(Mark(3), 0.0f);
     PlayAttempt(knock);
@@ -239,7 +239,7 @@ TEST_F(HighJumpTicks, TheTutorialsComputerClears200AndRecordsNothing) {
     EXPECT_NEAR(paused, 3000 / g_iTickMs, 2) << "3 s of ticks, whatever the frame time";
     RunUntil([] { return g_iEstadoAltura == 7; }, nullptr, 3000);
     ASSERT_EQ(g_iEstadoAltura, 7);
-    EXPECT_FLOAT_EQ(g_pListon->m_fPos[1], 200.0f);
+    EXPECT_FLOAT_EQ(g_pListonAltura->m_fPos[1], 200.0f);
     EXPECT_EQ(g_bFalta, 0);
     EXPECT_FLOAT_EQ(Mark(3), 2.00f);
     EXPECT_EQ(g_iCuadroRepe, 0) << "nothing recorded";
@@ -355,7 +355,7 @@ TEST_F(HighJumpTicks, DamagedReplayFieldsKeepWhatTheModelsShowAndTheFileReplaysF
     EXPECT_FLOAT_EQ(g_pAtleta->m_fPos[1], 95.0f);
     EXPECT_EQ(g_iEstadoAltura, 6);
     EXPECT_EQ(g_iModoCamara1, 44);
-    EXPECT_FLOAT_EQ(g_pListon->m_fPos[1], 215.0f);
+    EXPECT_FLOAT_EQ(g_pListonAltura->m_fPos[1], 215.0f);
     EXPECT_EQ(g_pColchonAni->m_bVisible, 1);
     EXPECT_EQ(g_pColchon->m_bVisible, 0);
     RunUntil([] { return false; }, nullptr, 20);
