@@ -1,8 +1,10 @@
 // The real program in test mode on the sample data kit, played from an input
 // script as a new user would: the intro, free play and back, a mode that is
 // not available yet, a competition from the team screen through the events
-// menu and set-up screen, saving and loading it, and quitting. Events are not
-// built yet: the launcher's refusal screen stands in for them.
+// menu and set-up screen, saving and loading it, and quitting; then the
+// tutorial, credits and replays screens and back. The events these runs start
+// are the swimming events, not built yet: the launcher's refusal screen stands
+// in for them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "game/framework/data/AthleteRecord.h"
 #include "game/framework/data/FileIni.h"
 #include "game/framework/data/Records.h"
+#include "game/framework/screens/ScreenKit.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
 #include "tests/support/TestKit.h"
@@ -27,7 +30,10 @@ using testsupport::KitPictureSize;
 using testsupport::KitPixel;
 using testsupport::ReadShot;
 
-// The launcher's refusal screen stands in for an event: Escape goes back.
+// The event the runs start (50 m freestyle) and the launcher's refusal screen
+// standing in for it: Escape goes back.
+constexpr int kStandInEvent = 19;
+const std::string kStandInRefused = "PonPrueba: prueba " + std::to_string(kStandInEvent) + " no disponible";
 void StandInEvent(testsupport::ScriptBuilder& s) {
     s.Idle(5);
     s.Key("ESCAPE");
@@ -82,12 +88,13 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
     s.Key("INSERT");  // shot 0
     s.Key("RETURN");
     s.Idle(5);
-    // (2) Free play: country 2's men, the next event, start and back.
+    // (2) Free play: country 2's men, back over the wrap from event 0 to
+    // event 19, start and back.
     NextMode(s);
     NextMode(s);
     Ball(s);
     s.ClickButton(528, 92);
-    s.ClickButton(333, 305);
+    for (int e = 31; e > kStandInEvent; --e) s.ClickButton(161, 305);
     s.ClickButton(580, 427);
     StandInEvent(s);
     s.Idle(40);  // the curtain has gone
@@ -105,6 +112,7 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
     s.ClickButton(450, 151);
     s.ClickButton(85, 175);
     s.ClickButton(581, 424);
+    for (int i = 0; i < 4; ++i) s.ClickButton(449, 175);  // over the closed events to 5, 9, 13 and 19
     s.ClickButton(581, 424);  // start: the set-up screen
     s.Key("RETURN");
     StandInEvent(s);
@@ -144,17 +152,17 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
     EXPECT_TRUE(testsupport::InOrder(
         game.Log(),
         {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_FreePlay1", "screen: Init_FreePlay2",
-         "PonPrueba: prueba 1 no disponible", "screen: Init_PruebaNoDisponible", "screen: Init_FreePlay2",
+         kStandInRefused, "screen: Init_PruebaNoDisponible", "screen: Init_FreePlay2",
          "screen: Init_FreePlay1", "screen: Init_MainMenu", "screen: Init_NoDisponible", "screen: Init_MainMenu",
          "screen: Init_TeamMenu", "screen: Init_PruebaMenu", "screen: Init_CorrectoMenu",
-         "PonPrueba: prueba 0 no disponible", "screen: Init_PruebaNoDisponible",
+         kStandInRefused, "screen: Init_PruebaNoDisponible",
          "screen: Init_PruebaMenu", "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_Abort",
          "screen: Init_TeamMenu", "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_PruebaMenu",
          "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_Abort", "screen: Init_MainMenu",
          "screen: Init_Exit", "Q7App: shutdown"}))
         << game.Log();
 
-    // The screenshots: the intro's second caption, then free play's event 1.
+    // The screenshots: the intro's second caption, then free play's event 19.
     std::vector<std::string> shots;
     for (const auto& entry : std::filesystem::directory_iterator("screenshots")) shots.push_back(entry.path());
     std::sort(shots.begin(), shots.end());
@@ -166,18 +174,21 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
     EXPECT_TRUE(ShowsPicture(intro, "data.dat", "pres2.bmp", 320 - cw / 2, 240 - ch / 2))
         << Hex(intro.Pixel(320, 240)) << " " << Hex(KitPixel("data.dat", "pres2.bmp", cw / 2, ch / 2));
     const char* kFreePlay2 = "manager\\freepla2.dat";
-    const auto [ew, eh] = KitPictureSize(kFreePlay2, "opc2.bmp");
+    char shown[16], first[16];
+    std::snprintf(shown, sizeof shown, "opc%d.bmp", Screen_EventPictureNumber(kStandInEvent, 0));
+    std::snprintf(first, sizeof first, "opc%d.bmp", Screen_EventPictureNumber(0, 0));
+    const auto [ew, eh] = KitPictureSize(kFreePlay2, shown);
     int px = -1, py = -1;  // a point where the two events' pictures differ (black is keyed away)
     for (int y = eh / 4; y < eh && px < 0; y += 3)
         for (int x = ew / 4; x < ew && px < 0; x += 3) {
-            const uint32_t two = KitPixel(kFreePlay2, "opc2.bmp", x, y);
-            if (two != 0 && two != KitPixel(kFreePlay2, "opc1.bmp", x, y)) {
+            const uint32_t two = KitPixel(kFreePlay2, shown, x, y);
+            if (two != 0 && two != KitPixel(kFreePlay2, first, x, y)) {
                 px = x;
                 py = y;
             }
         }
     ASSERT_GE(px, 0);
-    EXPECT_EQ(Hex(freePlay.Pixel(161 + px, 164 + py)), Hex(KitPixel(kFreePlay2, "opc2.bmp", px, py)));
+    EXPECT_EQ(Hex(freePlay.Pixel(161 + px, 164 + py)), Hex(KitPixel(kFreePlay2, shown, px, py)));
 
     // Sixteen slot files; slot 5 holds the competition as it was saved.
     int slotFiles = 0;
@@ -209,6 +220,74 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
     ASSERT_EQ(six.size(), five.size());
     EXPECT_EQ(std::memcmp(six.data(), "GARA2", 6), 0);
     EXPECT_EQ(std::memcmp(six.data() + 36, five.data() + 36, five.size() - 36), 0);
+}
+
+// The tutorial picker, the credits and the replays screen, each left for the
+// main menu; a replay of an event plays (the stand-in), one of an unknown event
+// is refused, and deleting the first of two replays moves the second down.
+TEST(VelmoraScreensRun, TutorialCreditsAndReplaysGoBackToTheMainMenu) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    std::filesystem::create_directory("rep");
+    auto replay = [](const char* text, int32_t event) {
+        std::vector<uint8_t> bytes(64 + 32, 0);
+        std::memcpy(bytes.data(), text, std::strlen(text));
+        std::memcpy(bytes.data() + 52, &event, sizeof event);
+        return bytes;
+    };
+    const std::vector<uint8_t> swim = replay("50 M FREESTYLE 22.10", kStandInEvent), unknown = replay("UNKNOWN", 99);
+    ASSERT_TRUE(testsupport::WriteFile("rep/rep00000.sav", swim));
+    ASSERT_TRUE(testsupport::WriteFile("rep/rep00001.sav", unknown));
+
+    testsupport::ScriptBuilder s;
+    s.Idle(5);
+    s.Key("RETURN");
+    s.Idle(5);
+    // Tutorial (mode 4): swimming, then back.
+    for (int i = 0; i < 4; ++i) NextMode(s);
+    Ball(s);
+    s.ClickButton(514, 367);
+    StandInEvent(s);
+    s.Key("ESCAPE");
+    // Credits (mode 5) for a moment.
+    NextMode(s);
+    Ball(s);
+    s.Idle(30);
+    s.Key("ESCAPE");
+    // Replays (mode 7): play the first, try the second, delete the first.
+    NextMode(s);
+    NextMode(s);
+    Ball(s);
+    s.ClickButton(578, 424);
+    StandInEvent(s);
+    s.Click(380, 168 + 21 + 9);
+    s.ClickButton(578, 424);
+    s.Idle(3);
+    s.Click(380, 168 + 9);
+    s.ClickButton(232, 424);
+    s.Idle(3);
+    s.Key("ESCAPE");
+    s.Key("ESCAPE");
+    s.Key("RETURN");
+    s.Idle(10);
+    ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
+
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(), {"VELMORA_TEST_MODE=1"});
+    ASSERT_TRUE(game.Started());
+    ASSERT_EQ(game.Wait(240), 1) << game.Log();
+    EXPECT_TRUE(testsupport::InOrder(
+        game.Log(),
+        {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_TutorialMenu", kStandInRefused,
+         "screen: Init_PruebaNoDisponible", "screen: Init_TutorialMenu", "screen: Init_MainMenu",
+         "screen: Init_Creditos", "screen: Init_MainMenu", "screen: Init_Repeticiones",
+         kStandInRefused, "screen: Init_PruebaNoDisponible", "screen: Init_Repeticiones",
+         "#!replay rep00001.sav: event 99 cannot be played", "screen: Init_MainMenu", "screen: Init_Exit",
+         "Q7App: shutdown"}))
+        << game.Log();
+    EXPECT_EQ(testsupport::ReadFile("rep/rep00000.sav"), unknown);
+    EXPECT_FALSE(testsupport::FileExists("rep/rep00001.sav"));
 }
 
 }  // namespace
