@@ -20,8 +20,8 @@ bool ChoosesAltLighting(const CQ7ShaderPass& p) {
     const CQ7PassState& s = p.state;
     const std::vector<CQ7ShaderModifier>& mods = p.stages[0].modifiers;
     const bool reflects = !mods.empty() && (mods[0].kind == 4 || mods[0].kind == 5);
-    const float* spec = s.material.specular;
-    const bool specular = spec[0] != 0.0f || spec[1] != 0.0f || spec[2] != 0.0f;
+    const float* shine = s.material.specular;
+    const bool specular = shine[0] != 0.0f || shine[1] != 0.0f || shine[2] != 0.0f;
     return s.lighting && !reflects && !s.alphaTest && !(s.blending && specular) && g_Config.AltLighting &&
            g_iGpuPath == 2;
 }

@@ -52,7 +52,7 @@ int g_flareCount = 0;
 }  // namespace
 
 void CQ7Light::Set(const Vec3& p, const Vec3& d, float r, float outer, float inner, uint32_t m, uint32_t t,
-                   float life, const float dif[4], const float spec[4]) {
+                   float life, const float dif[4], const float shine[4]) {
     position = p;
     direction[0] = d.x;
     direction[1] = d.y;
@@ -60,7 +60,7 @@ void CQ7Light::Set(const Vec3& p, const Vec3& d, float r, float outer, float inn
     direction[3] = 1.0f;
     static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::memcpy(diffuse, dif ? dif : kWhite, sizeof diffuse);
-    std::memcpy(specular, spec ? spec : kWhite, sizeof specular);
+    std::memcpy(specular, shine ? shine : kWhite, sizeof specular);
     outerCone = outer;
     innerCone = inner;
     if (outerCone < innerCone) outerCone = innerCone + 0.06283186f;
@@ -109,12 +109,12 @@ void CQ7LightManager::Clear() {
 }
 
 CQ7Light* CQ7LightManager::AddLight(const Vec3& p, const Vec3& d, float r, float outer, float inner, uint32_t m,
-                                    uint32_t t, float life, const float dif[4], const float spec[4]) {
+                                    uint32_t t, float life, const float dif[4], const float shine[4]) {
     if (!LevelAdmits(g_Config.UseHWLights, t) || used >= Q7_LIGHT_SLOTS) return nullptr;
     for (CQ7Light& l : slots) {
         if (l.inUse) continue;
         l = CQ7Light();
-        l.Set(p, d, r, outer, inner, m, t, life, dif, spec);
+        l.Set(p, d, r, outer, inner, m, t, life, dif, shine);
         l.inUse = 1;
         ++used;
         return &l;
