@@ -9,6 +9,7 @@
 namespace platform {
 namespace {
 bool g_testMode = false;
+int g_drawEvery = 1;
 }
 
 bool TestModeRequested(int argc, char** argv) {
@@ -25,8 +26,13 @@ void EnableTestMode() {
     LockRandSeed(false);
     SeedRand(kTestModeSeed);
     LockRandSeed(true);
+    const char* every = std::getenv("VELMORA_TEST_DRAW_EVERY");
+    const long n = every ? std::strtol(every, nullptr, 10) : 1;
+    g_drawEvery = n > 1 && n <= 100 ? static_cast<int>(n) : 1;
 }
 
 bool IsTestMode() { return g_testMode; }
+
+int TestDrawEvery() { return g_testMode ? g_drawEvery : 1; }
 
 }  // namespace platform

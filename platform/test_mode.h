@@ -15,5 +15,8 @@ bool TestModeRequested(int argc, char** argv);
 // Test clock from kTestClockStartMs on, the seed fixed to kTestModeSeed.
 void EnableTestMode();
 bool IsTestMode();
+// In test mode, VELMORA_TEST_DRAW_EVERY=N (N > 1) lets the frame draw one
+// pass in N; 1 outside test mode or without the variable.
+int TestDrawEvery();
 
 }  // namespace platform

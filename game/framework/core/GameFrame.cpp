@@ -18,7 +18,10 @@
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/net/NetSession.h"
 #include "game/framework/VelmGlobals.h"
+#include "engine/app/Q7Key.h"
 #include "platform/clock.h"
+#include "platform/test_mode.h"
+#include "platform/virtual_keys.h"
 #include "platform/window.h"
 
 PFNINIT g_pfnInit = nullptr;
@@ -56,6 +59,14 @@ void ReceiveNetwork() {
 void UpdateRenderLists() {
     g_RenderList3D.Update();
     g_RenderList2D.Update();
+}
+
+// A test run may draw one pass in N; the others take the late-frame path.
+// A pass with the screenshot key down always draws.
+bool DrawsThisPass() {
+    static uint32_t pass = 0;
+    const int every = platform::TestDrawEvery();
+    return every <= 1 || pass++ % static_cast<uint32_t>(every) == 0 || Q7Key_IsDown(platform::vk::kInsert);
 }
 
 void OneView() {
@@ -179,7 +190,11 @@ bool GameFrame() {
     Q7App_UpdateTime();
     if (!g_pfnLoop || !g_pfnLoop()) ChangeScreen();
     const bool onTime = TicksUntil(GetTimeMs(), g_iNextTick) > 0;
-    if (onTime) {
+    if (onTime && !DrawsThisPass()) {
+        ReceiveNetwork();
+        UpdateRenderLists();
+        if (g_iTickMs != 0) WaitForTick(g_iNextTick);
+    } else if (onTime) {
         if (g_bGLReady) {
             DrawFrame();
             if (g_iFramesDrawn++ == 0) Q7_Log("GameFrame: first frame drawn\n");
