@@ -83,6 +83,12 @@ void Carrera_Reloj();
 void Carrera_Agujas();
 // The human runners' speed decay.
 void Carrera_Decaimiento();
+// The speed step of every computer runner (and of player one when the
+// computer runs his race), then every runner's scale.
+void Carrera_AceleraCpu();
+// One tick of the phase: the presentation, the start steps of every runner
+// (stopping at a restart), or the finish; false when the race ended.
+bool Carrera_PasoFase();
 
 // Keys of every race Loop: Escape, the camera keys, the pause (with the
 // photo's keys). Returns false when the race ended; *pausa is set while the

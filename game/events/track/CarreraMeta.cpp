@@ -8,6 +8,7 @@
 #include "engine/scene/Q7Complex2.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/events/track/Carrera.h"
+#include "game/events/track/CarreraCarga.h"
 #include "game/events/track/CarreraReplay.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/ceremonies/Ceremonies.h"
@@ -281,4 +282,30 @@ void Carrera_Decaimiento() {
         if (s < 0 || s >= kMaxCorredores) continue;
         if (g_afVelocidad[s] > g_fDecTemporal) g_afVelocidad[s] -= g_fDecTemporal;
     }
+}
+
+void Carrera_AceleraCpu() {
+    EstadoCarrera& c = g_Carrera;
+    for (int i = 0; i < Corredores(); ++i) {
+        if (c.iUseCpu || !Carrera_EsHumano(i)) {
+            float v = g_afVelocidad[i] + c.afImpulso[i];
+            if (v > c.afVelMax[i]) v = c.afVelMax[i];
+            g_afVelocidad[i] = Carrera_NoNegativo(v);
+        }
+        Corredor_Escala(i, g_afVelocidad[i]);
+    }
+}
+
+bool Carrera_PasoFase() {
+    EstadoCarrera& c = g_Carrera;
+    switch (c.iFase) {
+    case FASE_PRESENTACION: Carrera_Presentacion(); return true;
+    case FASE_LLEGADOS:
+    case FASE_FINAL: return Carrera_PasoFinal();
+    default: break;
+    }
+    const int reinicios = c.iReinicios;
+    for (int i = 0; i < Corredores() && c.iReinicios == reinicios; ++i)
+        if (!Carrera_PasoSalida(i)) return false;
+    return true;
 }

@@ -407,29 +407,14 @@ bool Loopvallas() {
     EstadoCarrera& c = g_Carrera;
     if (c.iCntRefresco >= 15) {
         c.iCntRefresco = 0;
-        if (c.bEnJuego && c.iFase >= FASE_EN_TACOS) vallas_AceleraCpu();
+        if (c.bEnJuego && c.iFase >= FASE_EN_TACOS) Carrera_AceleraCpu();  // every 15 counted ticks
     }
     bool pausa = false;
     if (!Carrera_Teclas(&pausa)) return false;
     Carrera_Camaras();
     if (pausa) return true;
     Carrera_Camaras();
-    if (c.bEnJuego) {
-        const int reinicios = c.iReinicios;
-        switch (c.iFase) {
-        case FASE_PRESENTACION:
-            Carrera_Presentacion();
-            break;
-        case FASE_LLEGADOS:
-        case FASE_FINAL:
-            if (!Carrera_PasoFinal()) return false;
-            break;
-        default:
-            for (int i = 0; i < Corredores() && c.iReinicios == reinicios; ++i)
-                if (!Carrera_PasoSalida(i)) return false;
-            break;
-        }
-    }
+    if (c.bEnJuego && !Carrera_PasoFase()) return false;
     Carrera_Reloj();
     if (c.bEnJuego && !g_bPausa) {
         Carrera_MueveLocal();

@@ -42,8 +42,6 @@ void vallas_SiguienteValla();
 void vallas_EntradaP1();
 void vallas_EntradaP2();
 void vallas_BarrasVelocidad();
-// The refresh of speeds and scales every 15 counted ticks.
-void vallas_AceleraCpu();
 // Knocks hurdle h of row k over.
 void vallas_Derriba(int h, int k);
 // A runner in state 8 (take-off, collision, input) and in the hurdles' own

@@ -165,18 +165,6 @@ void vallas_EntradaP2() { Entrada(1); }
 
 void vallas_BarrasVelocidad() { MashMeter_Bars(0, g_Carrera.hud.pBarra1, g_Carrera.hud.pBarra2); }
 
-void vallas_AceleraCpu() {
-    EstadoCarrera& c = g_Carrera;
-    for (int i = 0; i < Corredores(); ++i) {
-        if (c.iUseCpu || !Carrera_EsHumano(i)) {
-            float v = g_afVelocidad[i] + c.afImpulso[i];
-            if (v > c.afVelMax[i]) v = c.afVelMax[i];
-            g_afVelocidad[i] = Carrera_NoNegativo(v);
-        }
-        Corredor_Escala(i, g_afVelocidad[i]);
-    }
-}
-
 void vallas_Derriba(int h, int k) {
     EstadoVallas& g = g_Vallas;
     if (h < 0 || h >= kVallas || k < 0 || k >= kFilasVallas) return;

@@ -229,18 +229,6 @@ bool Initvelocidad() {
     return true;
 }
 
-void Carrera_AceleraCpu() {
-    EstadoCarrera& c = g_Carrera;
-    for (int i = 0; i < Corredores(); ++i) {
-        if (c.iUseCpu || !Carrera_EsHumano(i)) {
-            float v = g_afVelocidad[i] + c.afImpulso[i];
-            if (v > c.afVelMax[i]) v = c.afVelMax[i];
-            g_afVelocidad[i] = Carrera_NoNegativo(v);
-        }
-        Corredor_Escala(i, g_afVelocidad[i]);
-    }
-}
-
 void Carrera_Reinicia() {
     EstadoCarrera& c = g_Carrera;
     const CarreraDef& d = *c.pDef;
@@ -304,20 +292,7 @@ bool Loopvelocidad() {
         Carrera_PoneCuadro();
         return Carrera_Visor();
     }
-    const int reinicios = c.iReinicios;
-    switch (c.iFase) {
-    case FASE_PRESENTACION:
-        Carrera_Presentacion();
-        break;
-    case FASE_LLEGADOS:
-    case FASE_FINAL:
-        if (!Carrera_PasoFinal()) return false;
-        break;
-    default:
-        for (int i = 0; i < Corredores() && c.iReinicios == reinicios; ++i)
-            if (!Carrera_PasoSalida(i)) return false;
-        break;
-    }
+    if (!Carrera_PasoFase()) return false;
     Carrera_Reloj();
     if (c.bEnJuego && !g_bPausa) Carrera_MueveLocal();
     if (g_bTutorial) actualiza_cuadro_texto();

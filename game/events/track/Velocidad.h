@@ -8,8 +8,6 @@ bool Loopvelocidad();
 void Endvelocidad();
 // The tuning and the computer runners' draw; false refuses the race.
 bool velocidad_LoadIni();
-// The speed step of every computer runner and every runner's scale.
-void Carrera_AceleraCpu();
 // The restart from the blocks after a false start.
 void Carrera_Reinicia();
 // Blocks, assistants and cones hidden once player one is away.
