@@ -15,14 +15,19 @@ void Seeds(std::vector<Seed>* seeds) {
 
 namespace {
 
+// Reads to the end and once past it: the memory reader starts the sound
+// again after a short read, and opening a stream is the costly part, so a
+// short sound is not decoded over and over up to the 1 MB cap.
 template <typename Read>
 void Drain(Read read) {
     static uint8_t buffer[16384];
     uint32_t total = 0, got = 0;
+    int shortReads = 0;
     do {
         read(buffer, sizeof buffer, &got);
         total += got;
-    } while (got > 0 && total < (1u << 20));
+        if (got < sizeof buffer) ++shortReads;
+    } while (got > 0 && shortReads < 2 && total < (1u << 20));
 }
 
 }  // namespace
