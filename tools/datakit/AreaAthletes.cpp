@@ -213,6 +213,8 @@ const EventTuning kEventTuning[] = {
     {2, 0.08, 0.15, 0.1, 0.004, false},
     {3, 0.08, 0.15, 0.1, 0.004, false},
     {4, 0.08, 0.15, 0.1, 0.004, false},
+    {17, 0.08, 0.15, 0.1, 0.004, false},  // the relays, as the sprints
+    {18, 0.08, 0.15, 0.1, 0.004, false},
     {13, 0.06, 0.05, 0.03, 0.01, false},  // the distance races (rhythm gains and losses)
     {14, 0.06, 0.05, 0.03, 0.01, false},
     {15, 0.06, 0.05, 0.03, 0.01, false},

@@ -150,11 +150,11 @@ Bytes Card(Rgb colour) {
     return c.Bmp();
 }
 
-void AddTuning(KitPack& p, TopSpeeds top) {
+void AddTuning(KitPack& p, TopSpeeds top, double impulse = 0.02) {
     fixtures::IniWriter ini;
     ini.Section("BASE").Key("USE_CPU", 0).Key("USE_TECLADO", 1).Key("JUGADORES", 8).Key("REPLAY", 1);
     ini.Key("MAX_VELOCIDAD_TIOS", top.men).Key("MAX_VELOCIDAD_TIAS", top.women);
-    ini.Key("IMPULSO", 0.02).Key("VEL_VELOCIMETRO", 0.21);
+    ini.Key("IMPULSO", impulse).Key("VEL_VELOCIMETRO", 0.21);
     p.AddText("basicos.ini", ini.Text());
 }
 
@@ -175,6 +175,44 @@ void AddRaceArchive(Kit& kit, const char* archive, const char* lanes, Lanes kind
     p.Add("roja.bmp", Card(Rgb::Hex(0xE02020)));
     p.Add("amarilla.bmp", Card(Rgb::Hex(0xF8D020)));
     AddTuning(p, top);
+}
+
+// The baton: a short tube held across the right hand.
+Bytes Baton() {
+    StaticPart b{"TESTIGO", {}, {0, 0, 0}};
+    b.mesh.Tube({0, -14, 0}, {0, 14, 0}, 2.0f, 2.0f, 2.0f, 2.0f, 8, {0, 0, 1, 1});
+    return StaticModel({b}, {"testigo.bmp"});
+}
+
+// The exchange icon: a baton between two hands.
+Bytes ExchangeIcon() {
+    Canvas c(32, 32, Rgb{0, 0, 0});
+    c.Panel(0, 0, 32, 32, Rgb::Hex(0x40A040), Rgb::Hex(0x205020), Rgb::Hex(0xC0F0C0));
+    c.Fill(6, 14, 20, 5, Rgb::Hex(0xF0D040));
+    c.Disc(6, 16, 4, Rgb::Hex(0xD9A27E));
+    c.Disc(26, 16, 4, Rgb::Hex(0xD9A27E));
+    return c.Bmp();
+}
+
+// A relay: the sprint moves and the 400 m lanes with the hand-over and
+// take-over moves, the baton and the exchange icon; the computer teams'
+// impulse acts every 15 ticks.
+void AddRelayArchive(Kit& kit, const char* archive, TopSpeeds top) {
+    KitPack& p = kit.Pack(archive);
+    AddMoves(p, false);
+    p.Add("relevoda.o3d", RelayHandOver());
+    p.Add("antesal2.o3d", RaceWalkIn());
+    p.Add("relevoco.o3d", RelayTakeOver());
+    AddLanes(p, "cam400-%d.o3d", Lanes::k400);
+    p.Add("topes.o3d", Blocks());
+    p.Add("topes.bmp", Flat(Rgb::Hex(0x3060C0), Rgb::Hex(0x203870)));
+    p.Add("testigo.o3d", Baton());
+    p.Add("testigo.bmp", Flat(Rgb::Hex(0xF0D040), Rgb::Hex(0xC09020)));
+    p.Add("icorel.bmp", ExchangeIcon());
+    AddEventControls(p);
+    p.Add("roja.bmp", Card(Rgb::Hex(0xE02020)));
+    p.Add("amarilla.bmp", Card(Rgb::Hex(0xF8D020)));
+    AddTuning(p, top, 0.25);
 }
 
 // Lane assistants (a standing figure in an official's colours) and the
@@ -266,6 +304,8 @@ void BuildTrack(Kit& kit) {
     AddRaceArchive(kit, "400m.dat", "cam400-%d.o3d", Lanes::k400, false, {0.515, 0.359});
     AddRaceArchive(kit, "110v.dat", "cam100-%d.o3d", Lanes::kStraight, true, {0.53, 0.48});
     AddRaceArchive(kit, "400v.dat", "cam400-%d.o3d", Lanes::k400, true, {0.538, 0.412});
+    AddRelayArchive(kit, "rel100.dat", {0.82, 0.636});
+    AddRelayArchive(kit, "rel400.dat", {0.515, 0.359});
     AddFigures(kit);
     AddData(kit);
     AddMessages(kit);

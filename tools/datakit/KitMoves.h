@@ -30,6 +30,8 @@ Bytes RaceEnd(int kind);     // 0-2 "final1-3", 3 "finalv", 4 "finald" (360 fram
 Bytes HurdleClear();         // "saltov": 14 frames
 Bytes HurdleStumble(int k);  // 0 "trops", 1 "tropv": 26 frames
 Bytes HurdleFall();          // "hostiav": 80 frames
+Bytes RelayHandOver();       // "relevoda": 230 frames, slowing to a stand by 120
+Bytes RelayTakeOver();       // "relevoco": 200 frames, ready at 156, running by 190
 
 // The distance races' moves (KitDistanceMoves.cpp).
 Bytes DistanceWalkIn();  // "antesala": 280 frames, 450 forward in 0-157, standing start from 217

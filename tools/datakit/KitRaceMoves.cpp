@@ -233,4 +233,42 @@ Bytes HurdleFall() {
     });
 }
 
+// The giver: the right hand held forward with the baton, slowing from a
+// run to a stand by frame 120, then still.
+Bytes RelayHandOver() {
+    return Animation(230, [](int f) {
+        const float slow = std::max(0.0f, 1.0f - f / 120.0f);
+        Pose p = Blend(Standing(), Running(2 * kPi * f / 24.0f, std::max(0.3f, slow)), slow);
+        const float reach = f < 40 ? f / 40.0f : f < 80 ? 1.0f : std::max(0.0f, 1.0f - (f - 80) / 40.0f);
+        p.angles[kArmR].x = Mix(p.angles[kArmR].x, -1.4f, reach);
+        p.angles[kForearmR].x = Mix(p.angles[kForearmR].x, 0.1f, reach);
+        if (f >= 1) p.step = {0, 0, -20.0f * slow};
+        return p;
+    });
+}
+
+// The receiver: waiting in the zone (ready, looking back, from 120 on),
+// the hand back at 156, away from 156 and running by 190.
+Bytes RelayTakeOver() {
+    return Animation(200, [](int f) {
+        Pose ready = Standing();
+        ready.angles[kTorso].x = -0.35f;
+        ready.angles[kThighL].x = 0.35f;
+        ready.angles[kCalfL].x = -0.4f;
+        ready.angles[kThighR].x = -0.2f;
+        ready.angles[kHead].y = 1.0f;
+        ready.angles[kArmR].x = 0.9f;
+        ready.lift = -6.0f;
+        Pose p;
+        if (f <= 120)
+            p = Blend(Standing(), ready, f / 120.0f);
+        else if (f <= 156)
+            p = ready;
+        else
+            p = Blend(ready, Running(2 * kPi * (f - 156) / 20.0f), (f - 156) / 34.0f);
+        if (f > 156) p.step = {0, 0, -20.0f * std::min(1.0f, (f - 156) / 34.0f)};
+        return p;
+    });
+}
+
 }  // namespace datakit

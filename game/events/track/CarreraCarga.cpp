@@ -36,7 +36,7 @@ constexpr unsigned kBlackKey = 0xFF000000u;
 
 const char* InitName() {
     const int e = g_Carrera.pDef ? g_Carrera.pDef->iPrueba : 0;
-    return e >= 13 ? "Initfondo" : e >= 3 ? "Initvallas" : "Initvelocidad";
+    return e == 17 || e == 18 ? "Initrelevos" : e >= 13 ? "Initfondo" : e >= 3 ? "Initvallas" : "Initvelocidad";
 }
 
 // A tuning value that must be finite and above 0.
@@ -186,21 +186,19 @@ bool Carrera_CargaCalle(int index, int lane) {
     return ok;
 }
 
-bool Carrera_CargaCorredor(int i, CQ7Pack* skins) {
+CComplex2* Carrera_ModeloCorredor(int i, CQ7Pack* skins) {
     EstadoCarrera& c = g_Carrera;
-    const AthleteRecord* a = g_pJugadores[i];
-    if (!a) return false;
-    char archive[32], skin[32];
-    Corta(a->szModelo, archive);
+    const AthleteRecord* a = i >= 0 && i < kMaxCorredores ? g_pJugadores[i] : nullptr;
+    CQ7Pack* pack = i >= 0 && i < kMaxCorredores ? c.apPackAtleta[i] : nullptr;
+    if (!a || !pack) return nullptr;
+    char skin[32];
     Corta(a->szPiel, skin);
-    c.apPackAtleta[i] = new (std::nothrow) CQ7Pack(archive);
     const char* body = g_iLod == 0 ? "alta.o3d" : g_iLod == 1 ? "media.o3d" : "baja.o3d";
-    CComplex2* r = c.apPackAtleta[i] ? new (std::nothrow) CComplex2(body, c.apPackAtleta[i], 0) : nullptr;
-    c.apCorredor[i] = r;
-    g_apModeloAtleta[i] = r;
+    // The render list owns the model, also when it is refused here.
+    CComplex2* r = new (std::nothrow) CComplex2(body, pack, 0);
     if (!TieneBase(r)) {
-        Q7_Log("#! %s: modelo %s de %s sin BASE\n", InitName(), body, archive);
-        return false;
+        Q7_Log("#! %s: modelo %s de %s sin BASE\n", InitName(), body, a->szModelo);
+        return nullptr;
     }
     r->m_bShadow = g_iSombras ? 1 : 0;
     r->ReplaceTexture(skin, skins, 0, "skin1.bmp");
@@ -208,6 +206,20 @@ bool Carrera_CargaCorredor(int i, CQ7Pack* skins) {
     std::snprintf(bib, sizeof bib, "d%d.bmp", i);
     r->ReplaceTexture(bib, g_pDataDat, 0, "dorsal.bmp");
     r->SetAnimLib(c.pAnimLib);
+    return r;
+}
+
+bool Carrera_CargaCorredor(int i, CQ7Pack* skins) {
+    EstadoCarrera& c = g_Carrera;
+    const AthleteRecord* a = g_pJugadores[i];
+    if (!a) return false;
+    char archive[32];
+    Corta(a->szModelo, archive);
+    c.apPackAtleta[i] = new (std::nothrow) CQ7Pack(archive);
+    CComplex2* r = Carrera_ModeloCorredor(i, skins);
+    c.apCorredor[i] = r;
+    g_apModeloAtleta[i] = r;
+    if (!r) return false;
     char flag[16];
     std::snprintf(flag, sizeof flag, "f%d.bmp", a->nPais);
     c.apBandera[i] = g_RenderList2D.LoadImage(flag, g_pMarcadorDat, kBlackKey);

@@ -30,6 +30,9 @@ bool Carrera_CargaCalle(int index, int lane);
 // Slot i's athlete archive and runner model (by the LOD option), skin, bib,
 // library and flag; false without the archive or the model's BASE.
 bool Carrera_CargaCorredor(int i, CQ7Pack* skins);
+// Another runner model of slot i's athlete (its archive already open), with
+// skin, bib and library; null (logged) without the model's BASE.
+CComplex2* Carrera_ModeloCorredor(int i, CQ7Pack* skins);
 // A prop model of the archive (shadow by the SOMBRAS option).
 CComplex2* Carrera_Modelo(const char* name, CQ7Pack* pack);
 void Carrera_CargaSonidos();

@@ -125,7 +125,10 @@ bool RaceRun::Init() {
     g_bUseCpu = 0;
     SetTickRate(30);
     g_pfnLoop = nullptr;
-    const bool ok = (g_iPrueba <= 2 ? Initvelocidad : g_iPrueba <= 4 ? Initvallas : Initfondo)();
+    const bool ok = (g_iPrueba <= 2                      ? Initvelocidad
+                     : g_iPrueba <= 4                    ? Initvallas
+                     : g_iPrueba == 17 || g_iPrueba == 18 ? Initrelevos
+                                                          : Initfondo)();
     m_bRunning = ok;
     return ok;
 }

@@ -265,7 +265,8 @@ TEST_F(KitLoad, AnimationsHaveTheFramesTheScreensWaitFor) {
                           {"finales.dat", "perder1c.o3d", 141}, {"finales.dat", "perder2.o3d", 310},
                           {"finales.dat", "perder2b.o3d", 310}, {"altura.dat", "altura.o3d", 425},
                           {"altura.dat", "autoani.o3d", 425},  {"pertiga.dat", "animatio.o3d", 501},
-                          {"pertiga.dat", "autoani.o3d", 475}, {"pertiga.dat", "anitioma.o3d", 472}};
+                          {"pertiga.dat", "autoani.o3d", 475}, {"pertiga.dat", "anitioma.o3d", 472},
+                          {"rel100.dat", "relevoda.o3d", 218}, {"rel400.dat", "relevoco.o3d", 191}};
     for (const Anim& a : anims) {
         CQ7Pack pack(a.archive);
         CAnimLib lib;
