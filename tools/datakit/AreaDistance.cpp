@@ -18,9 +18,6 @@
 namespace datakit {
 namespace {
 
-// Running stride at scale 1 (units a frame); the races scale it by the
-// velocity level + 0.5.
-constexpr float kDistanceStride = 20.0f;
 
 // A closed lap of 500 points: the 800 m starts as the 400 m (88 behind
 // the staggered blocks), the others `before` units before the line.
@@ -32,13 +29,16 @@ std::vector<V3> DistanceLane(int lane, float before) {
     return p;
 }
 
-void AddMoves(KitPack& p, bool barriers) {
+// The running stride at scale 1 is the race's (the races scale it by the
+// velocity level + 0.5): a perfect run, level 1 from the start, a little
+// under the men's record.
+void AddMoves(KitPack& p, bool barriers, float stride) {
     p.Add("estatico.o3d", StandingMove());
     p.Add("antesala.o3d", DistanceWalkIn());
-    p.Add("correr.o3d", RunMove(kDistanceStride));
+    p.Add("correr.o3d", RunMove(stride));
     p.Add("llegada.o3d", RaceDip());
     p.Add("prep1.o3d", RaceWaiting());
-    p.Add("correr2.o3d", RunMove(kDistanceStride));
+    p.Add("correr2.o3d", RunMove(stride));
     for (int k = 0; k < 3; ++k) p.Add("final" + std::to_string(k + 1) + ".o3d", RaceEnd(k));
     p.Add("finalv.o3d", RaceEnd(3));
     p.Add("finald.o3d", RaceEnd(4));
@@ -88,7 +88,9 @@ Bytes Bar() {
 void AddTuning(KitPack& p, const DistanceRace& race) {
     fixtures::IniWriter ini;
     ini.Section("BASE").Key("USE_CPU", 0).Key("USE_TECLADO", 1).Key("JUGADORES", 8).Key("REPLAY", 1);
-    ini.Key("MAX_VELOCIDAD_TIOS", 1.0).Key("MAX_VELOCIDAD_TIAS", 0.9);
+    // The rhythm cap is also the base of the rivals' last-lap speeds: their
+    // draw then lands about the cruise.
+    ini.Key("MAX_VELOCIDAD_TIOS", 1.6).Key("MAX_VELOCIDAD_TIAS", 1.5);
     ini.Key("IMPULSO", 0.12).Key("VEL_VELOCIMETRO", 0.1).Key("VELOCIDAD_CRUCERO", race.cruise);
     ini.Key("ZONA_RITMO_SUP", 0.7).Key("ZONA_RITMO_INF", 0.4);
     ini.Key("FACTOR_BAJ_RES", race.staminaLoss).Key("FACTOR_SUB_RES", 0.01);
@@ -99,7 +101,7 @@ void AddTuning(KitPack& p, const DistanceRace& race) {
 void AddDistanceArchive(Kit& kit, const DistanceRace& race) {
     KitPack& p = kit.Pack(race.archive);
     const bool barriers = race.event == 15;
-    AddMoves(p, barriers);
+    AddMoves(p, barriers, race.stride);
     for (int lane = 1; lane <= 8; ++lane) {
         char name[32];
         std::snprintf(name, sizeof name, race.lanes, lane);

@@ -10,11 +10,12 @@ struct DistanceRace {
     float startBefore;    // arc before the line where point 0 lies (0: the 400 m blocks)
     double cruise;        // VELOCIDAD_CRUCERO
     double staminaLoss;   // FACTOR_BAJ_RES
+    float stride;         // running stride at scale 1 (units a frame)
 };
 constexpr DistanceRace kDistanceRaces[4] = {
-    {13, "800m.dat", "cam800-%d.o3d", 0.0f, 0.74, 0.006},
-    {14, "1500m.dat", "ca1500-%d.o3d", 30000.0f, 0.66, 0.004},
-    {15, "3000mo.dat", "ca3000-%d.o3d", 20000.0f, 0.56, 0.003},
-    {16, "5000m.dat", "ca5000-%d.o3d", 20000.0f, 0.54, 0.002},
+    {13, "800m.dat", "cam800-%d.o3d", 0.0f, 0.85, 0.006, 17.9f},
+    {14, "1500m.dat", "ca1500-%d.o3d", 30000.0f, 0.85, 0.004, 16.0f},
+    {15, "3000mo.dat", "ca3000-%d.o3d", 20000.0f, 0.85, 0.003, 14.3f},
+    {16, "5000m.dat", "ca5000-%d.o3d", 20000.0f, 0.85, 0.002, 14.7f},
 };
 }  // namespace datakit

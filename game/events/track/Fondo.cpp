@@ -688,6 +688,13 @@ void Fondo_ActualizaZancada() {
 void Fondo_ActualizaBarras() {
     EstadoCarrera& c = g_Carrera;
     EstadoFondo& f = g_Fondo;
+    if (!c.bEnJuego) {
+        // The record replay wiped the HUD: its pictures are gone.
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 3; ++k) f.apMarco[j][k] = f.apBarra[j][k] = nullptr;
+        f.pParcial = f.pDistancia = nullptr;
+        return;
+    }
     if (c.iFase < FASE_EN_TACOS || !f.apBarra[0][0]) return;
     for (int j = 0; j < (g_bSplit ? 2 : 1); ++j) {
         const int s = SlotDe(j);

@@ -394,6 +394,7 @@ bool Looprelevos() {
     Carrera_Camaras();
     g_MarcadorHud.m_bVisible = c.bEnJuego && c.iFase > FASE_ENTRANDO && !c.bAnimFinal && !g_bTutorial ? 1 : 0;
     if (!c.bEnJuego) {
+        h.apIcono[0] = h.apIcono[1] = nullptr;  // the viewer wiped the HUD
         relevos_PoneCuadro();
         return Carrera_Visor();
     }
@@ -407,6 +408,7 @@ bool Looprelevos() {
     Carrera_Decaimiento();
     relevos_Barras();
     for (int t = 0; t < Equipos(); ++t) g_afVelRelevo[g_aiCorredorActual[t]][t] = g_afVelocidad[t];
+    if (!c.bEnJuego) h.apIcono[0] = h.apIcono[1] = nullptr;
     if (c.bEnJuego && c.bGrabando) relevos_GrabaCuadro();
     if (EnCompeticion() && !g_bRepeticion) EventSounds_RandomCrowd();
     return true;

@@ -21,15 +21,32 @@ using racetest::Keys;
 using racetest::Outcome;
 using racetest::RaceRun;
 
-// Presses the key that is due while the rhythm is below `share` of the cap.
-racetest::Script Ritmo(float share) {
-    return [share](int) -> Keys {
+// Presses the key that is due while the rhythm is below `share` of the cap;
+// `perfect`: above the zone until the velocity level is full, then inside
+// it (the level holds there and no stamina goes), out a lane when blocked.
+racetest::Script Ritmo(float share, bool perfect = false) {
+    return [share, perfect](int tick) -> Keys {
         const int p1 = g_iJugadorActual;
+        if (!g_Carrera.bEnJuego) return {1};  // leaves a record replay
         if (g_Carrera.aiEstado[p1] < CORREDOR_LISTO) return {};
+        const RitmoFondo& m = g_Fondo.aJugador[0];
+        const float target = perfect && m.fVelocidad >= 0.999f ? 0.55f : share;
         Keys k;
-        if (g_afVelocidad[p1] < share * g_fMaxVelocidad) k.push_back(g_bTeclaAlterna ? g_aiTeclasOne[3] : g_aiTeclasOne[2]);
-        // Jumps where the rivals jump.
+        // A held key is no new press: the due key every other tick.
+        if (g_afVelocidad[p1] < target * g_fMaxVelocidad && tick % 2 == 0)
+            k.push_back(g_bTeclaAlterna ? g_aiTeclasOne[3] : g_aiTeclasOne[2]);
         const CComplex2* r = g_Carrera.apCorredor[p1];
+        if (perfect && g_Fondo.abCambioCalle[p1] && g_Carrera.aiEstado[p1] == CORREDOR_CORRIENDO) {
+            PosFondo p[8];
+            for (int i = 0; i < 8; ++i) {
+                const CComplex2* o = g_Carrera.apCorredor[i];
+                p[i] = {o->m_fPos[0], o->m_fPos[1], o->m_fPos[2], o->m_fRot[1], g_Fondo.aiCalle[i], true};
+            }
+            int otro = -1;
+            if (Fondo_CercanoEn(p, 8, p1, CERCANO_DELANTE, &otro) && g_Fondo.aiCalle[p1] < g_Fondo.iCalleMaxima)
+                k.push_back(g_aiTeclasOne[1]);
+        }
+        // Jumps where the rivals jump.
         int n = 0;
         float x = 0.0f;
         if (g_Fondo.bObstaculos &&
@@ -43,7 +60,7 @@ class Fondo : public RaceRun {
 public:
     float Record(int row) const { return g_iSexo ? g_afMWRec[row] : g_afHWRec[row]; }
     // The results, checked: places 1-n, times in order and in range.
-    std::vector<float> Results(int n, int row) {
+    std::vector<float> Results(int n, float wr, float hi = 3.0f) {
         std::vector<int> places;
         std::vector<float> ms;
         for (int i = 0; i < n; ++i) {
@@ -56,8 +73,8 @@ public:
             EXPECT_LE(r.nCalle, 8);
         }
         for (int i = 0; i < n; ++i) {
-            EXPECT_GT(ms[i], 0.7f * Record(row)) << "slot " << i;
-            EXPECT_LT(ms[i], 3.0f * Record(row)) << "slot " << i;
+            EXPECT_GT(ms[i], 0.7f * wr) << "slot " << i;
+            EXPECT_LT(ms[i], hi * wr) << "slot " << i;
             for (int k = 0; k < n; ++k) {
                 if (MiVPartida.e[k].nPuesto < MiVPartida.e[i].nPuesto) {
                     EXPECT_LE(ms[k], ms[i]);
@@ -75,17 +92,25 @@ TEST_F(Fondo, TheMiddleDistancesRunToTheHandOverWithPlacesLanesAndOneBell) {
         platform::SeedRand(7);
         Records_Load();
         NewGame(event, 0, 1, 8);
+        const float wr = Record(event);
         ASSERT_TRUE(Init()) << event;
         int bells = 0;
         racetest::ClearLog();
-        const Outcome o = Run(event == 13 ? 9000 : 14000, Ritmo(0.75f));
+        const Outcome o = Run(event == 13 ? 9000 : 14000, Ritmo(0.85f, true));
         ASSERT_TRUE(o.ended) << event;
         for (const std::string& line : racetest::LogLines()) bells += line.find("race: bell") != std::string::npos;
         EXPECT_EQ(bells, 1);
-        const std::vector<float> ms = Results(8, event);
+        const std::vector<float> ms = Results(8, wr, 1.3f);
         const float best = *std::min_element(ms.begin() + 1, ms.end());
-        std::printf("event %d: player %.3f, best rival %.3f of the record (%d ticks)\n", event,
-                    ms[0] / Record(event), best / Record(event), o.ticks);
+        // The kit's tuning: the rivals a little slower than the record, a
+        // perfect 800 m (full level, then held in the zone) a little faster.
+        EXPECT_GT(best, 0.98f * wr) << event;
+        if (event == 13) {
+            EXPECT_LT(ms[0], wr);
+            EXPECT_GT(ms[0], 0.97f * wr);
+        }
+        std::printf("event %d: player %.3f, best rival %.3f, worst %.3f of the record (%d ticks)\n", event,
+                    ms[0] / wr, best / wr, *std::max_element(ms.begin() + 1, ms.end()) / wr, o.ticks);
         Finish();
     }
 }
@@ -98,6 +123,7 @@ TEST_F(Fondo, TheLongDistancesRunWithBarriersJumpedAndFallenAt) {
         platform::SeedRand(3);
         Records_Load();
         NewGame(r.event, r.sex, 1, 8);
+        const float wr = Record(r.row);
         ASSERT_TRUE(Init()) << r.event;
         EXPECT_EQ(g_Fondo.iPrueba, r.sex && r.event == 15 ? 32 : r.event);
         EXPECT_EQ(g_Fondo.bObstaculos, r.event == 15 && !r.sex);
@@ -109,12 +135,14 @@ TEST_F(Fondo, TheLongDistancesRunWithBarriersJumpedAndFallenAt) {
                 falls += c->m_iAnim == 13 && c->GetFrame() == 1;
             }
         };
-        const Outcome o = Run(r.limit, Ritmo(0.75f));
+        const Outcome o = Run(r.limit, Ritmo(0.85f, true));
         m_after = nullptr;
         ASSERT_TRUE(o.ended) << r.event << " " << r.sex;
-        const std::vector<float> ms = Results(8, r.row);
-        std::printf("event %d sex %d: player %.3f of the record, %d jumps, %d falls (%d ticks)\n", r.event, r.sex,
-                    ms[0] / Record(r.row), jumps, falls, o.ticks);
+        const std::vector<float> ms = Results(8, wr, 1.3f);
+        std::printf("event %d sex %d: player %.3f, best rival %.3f, worst %.3f of the record, %d jumps, %d falls "
+                    "(%d ticks)\n",
+                    r.event, r.sex, ms[0] / wr, *std::min_element(ms.begin() + 1, ms.end()) / wr,
+                    *std::max_element(ms.begin() + 1, ms.end()) / wr, jumps, falls, o.ticks);
         if (g_Fondo.bObstaculos) {
             EXPECT_GT(jumps, 7 * 4);  // the rivals clear every barrier
         } else {
