@@ -1,5 +1,7 @@
 #include "platform/input_script.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -97,6 +99,18 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
         std::string token;
         if (!(tokens >> token) || token[0] == '#') continue;
         ScriptTick tick;
+        if (token.compare(0, 5, "wait=") == 0) {
+            std::string awaited = line.substr(line.find("wait=") + 5);
+            while (!awaited.empty() && (awaited.back() == '\r' || awaited.back() == ' ')) awaited.pop_back();
+            if (awaited.empty()) {
+                *error = "line " + std::to_string(number) + ": empty wait";
+                return false;
+            }
+            tick.wait = static_cast<int>(script->waits.size());
+            script->waits.push_back(awaited);
+            script->ticks.push_back(std::move(tick));
+            continue;
+        }
         do {
             std::string why;
             if (!ParseToken(token, &tick, &why)) {
@@ -112,7 +126,32 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
 
 InputScriptPlayer::InputScriptPlayer(InputScript script) : m_script(std::move(script)) {}
 
+namespace {
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+void InputScriptPlayer::NoteLogLine(const char* line) {
+    if (m_waitsMet < m_script.waits.size() && std::strstr(line, m_script.waits[m_waitsMet].c_str())) ++m_waitsMet;
+}
+
+// True while the tick in force is a wait not yet met.
+bool InputScriptPlayer::Waiting() {
+    if (!m_started || m_line >= m_script.ticks.size()) return false;
+    const int wait = m_script.ticks[m_line].wait;
+    if (wait < 0 || static_cast<size_t>(wait) < m_waitsMet) return false;
+    if (m_waitStartMs < 0) m_waitStartMs = NowMs();
+    if (NowMs() - m_waitStartMs <= m_waitLimitMs) return true;
+    std::fprintf(stderr, "#! input script: wait=%s timed out\n", m_script.waits[wait].c_str());
+    m_waitsMet = wait + 1;
+    return false;
+}
+
 void InputScriptPlayer::Advance() {
+    if (Waiting()) return;
+    m_waitStartMs = -1;
     if (!m_started) {
         m_started = true;
         m_line = 0;

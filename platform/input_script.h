@@ -10,6 +10,10 @@
 //   char=a | char=#233     character typed this tick (Windows-1252 code)
 //   x12                    the tick is repeated 12 times
 //   -                      nothing (an idle tick)
+//   wait=<text>            (alone on its line, the text runs to its end) idle
+//                          ticks until the game has logged a line holding the
+//                          text, counted from the previous wait's line on; at
+//                          most two minutes of real time
 // After the last line every device reads idle.
 #include <cstdint>
 #include <string>
@@ -26,11 +30,13 @@ struct ScriptTick {
     JoystickInput joystick;
     int typedChar = -1;
     uint32_t repeat = 1;
+    int wait = -1;  // index into InputScript::waits
 };
 
 struct InputScript {
     std::vector<ScriptTick> ticks;
     bool hasJoystick = false;
+    std::vector<std::string> waits;  // the wait= texts in script order
 };
 
 // Parses a whole script. False with *error ("line 3: unknown key FOO") on a
@@ -46,13 +52,27 @@ public:
     const ScriptTick& Current() const;
     bool Finished() const;
     bool HasJoystick() const { return m_script.hasJoystick; }
+    // A line the game logged: it meets the first wait not yet met when it
+    // holds that wait's text.
+    void NoteLogLine(const char* line);
+    bool HasWaits() const { return !m_script.waits.empty(); }
+    // Real time allowed to one wait (tests shorten it).
+    void SetWaitLimitMs(int64_t ms) { m_waitLimitMs = ms; }
 
 private:
+    bool Waiting();
     InputScript m_script;
+    size_t m_waitsMet = 0;
+    int64_t m_waitStartMs = -1;
+    int64_t m_waitLimitMs = 120000;
     size_t m_line = 0;
     uint32_t m_repeatLeft = 0;
     bool m_started = false;
     ScriptTick m_idle;
 };
+
+// The scripted input in force, if any, hears every line the game logs.
+void InputScriptLogLine(const char* line);
+bool InputScriptHasWaits();
 
 }  // namespace platform

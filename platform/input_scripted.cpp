@@ -13,7 +13,15 @@ namespace {
 
 class ScriptedInput : public InputDevices {
 public:
-    explicit ScriptedInput(InputScript script) : m_player(std::move(script)) {}
+    explicit ScriptedInput(InputScript script) : m_player(std::move(script)) { Active() = this; }
+    ~ScriptedInput() override {
+        if (Active() == this) Active() = nullptr;
+    }
+    static ScriptedInput*& Active() {
+        static ScriptedInput* active = nullptr;
+        return active;
+    }
+    InputScriptPlayer& Player() { return m_player; }
 
     void BeginTick() override { m_player.Advance(); }
 
@@ -81,6 +89,15 @@ std::unique_ptr<InputDevices> CreateScriptedInput(const std::string& path, std::
 }
 
 void SetInputScriptPath(const std::string& path) { ScriptPathSetting() = path; }
+
+void InputScriptLogLine(const char* line) {
+    if (ScriptedInput* input = ScriptedInput::Active()) input->Player().NoteLogLine(line);
+}
+
+bool InputScriptHasWaits() {
+    ScriptedInput* input = ScriptedInput::Active();
+    return input && input->Player().HasWaits();
+}
 
 std::unique_ptr<InputDevices> CreateDefaultInput() {
     std::string path = ScriptPathSetting();

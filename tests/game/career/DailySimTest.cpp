@@ -321,21 +321,28 @@ TEST_F(DailySim, MedicalCheckup) {
 }
 
 // A season as a player lives it: two competitions entered, the queues read
-// and the clock started again at once, 16 ms a call.
+// and the clock started again at once, 16 ms a call, a running plan of 10
+// with a care of 8 for the legs. Worked by hand: the window [0, 11] of 375
+// holds day 1 of the 58 to February 28, then days 1-3 after it (3 x 375 / 97
+// = 11); each day v += 10 x 0.1 x f x 0.01 x (v - fatigue before the day),
+// f 4 in form and 1 out; fatigue +1 in form, -1 out, at least 5, +2 on the
+// competition day; the legs lose (10 - 8) x 0.1 x f x 0.01 of themselves.
 TEST_F(DailySim, ASeason) {
     CareerState& g = g_Manager;
     g.afPlan[PLAN_FUERZA] = g.afPlan[PLAN_COMUN] = 0;
+    g.afPlan[PLAN_VELOCIDAD] = 10;
+    for (int art : {ART_TOBILLO, ART_PIE, ART_CADERA}) g.afCuidado[art] = 8;
     Enter(6, 1);  // June 5
     struct Check {
         int day;
         Fecha hoy, prox;
-        float fatigue;
+        float fatigue, speed, leg;
         int doctor, manager;
     };
-    const Check checks[] = {{1, {2, 1, 4}, {28, 2, 4}, 21.0f, 0, 0},
-                            {30, {31, 1, 4}, {28, 2, 4}, 5.0f, 2, 0},
-                            {60, {2, 3, 4}, {5, 6, 4}, 9.0f, 5, 1},
-                            {150, {31, 5, 4}, {5, 6, 4}, 5.0f, 11, 1}};
+    const Check checks[] = {{1, {2, 1, 4}, {28, 2, 4}, 21.0f, 51.2f, 99.2f, 0, 0},
+                            {30, {31, 1, 4}, {28, 2, 4}, 5.0f, 64.9431f, 93.6046f, 2, 0},
+                            {60, {2, 3, 4}, {5, 6, 4}, 9.0f, 90.4619f, 87.0915f, 5, 1},
+                            {150, {31, 5, 4}, {5, 6, 4}, 5.0f, 100.0f, 72.2946f, 11, 1}};
     int doctor = 0, manager = 0, day = 0, calls = 0;
     std::vector<Fecha> competitionDays;
     size_t next = 0;
@@ -361,7 +368,10 @@ TEST_F(DailySim, ASeason) {
             EXPECT_EQ(g.Prox.dia, c.prox.dia) << "day " << c.day;
             EXPECT_EQ(g.Prox.mes, c.prox.mes) << "day " << c.day;
             EXPECT_NEAR(g.fFatiga, c.fatigue, 1e-3) << "day " << c.day;
-            EXPECT_NEAR(g.fFuerza, 50.0f, 1e-3) << "day " << c.day;
+            EXPECT_NEAR(g.fFuerza, 50.0f, 1e-3) << "day " << c.day << ": no plan";
+            EXPECT_NEAR(g.fVelocidad, c.speed, 1e-3) << "day " << c.day;
+            for (float leg : {g.fTobillo, g.fPie, g.fCadera}) EXPECT_NEAR(leg, c.leg, 1e-3) << "day " << c.day;
+            EXPECT_FLOAT_EQ(g.fCodo, 100.0f) << "day " << c.day;
             EXPECT_EQ(doctor, c.doctor) << "day " << c.day;
             EXPECT_EQ(manager, c.manager) << "day " << c.day;
         }

@@ -5,8 +5,7 @@
 //            GRABAR=2 (the career slot the athlete screen saves)
 // A new career runs its clock at double speed (restarted after every
 // message, as a player would) to the first entered competition, plays its disciplines through
-// the launcher (the events the test event or the stand-in below take),
-// and the stand-in athlete screen saves the slot, writes the report
+// the launcher (the real events), and the stand-in athlete screen saves the slot, writes the report
 // "harness_career.txt" and quits. With CARGAR the slot is loaded, saved
 // again as GRABAR and the run ends.
 #include <cstdio>
@@ -28,11 +27,8 @@
 #include "game/framework/results/Results.h"
 #include "game/framework/screens/saves/SaveSlots.h"
 #include "tests/game/harness/Harness.h"
-#include "tests/game/harness/TestEvent.h"
 
 namespace {
-
-constexpr int kEscape = 1;
 
 struct CareerRun {
     CFileIni ini;
@@ -44,28 +40,9 @@ struct CareerRun {
     std::string messages;
 } g_Run;
 
-bool NewPress(int key) { return g_abTeclas[key] && !g_abTeclasAnt[key]; }
-
 int Key(const char* key, int fallback) {
     const char* v = g_Run.ini.get_value_char("CAREER", key);
     return v ? std::atoi(v) : fallback;
-}
-
-// A stand-in discipline that waits for Escape and leaves without a result.
-bool LoopEscapeEvent() {
-    if (!NewPress(kEscape)) return true;
-    Q7_Log("CareerHarness: Escape in event %d\n", g_iPrueba);
-    g_bSalirPrueba = 1;
-    RetornaPrueba();
-    return false;
-}
-void EndEscapeEvent() {}
-bool InitEscapeEvent() {
-    Q7_Log("screen: InitEscapeEvent (event %d)\n", g_iPrueba);
-    g_pfnLoop = LoopEscapeEvent;
-    g_pfnEnd = EndEscapeEvent;
-    ResyncTick();
-    return true;
 }
 
 void EnterCompetitions() {
@@ -162,8 +139,6 @@ bool Init_TestCareer() {
     Q7_Log("screen: Init_TestCareer\n");
     const char* path = std::getenv("VELMORA_TEST_CAREER");
     if (path && *path) g_Run.ini.Load(path);
-    TestEvent_Install();
-    EventTable_Override(5, InitEscapeEvent);
     g_pfnInitAtletas = Init_TestAtletas;
     g_Run.dias = Key("DIAS", 60);
     g_Run.grabar = Key("GRABAR", 2);
@@ -187,6 +162,6 @@ bool Init_TestCareer() {
 }
 
 HarnessRegistration g_registration("career", Init_TestCareer,
-                                   "a career to its first competition day: VELMORA_TEST_CAREER, VELMORA_TEST_EVENT");
+                                   "a career to its first competition day: VELMORA_TEST_CAREER");
 
 }  // namespace

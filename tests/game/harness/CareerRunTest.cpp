@@ -1,9 +1,9 @@
 // A career in the real game: the harness's career screen on the sample data
 // kit under the test X server, in test mode with an input script. The clock
-// runs to an entered competition, the 100 m (the test event) is booked and
-// scored by the standings, the long jump is left with Escape, and the
-// stand-in athlete screen saves slot 2; a second run loads slot 2 and saves
-// slot 3.
+// runs to an entered competition, the real 100 m is run with the keys mashed
+// from the gun, booked and scored by the standings, the real long jump is
+// left with Escape, and the stand-in athlete screen saves slot 2; a second
+// run loads slot 2 and saves slot 3.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,14 +27,18 @@ using runtest::Read;
 using testsupport::GameProcess;
 using testsupport::InOrder;
 
-// The player fourth in 10.50 s; the rivals around.
-std::string RaceIni() {
-    std::string ini = "[EVENTO]\nPRUEBAS=0\nTICKS=10\n[SLOT0]\nTIEMPO=105000\nPUESTO=4\nREACCION=150\n";
-    const int places[8] = {4, 1, 2, 3, 5, 6, 7, 8};
-    for (int s = 1; s < 8; ++s)
-        ini += "[SLOT" + std::to_string(s) + "]\nTIEMPO=" + std::to_string(100000 + 1000 * places[s]) +
-               "\nPUESTO=" + std::to_string(places[s]) + "\n";
-    return ini;
+// The presentation cut runner after runner with the jump key, the running
+// keys (C and B) mashed from the gun, the finals and the podium cut with
+// Escape, the results left with Enter, and Escape in the long jump.
+std::string Script() {
+    std::string s = "wait=screen: Initvelocidad\n- x5\nkeys=RETURN\n";
+    for (int i = 0; i < 12; ++i) s += "- x19\nkeys=V\n";
+    s += "wait=race: gun\n";
+    for (int t = 0; t < 450; ++t) s += std::string("keys=") + (t % 2 ? "B" : "C") + "\n";
+    s += "wait=screen: Initfinales\n- x20\nkeys=ESCAPE\nwait=screen: Initpodium\n- x20\nkeys=ESCAPE\n";
+    s += "wait=screen: Init_ResCarreras\n- x30\nkeys=RETURN\n";
+    s += "wait=Screen: InitSaltoL\n- x30\nkeys=ESCAPE\n- x30\n";
+    return s;
 }
 
 class CareerRun : public ::testing::Test {
@@ -43,8 +47,8 @@ protected:
         std::string error;
         ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
         testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n"));
-        testsupport::WriteFile("setup.ini", std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\n"));
-        testsupport::WriteFile("testevent.ini", RaceIni());
+        testsupport::WriteFile(
+            "setup.ini", std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\nCONTROL=1\r\n"));
         mkdir("screenshots", 0755);
     }
     std::unique_ptr<GameProcess> Run(const std::string& career, const std::string& script) {
@@ -55,7 +59,7 @@ protected:
             VELMORA_HARNESS_BIN,
             std::vector<std::string>{"--harness", "career", "--test-mode", "--input-script", "script.txt"},
             dir.Path() + "/lock",
-            std::vector<std::string>{"VELMORA_TEST_CAREER=career.ini", "VELMORA_TEST_EVENT=testevent.ini"});
+            std::vector<std::string>{"VELMORA_TEST_CAREER=career.ini"});
     }
     static std::string Line(const std::string& text, const std::string& start) {
         const size_t at = text.find(start);
@@ -65,13 +69,11 @@ protected:
 };
 
 TEST_F(CareerRun, ACompetitionDayThroughTheLauncherAndTheSlotsOfItsCareer) {
-    auto game = Run("[CAREER]\nSEXO=0\nPAIS=4\nENTRAR=1:0,1:3\nDIAS=30\nGRABAR=2\n",
-                    "- x250\nkeys=RETURN\n- x30\nkeys=RETURN\n- x30\nkeys=ESCAPE\n- x30\n");
-    ASSERT_EQ(game->Wait(240), 1) << game->Log();
+    auto game = Run("[CAREER]\nSEXO=0\nPAIS=4\nENTRAR=1:0,1:3\nDIAS=30\nGRABAR=2\n", Script());
+    ASSERT_EQ(game->Wait(420), 1) << game->Log();
     EXPECT_TRUE(InOrder(game->Log(), {"screen: Init_TestCareer", "CareerHarness: competition day 4/1/4",
-                                      "screen: Init_Competicion", "screen: InitTestEvent (event 0)",
-                                      "screen: Init_ResCarreras", "screen: Init_Competicion",
-                                      "screen: InitEscapeEvent (event 5)", "CareerHarness: Escape in event 5",
+                                      "screen: Init_Competicion", "screen: Initvelocidad", "race: gun",
+                                      "screen: Init_ResCarreras", "screen: Init_Competicion", "Screen: InitSaltoL",
                                       "screen: Init_Competicion", "screen: Init_TestAtletas",
                                       "CareerHarness: slot 2 saved"}))
         << game->Log();

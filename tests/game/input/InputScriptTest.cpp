@@ -89,6 +89,38 @@ TEST(InputScript, ReplaysTickForTickThroughTheDevices) {
     g_pInput = nullptr;
 }
 
+// wait= idles until a logged line holds its text; a line logged before the
+// script reaches the wait counts, one line meets one wait, and a wait that
+// never comes ends at its time limit.
+TEST(InputScript, WaitIdlesUntilTheLogHoldsItsText) {
+    platform::InputScript script;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript("keys=A\nwait=race: gun\nkeys=B\nwait=never\nkeys=C\n", &script, &error))
+        << error;
+    ASSERT_EQ(script.waits, (std::vector<std::string>{"race: gun", "never"}));
+    platform::InputScriptPlayer player(script);
+    auto keys = [&] {
+        player.Advance();
+        return player.Current().keys.empty() ? 0 : player.Current().keys[0];
+    };
+    const int a = platform::KeyCodeFromName("A"), b = platform::KeyCodeFromName("B"),
+              c = platform::KeyCodeFromName("C");
+    EXPECT_EQ(keys(), a);
+    EXPECT_EQ(keys(), 0);
+    player.NoteLogLine("race: false start");
+    EXPECT_EQ(keys(), 0);
+    player.NoteLogLine("race: gun after 12 drawn frames");
+    player.NoteLogLine("race: gun after 13 drawn frames");
+    EXPECT_EQ(keys(), b);
+    player.SetWaitLimitMs(-1);
+    keys();
+    EXPECT_EQ(keys(), c) << "a wait past its limit lets the script go on";
+
+    platform::InputScript bad;
+    EXPECT_FALSE(platform::ParseInputScript("wait=\n", &bad, &error));
+    EXPECT_EQ(error, "line 1: empty wait");
+}
+
 TEST(InputScript, MissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(platform::CreateScriptedInput("/nonexistent/run.txt", &error));
