@@ -134,7 +134,17 @@ int64_t NowMs() {
 }  // namespace
 
 void InputScriptPlayer::NoteLogLine(const char* line) {
-    if (m_waitsMet < m_script.waits.size() && std::strstr(line, m_script.waits[m_waitsMet].c_str())) ++m_waitsMet;
+    if (m_waitsMet >= m_script.waits.size()) return;
+    const std::string& wait = m_script.waits[m_waitsMet];
+    for (size_t at = 0; at <= wait.size();) {
+        size_t end = wait.find('|', at);
+        if (end == std::string::npos) end = wait.size();
+        if (end > at && std::strstr(line, wait.substr(at, end - at).c_str())) {
+            ++m_waitsMet;
+            return;
+        }
+        at = end + 1;
+    }
 }
 
 // True while the tick in force is a wait not yet met.

@@ -12,8 +12,9 @@
 //   -                      nothing (an idle tick)
 //   wait=<text>            (alone on its line, the text runs to its end) idle
 //                          ticks until the game has logged a line holding the
-//                          text, counted from the previous wait's line on; at
-//                          most two minutes of real time
+//                          text (or one of texts split by '|'), counted from
+//                          the previous wait's line on; at most two minutes
+//                          of real time
 // After the last line every device reads idle.
 #include <cstdint>
 #include <string>

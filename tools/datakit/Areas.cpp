@@ -35,6 +35,7 @@ const std::vector<Area>& Areas() {
          BuildCareer},
         {"distance", "800 m to 5000 m archives: closed lane paths, the barrier, rhythm bars, lap board", BuildDistance},
         {"heights", "high jump and pole vault archives: moves, poles, bars, supports, mats; their scenery", BuildHeights},
+        {"multiplayer", "player-mode selection, network lobby and split-screen set-up", BuildMultiplayer},
     };
     return kAreas;
 }

@@ -44,5 +44,6 @@ void BuildTrack(Kit& kit);
 void BuildCareer(Kit& kit);
 void BuildDistance(Kit& kit);
 void BuildHeights(Kit& kit);
+void BuildMultiplayer(Kit& kit);
 
 }  // namespace datakit

@@ -6,6 +6,7 @@
 #include "engine/app/Q7Log.h"
 #include "engine/draw2d/Q7Font.h"
 #include "engine/files/Q7Pack.h"
+#include "game/career/multiplayer/Multiplayer.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/core/VelmApp.h"
@@ -177,7 +178,7 @@ PFNMODEINIT MainMenu_ModeInit(int mode) {
     case 0: return Init_TeamMenu;
     case 1: return Init_NoDisponible;  // career
     case 2: return Init_FreePlay1;
-    case 3: return Init_NoDisponible;  // multiplayer
+    case 3: return Init_SelectPlayers;
     case 4: return Init_TutorialMenu;
     case 5: return Init_Creditos;
     case 6: return Init_Configuracion;

@@ -28,16 +28,17 @@ using testsupport::GameProcess;
 using testsupport::InOrder;
 
 // The presentation cut runner after runner with the jump key, the running
-// keys (C and B) mashed from the gun, the finals and the podium cut with
-// Escape, the results left with Enter, and Escape in the long jump.
+// keys (C and B) mashed from the gun, then Escape for every screen after the
+// race and in the long jump.
 std::string Script() {
     std::string s = "wait=screen: Initvelocidad\n- x5\nkeys=RETURN\n";
     for (int i = 0; i < 12; ++i) s += "- x19\nkeys=V\n";
     s += "wait=race: gun\n";
     for (int t = 0; t < 450; ++t) s += std::string("keys=") + (t % 2 ? "B" : "C") + "\n";
-    s += "wait=screen: Initfinales\n- x20\nkeys=ESCAPE\nwait=screen: Initpodium\n- x20\nkeys=ESCAPE\n";
-    s += "wait=screen: Init_ResCarreras\n- x30\nkeys=RETURN\n";
-    s += "wait=Screen: InitSaltoL\n- x30\nkeys=ESCAPE\n- x30\n";
+    // The finals (a record) and the podium (a gold) come or not; each screen
+    // after the race, and the long jump, are left with Escape.
+    s += "wait=screen: Initfinales|screen: Initpodium|screen: Init_ResCarreras\n";
+    for (int i = 0; i < 8; ++i) s += "- x40\nkeys=ESCAPE\n";
     return s;
 }
 
@@ -59,7 +60,7 @@ protected:
             VELMORA_HARNESS_BIN,
             std::vector<std::string>{"--harness", "career", "--test-mode", "--input-script", "script.txt"},
             dir.Path() + "/lock",
-            std::vector<std::string>{"VELMORA_TEST_CAREER=career.ini"});
+            std::vector<std::string>{"VELMORA_TEST_CAREER=career.ini", "VELMORA_TEST_DRAW_EVERY=4"});
     }
     static std::string Line(const std::string& text, const std::string& start) {
         const size_t at = text.find(start);
@@ -77,6 +78,7 @@ TEST_F(CareerRun, ACompetitionDayThroughTheLauncherAndTheSlotsOfItsCareer) {
                                       "screen: Init_Competicion", "screen: Init_TestAtletas",
                                       "CareerHarness: slot 2 saved"}))
         << game->Log();
+    EXPECT_EQ(game->Log().find("#! input script"), std::string::npos) << game->Log();
     const std::string report = Read("harness_career.txt");
     int points = 0, combined = 0, event = 0;
     ASSERT_EQ(std::sscanf(Line(report, "points").c_str(), "points %d combined %d event %d", &points, &combined, &event), 3)

@@ -89,15 +89,15 @@ TEST(InputScript, ReplaysTickForTickThroughTheDevices) {
     g_pInput = nullptr;
 }
 
-// wait= idles until a logged line holds its text; a line logged before the
+// wait= idles until a logged line holds its text (or one of its texts); a line logged before the
 // script reaches the wait counts, one line meets one wait, and a wait that
 // never comes ends at its time limit.
 TEST(InputScript, WaitIdlesUntilTheLogHoldsItsText) {
     platform::InputScript script;
     std::string error;
-    ASSERT_TRUE(platform::ParseInputScript("keys=A\nwait=race: gun\nkeys=B\nwait=never\nkeys=C\n", &script, &error))
+    ASSERT_TRUE(platform::ParseInputScript("keys=A\nwait=race: gun|photo finish\nkeys=B\nwait=never\nkeys=C\n", &script, &error))
         << error;
-    ASSERT_EQ(script.waits, (std::vector<std::string>{"race: gun", "never"}));
+    ASSERT_EQ(script.waits, (std::vector<std::string>{"race: gun|photo finish", "never"}));
     platform::InputScriptPlayer player(script);
     auto keys = [&] {
         player.Advance();
@@ -109,7 +109,7 @@ TEST(InputScript, WaitIdlesUntilTheLogHoldsItsText) {
     EXPECT_EQ(keys(), 0);
     player.NoteLogLine("race: false start");
     EXPECT_EQ(keys(), 0);
-    player.NoteLogLine("race: gun after 12 drawn frames");
+    player.NoteLogLine("race: photo finish");
     player.NoteLogLine("race: gun after 13 drawn frames");
     EXPECT_EQ(keys(), b);
     player.SetWaitLimitMs(-1);

@@ -1,0 +1,87 @@
+// The chosen-events table both kinds of multiplayer series share, and the
+// split-screen runner: each chosen row in table order; a race at once for
+// both players, a turn-based event once per player.
+#include <cstring>
+
+#include "engine/app/Q7Log.h"
+#include "game/career/multiplayer/Multiplayer.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/launcher/Launcher.h"
+#include "game/framework/services/EventTables.h"
+
+int32_t g_aPruebasElegidas[kFilasPruebas];
+const int32_t g_aOrdenPruebas[kFilasPruebas] = {0,  1,  2,  3,  4,  17, 18, 13, 14, 15, 11, 10, 9,  12, 7,
+                                                5,  6,  8,  27, 30, 29, 28, 19, 20, 21, 22, 23, 24, 25, 26};
+int g_iTipoMultijugador = 0;
+
+namespace {
+// The turn-based row the split runner started last and the turn it started
+// with: a turn that comes back without advancing (a refused event) ends it.
+int g_iFilaTurno = -1;
+int g_iTurnoEmpezado = 0;
+}  // namespace
+
+bool hay_pruebas_elegidas() { return Multi_PrimeraFila() >= 0; }
+
+int Multi_PrimeraFila() {
+    for (int r = 0; r < kFilasPruebas; ++r)
+        if (g_aPruebasElegidas[r]) return r;
+    return -1;
+}
+
+bool Multi_FilaCronometrada(int row) { return (row >= 0 && row <= 9) || (row >= 22 && row < kFilasPruebas); }
+
+void Multi_PonMarcasRivales(int event) {
+    if (event < 0 || event >= kNumEventos) return;
+    const float m = MiVPartida.fMinimo[event] * 100.0f;
+    g_afBarHeights[0] = m - 20.0f;
+    g_afBarHeights[1] = m - 10.0f;
+    g_afBarHeights[2] = m;
+}
+
+int Multi_PasoPais(int country, int step, int other) {
+    constexpr int kPaises = 10;
+    int c = country;
+    do {
+        c = ((c + step) % kPaises + kPaises) % kPaises;
+    } while (c == other && c != country);
+    return c;
+}
+
+bool Init_SplitRun() {
+    Q7_Log("screen: Init_SplitRun\n");
+    g_pfnLoop = Loop_SplitRun;
+    g_pfnEnd = End_SplitRun;
+    return true;
+}
+
+bool Loop_SplitRun() {
+    if (g_pfnRetorno == Init_SplitRun && g_iPrueba >= 0 && g_iPrueba < kNumEventos)
+        Q7_Log("SplitRun: back from event %d, places %d %d, results %.2f %.2f\n", g_iPrueba, MiVPartida.e[0].nPuesto,
+               MiVPartida.e[1].nPuesto, MiVPartida.e[0].fResultado, MiVPartida.e[1].fResultado);
+    if (g_iFilaTurno >= 0 && g_aPruebasElegidas[g_iFilaTurno] && g_iTurnoSplit == g_iTurnoEmpezado) {
+        Q7_Log("#! Loop_SplitRun: row %d came back without its turn\n", g_iFilaTurno);
+        g_aPruebasElegidas[g_iFilaTurno] = 0;
+    }
+    g_iFilaTurno = -1;
+    const int r = juego_abortado ? -1 : Multi_PrimeraFila();
+    if (r < 0) {
+        g_bSplit = 0;
+        g_pfnInit = Init_Split;
+        return false;
+    }
+    g_iPrueba = g_aOrdenPruebas[r];
+    if (Multi_FilaCronometrada(r) || g_iTurnoSplit == 1) {
+        g_aPruebasElegidas[r] = 0;
+    } else {
+        g_iFilaTurno = r;
+        g_iTurnoEmpezado = g_iTurnoSplit;
+    }
+    Q7_Log("SplitRun: row %d event %d turn %d\n", r, g_iPrueba, g_iTurnoSplit);
+    g_iTipoCompeticion = 1;
+    PonPrueba(Init_SplitRun);
+    Multi_PonMarcasRivales(g_iPrueba);
+    return false;
+}
+
+void End_SplitRun() {}

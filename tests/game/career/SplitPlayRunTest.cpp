@@ -1,0 +1,132 @@
+// Two players at one computer in the real program (test mode, the sample
+// kit, an input script): main menu, multiplayer, split screen; both names
+// typed, player two's country turned back across the wrap and past player
+// one's; the 100 m and the long jump ticked; the 100 m run by both players
+// at once on a split screen, the long jump left with Escape (which ends the
+// series), back to a cleared set-up, the selection and the main menu.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "game/framework/services/EventTables.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/ScreenRun.h"
+#include "tests/support/TestKit.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+void TypeName(testsupport::ScriptBuilder& s, int x, int y, const std::string& name) {
+    s.Click(x, y);
+    s.Idle(2);
+    for (int i = 0; i < 8; ++i) {
+        s.Raw("char=#8");
+        s.Idle(15);  // a repeated key is taken after 200 ms
+    }
+    s.Type(name);
+    s.Raw("keys=RETURN char=#13");
+    s.Idle(2);
+}
+
+TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
+    ASSERT_TRUE(testsupport::WriteFile(
+        "setup.ini", std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\nCONTROL=1\r\n")));
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    std::filesystem::create_directory("screenshots");
+    // Records nobody beats: no finals after the race.
+    std::string records(496, '\0');
+    for (int i = 0; i < 124; ++i) {
+        const float v = IsTimeRankedEvent(i % 31) ? 1.0f : 1.0e6f;
+        std::memcpy(&records[4 * i], &v, 4);
+    }
+    std::remove("record.dat");  // the kit's is a link into the shared kit
+    ASSERT_TRUE(testsupport::WriteFile("record.dat", records));
+
+    testsupport::ScriptBuilder s;
+    s.Raw("wait=screen: Init_MainMenu");
+    s.Idle(5);
+    for (int i = 0; i < 3; ++i) s.Click(440, 251);  // the carousel to multiplayer
+    s.Click(328, 251);
+    s.Raw("wait=screen: Init_SelectPlayers");
+    s.Idle(3);
+    s.Key("RETURN");  // split screen is the first choice
+    s.Raw("wait=screen: Init_Split");
+    s.Idle(5);
+    TypeName(s, 400, 273, "ALMA");  // no letter twice in a row: a held key repeats after 200 ms
+    TypeName(s, 400, 348, "BRUNO");
+    s.Click(578, 340);  // player two: 0 -> 9
+    s.Click(578, 340);  // 9 -> 8 is player one's: 7
+    s.Click(16, 235);   // row 0, the 100 m
+    s.Click(126, 335);  // row 15, the long jump
+    s.Click(600, 439);  // start
+    s.Raw("wait=screen: Initvelocidad");
+    s.Idle(5);
+    s.Key("RETURN");
+    for (int i = 0; i < 12; ++i) {
+        s.Idle(19);
+        s.Raw("keys=V");
+    }
+    s.Raw("wait=race: gun");
+    for (int t = 0; t < 450; ++t)
+        s.Raw(std::string("keys=") + (t % 2 ? "B" : "C") + (t % 3 ? "" : t % 2 ? ",NUMPAD6" : ",NUMPAD4") +
+              (t == 200 ? ",INSERT" : ""));
+    s.Raw("wait=screen: Init_ResCarreras");
+    s.Idle(30);
+    s.Key("RETURN");
+    s.Raw("wait=Screen: InitSaltoL");
+    s.Idle(30);
+    s.Key("ESCAPE");
+    for (int i = 0; i < 3; ++i) {  // the attempts' results, if they show
+        s.Idle(40);
+        s.Key("RETURN");
+    }
+    s.Raw("wait=screen: Init_Split");
+    s.Idle(5);
+    s.Key("ESCAPE");
+    s.Raw("wait=screen: Init_SelectPlayers");
+    s.Idle(3);
+    s.Key("ESCAPE");
+    s.Raw("wait=screen: Init_MainMenu");
+    s.Idle(5);
+    s.Key("ESCAPE");
+    s.Key("RETURN");
+    s.Idle(10);
+    ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
+
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt", "--start-screen", "menu"}, dir.Path(),
+                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=4"});
+    ASSERT_TRUE(game.Started());
+    ASSERT_EQ(game.Wait(600), 1) << game.Log();
+    const std::string& log = game.Log();
+    EXPECT_TRUE(testsupport::InOrder(
+        log, {"screen: Init_MainMenu", "screen: Init_SelectPlayers", "screen: Init_Split",
+              "Split: ALMA (8) and BRUNO (7), sex 0", "screen: Init_SplitRun", "SplitRun: row 0 event 0 turn 0",
+              "screen: Initvelocidad", "race: gun", "screen: Init_ResCarreras", "SplitRun: back from event 0",
+              "SplitRun: row 15 event 5 turn 0", "Screen: InitSaltoL", "screen: Init_Split",
+              "screen: Init_SelectPlayers", "screen: Init_MainMenu"}))
+        << log;
+    EXPECT_EQ(log.find("#! input script"), std::string::npos) << log;
+    EXPECT_EQ(log.find("screen: Initfinales"), std::string::npos);
+    // Both players ran: each has a place and a time.
+    const size_t back = log.find("SplitRun: back from event 0");
+    ASSERT_NE(back, std::string::npos);
+    int one = 0, two = 0;
+    float t1 = 0, t2 = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + back, "SplitRun: back from event 0, places %d %d, results %f %f", &one, &two,
+                          &t1, &t2),
+              4);
+    EXPECT_NE(one, two);
+    EXPECT_GE(one, 1);
+    EXPECT_GE(two, 1);
+    EXPECT_GT(t1, 0.0f);
+    EXPECT_GT(t2, 0.0f);
+    EXPECT_FALSE(std::filesystem::is_empty("screenshots")) << "the two views during the race";
+}
+
+}  // namespace
