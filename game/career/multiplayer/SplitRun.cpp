@@ -1,6 +1,5 @@
-// The chosen-events table both kinds of multiplayer series share, and the
-// split-screen runner: each chosen row in table order; a race at once for
-// both players, a turn-based event once per player.
+// The split-screen runner: each chosen row in table order; a race at once
+// for both players, a turn-based event once per player.
 #include <cstring>
 
 #include "engine/app/Q7Log.h"
@@ -9,11 +8,6 @@
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/services/EventTables.h"
 
-int32_t g_aPruebasElegidas[kFilasPruebas];
-const int32_t g_aOrdenPruebas[kFilasPruebas] = {0,  1,  2,  3,  4,  17, 18, 13, 14, 15, 11, 10, 9,  12, 7,
-                                                5,  6,  8,  27, 30, 29, 28, 19, 20, 21, 22, 23, 24, 25, 26};
-int g_iTipoMultijugador = 0;
-
 namespace {
 // The turn-based row the split runner started last and the turn it started
 // with: a turn that comes back without advancing (a refused event) ends it.
@@ -21,31 +15,12 @@ int g_iFilaTurno = -1;
 int g_iTurnoEmpezado = 0;
 }  // namespace
 
-bool hay_pruebas_elegidas() { return Multi_PrimeraFila() >= 0; }
-
-int Multi_PrimeraFila() {
-    for (int r = 0; r < kFilasPruebas; ++r)
-        if (g_aPruebasElegidas[r]) return r;
-    return -1;
-}
-
-bool Multi_FilaCronometrada(int row) { return (row >= 0 && row <= 9) || (row >= 22 && row < kFilasPruebas); }
-
 void Multi_PonMarcasRivales(int event) {
     if (event < 0 || event >= kNumEventos) return;
     const float m = MiVPartida.fMinimo[event] * 100.0f;
     g_afBarHeights[0] = m - 20.0f;
     g_afBarHeights[1] = m - 10.0f;
     g_afBarHeights[2] = m;
-}
-
-int Multi_PasoPais(int country, int step, int other) {
-    constexpr int kPaises = 10;
-    int c = country;
-    do {
-        c = ((c + step) % kPaises + kPaises) % kPaises;
-    } while (c == other && c != country);
-    return c;
 }
 
 bool Init_SplitRun() {

@@ -241,6 +241,16 @@ int CNetSession::SenderRow(const std::vector<uint8_t>& m, uint32_t from) const {
     return FindPlayer(from);
 }
 
+int CNetSession::SenderSlot(const void* message, uint32_t size, uint32_t from) const {
+    if (!message || size < 4) return -1;
+    if (!m_bHost && m_iNumPlayers > 0 && from == static_cast<uint32_t>(m_aPlayers[0].id)) {
+        int16_t origin;
+        memcpy(&origin, static_cast<const uint8_t*>(message) + 2, 2);
+        return origin;
+    }
+    return FindPlayer(from);
+}
+
 int CNetSession::BarrierIndex(int type) const {
     for (int i = 0; i < kMaxBarrierTags; ++i)
         if (type != 0 && m_aiBarrierTags[i] == type) return i;

@@ -82,6 +82,9 @@ public:
     void AddPlayer(uint32_t id, const char* name, uint32_t flags);
     void RemovePlayer(uint32_t id);
     int FindPlayer(uint32_t id) const;
+    // The row of a received game message's first sender: on a client what
+    // came through the host carries it as its origin.
+    int SenderSlot(const void* message, uint32_t size, uint32_t from) const;
     void HandleSystemMessage(const platform::NetSystemMessage& message);
 
     // Barrier arrivals. A game message whose type is a barrier tag (6 from
