@@ -620,6 +620,19 @@ bool fondo_LoadIni() {
         return false;
     }
     if (corregida) Q7_Log("#! Initfondo: RESISTENCIA del pais no valida, se usa 1.0\n");
+    if (g_iModoJuego == 1) {
+        // A career athlete runs at his speed and stamina forms (percent, 100 normal).
+        const float forma = Carrera_NoNegativo(g_fCarreraVelocidad) * 0.01f;
+        for (float* v : {&f.fVelCrucero, &c.fVelCpuBase, &g_fMaxVelocidad, &g_fIncTeclaOk, &g_fIncPulsaVerde,
+                         &g_fDecPulsaRojo, &g_fDecTemporal})
+            *v *= forma;
+        a.fMaxVelocidad = g_fMaxVelocidad;
+        a.fIncTeclaOk = g_fIncTeclaOk;
+        a.fIncPulsaVerde = g_fIncPulsaVerde;
+        a.fDecPulsaRojo = g_fDecPulsaRojo;
+        a.fDecTemporal = g_fDecTemporal;
+        a.fResistenciaMax *= Carrera_NoNegativo(g_fCarreraResistencia) * 0.01f;
+    }
     for (int i = 0; i < Corredores(); ++i) {
         const AthleteRecord* at = g_pJugadores[i];
         if (!at) continue;

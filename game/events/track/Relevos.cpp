@@ -415,7 +415,7 @@ void relevos_ReiniciaVelocidades() {
         }
 }
 
-bool relevos_LoadIni() { return Carrera_LeeAjustes(true); }
+bool relevos_LoadIni() { return Carrera_LeeAjustes(false); }
 
 bool Initrelevos() {
     if (g_bRed) {

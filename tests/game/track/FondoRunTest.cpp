@@ -168,6 +168,22 @@ TEST_F(Fondo, IdleInputComesLastAndTwoRunsAreIdentical) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(results[0][i], results[1][i]);
 }
 
+TEST_F(Fondo, ACareerAthleteRunsAtHisSpeedAndStaminaForms) {
+    NewGame(14, 0, 1, 2);
+    g_iModoJuego = 1;
+    g_fCarreraVelocidad = 50.0f;
+    g_fCarreraResistencia = 200.0f;
+    ASSERT_TRUE(Init());
+    g_iModoJuego = 0;
+    EXPECT_FLOAT_EQ(g_Fondo.fVelCrucero, 0.85f * 0.5f);
+    EXPECT_FLOAT_EQ(g_fMaxVelocidad, 1.6f * 0.5f);
+    EXPECT_FLOAT_EQ(g_Fondo.ajustes.fMaxVelocidad, 1.6f * 0.5f);
+    EXPECT_FLOAT_EQ(g_Fondo.ajustes.fIncTeclaOk, 0.06f * 0.5f);
+    EXPECT_FLOAT_EQ(g_Fondo.ajustes.fResistenciaMax, 2.0f);
+    EXPECT_FLOAT_EQ(g_Fondo.aJugador[0].fResistencia, 2.0f);
+    g_fCarreraVelocidad = g_fCarreraResistencia = 100.0f;
+}
+
 TEST_F(Fondo, NetworkGamesAndBadTuningAreRefused) {
     NewGame(13, 0, 0, 1);
     g_bRed = 1;
