@@ -107,6 +107,9 @@ void CarreraHud_Presentado(int slot);
 void CarreraHud_Borra();  // every text and sprite of the race
 void CarreraHud_Radares(bool p1, bool p2);
 
+// The handle of a commentary sound by file name: the speed bank's, else
+// the distance bank's (0 when neither is loaded).
+int Carrera_HandleSonido(const char* name);
 // Plays a sound of the speed bank by file name (nothing when not loaded).
 void Carrera_Sonido(const char* name, bool loop = false);
 void Carrera_ParaSonido(const char* name);

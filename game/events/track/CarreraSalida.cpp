@@ -189,9 +189,15 @@ bool Retirada(int i) {
 
 }  // namespace
 
-void Carrera_Sonido(const char* name, bool loop) { g_Sounds.PlaySound(EventSounds_SpeedHandle(name), loop ? 1 : 0); }
+int Carrera_HandleSonido(const char* name) {
+    // The distance races load their own bank, which holds the same commentary.
+    const int h = EventSounds_SpeedHandle(name);
+    return h ? h : EventSounds_DistanceHandle(name);
+}
 
-void Carrera_ParaSonido(const char* name) { g_Sounds.StopSound(EventSounds_SpeedHandle(name)); }
+void Carrera_Sonido(const char* name, bool loop) { g_Sounds.PlaySound(Carrera_HandleSonido(name), loop ? 1 : 0); }
+
+void Carrera_ParaSonido(const char* name) { g_Sounds.StopSound(Carrera_HandleSonido(name)); }
 
 void Carrera_Play(int handle) { g_Sounds.PlaySound(handle, 0); }
 
