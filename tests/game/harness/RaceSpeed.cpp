@@ -1,8 +1,9 @@
 // Harness screen "racespeed": times the races on the kit. VELMORA_RACE_SPEED=
 // <event>[+<event>...],<sex>,<ticks> runs each event in competition with
-// eight runners, player one mashing from the gun and jumping in the take-off
-// bands, for at most <ticks> ticks (Escape then). It logs each Init's time,
-// the median race tick (the Loop and the eight runners' skinning) and the
+// eight runners (relays: teams), player one mashing from the gun and jumping
+// in the take-off bands, for at most <ticks> ticks (Escape then). It logs
+// each Init's time, the median race tick (the Loop and the skinning of every
+// runner model: eight, or the relays' 32) and the
 // median drawn frame (the rest of each pass; run it with --test-mode, whose
 // clock does not wait), then quits.
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "engine/app/Q7Log.h"
 #include "engine/scene/Q7Complex2.h"
+#include "game/events/track/Relevos.h"
 #include "game/events/track/TrackGlobals.h"
 #include "game/events/track/Vallas.h"
 #include "game/framework/VelmGlobals.h"
@@ -84,8 +86,12 @@ bool Loop_TimedRace() {
     ++g_Speed.tick;
     Keys();
     const bool on = g_Speed.raceLoop();
+    const bool relevos = g_iPrueba == 17 || g_iPrueba == 18;
     for (CComplex2* r : g_Carrera.apCorredor)
-        if (r && on) r->Skin();
+        if (r && on && !relevos) r->Skin();
+    for (auto& leg : g_apRelevista)
+        for (CComplex2* r : leg)
+            if (r && on && relevos && r->m_bVisible) r->Skin();
     const Clock::time_point end = Clock::now();
     g_Speed.logicMs.push_back(Ms(end - start));
     if (!g_Speed.frameMs.empty()) g_Speed.frameMs.back() -= g_Speed.logicMs[g_Speed.logicMs.size() - 2];
@@ -95,7 +101,10 @@ bool Loop_TimedRace() {
 
 bool Init_TimedRace() {
     const Clock::time_point start = Clock::now();
-    const bool ok = (g_iPrueba <= 2 ? Initvelocidad : Initvallas)();
+    const bool ok = (g_iPrueba <= 2                      ? Initvelocidad
+                     : g_iPrueba <= 4                    ? Initvallas
+                     : g_iPrueba == 17 || g_iPrueba == 18 ? Initrelevos
+                                                          : Initfondo)();
     Q7_Log("racespeed: Init of event %d sex %d %.1f ms\n", g_iPrueba, g_iSexo, Ms(Clock::now() - start));
     g_Speed.raceLoop = g_pfnLoop;
     g_Speed.tick = 0;

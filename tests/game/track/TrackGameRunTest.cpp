@@ -1,6 +1,6 @@
 // The races in the real program, in test mode on the sample data kit, as a
-// new user reaches them: the tutorial's 200 m starts untouched (the computer
-// runs player one) and Escape goes back to the picker; a won 100 m's replay (saved by a headless run in the same
+// new user reaches them: the tutorial's 200 m and 4 x 100 m start untouched
+// (the computer runs player one) and Escape goes back to the picker; a won 100 m's replay (saved by a headless run in the same
 // folder) plays from the replays screen and Escape goes back to it.
 #include <gtest/gtest.h>
 
@@ -62,6 +62,27 @@ TEST_F(TrackGameRun, TheTutorialTwoHundredStartsItselfAndEscapeGoesBackToThePick
     EXPECT_TRUE(back) << game->Log();
     EXPECT_EQ(game->Log().find("screen: Init_ResCarreras"), std::string::npos) << "nothing is booked";
     EXPECT_EQ(game->Log().find("#! Initvelocidad"), std::string::npos);
+}
+
+TEST_F(TrackGameRun, TheTutorialRelayStartsItselfAndEscapeGoesBackToThePicker) {
+    testsupport::ScriptBuilder s;
+    s.Idle(5);
+    s.Key("RETURN");
+    s.Idle(5);
+    Mode(s, 4);
+    s.ClickButton(203, 110);  // the relay
+    s.Idle(900);              // the computer runs player one's team past the gun
+    s.Key("ESCAPE");
+    s.Idle(10);
+    auto game = Play(s, dir.Path());
+    const bool back = WaitInOrder(*game, {"screen: Init_TutorialMenu", "screen: Initrelevos", "race: gun",
+                                          "screen: Init_TutorialMenu"},
+                                  300);
+    game->Signal(SIGTERM);
+    game->Wait(60);
+    EXPECT_TRUE(back) << game->Log();
+    EXPECT_EQ(game->Log().find("screen: Init_ResCarreras"), std::string::npos) << "nothing is booked";
+    EXPECT_EQ(game->Log().find("#! Initrelevos"), std::string::npos) << game->Log();
 }
 
 TEST_F(TrackGameRun, AWonHundredsReplayPlaysFromTheReplaysScreen) {
