@@ -130,6 +130,13 @@ float AlturaStride(int f) {
     return 0.0f;
 }
 
+// Spread over the curve: the engine adds a frame's step when it reaches it.
+float AlturaDrift(int f) {
+    if (f < 1) return 0.0f;
+    const auto done = [](int g) { return Smooth(Phase(g, kAlturaCurva[0], kAlturaCurva[1])); };
+    return (kAlturaZ - kAlturaListonZ) * (done(f) - done(f - 1));
+}
+
 Pose AlturaPose(bool cpu, int f) {
     Pose p = Standing(f);
     if (f >= 120 && f < kAlturaBatida) {
@@ -150,7 +157,10 @@ Pose AlturaPose(bool cpu, int f) {
         p.angles[kBase].x = 1.5708f;
         p.angles[kThighR].x = p.angles[kThighL].x = -0.5f;
     }
-    p.step = {0, 0, -AlturaStride(f)};
+    // The body turns along the curve.
+    const float forward = AlturaStride(f), across = AlturaDrift(f);
+    if (forward > 0.0f) p.angles[kBase].y += std::atan2(across, forward);
+    p.step = {across, 0, -forward};
     return p;
 }
 
@@ -197,12 +207,13 @@ void AddHighJump(Kit& kit) {
     p.AddText("basicos.ini", Tuning(0.28, 0.15, 0.12));
     p.Add("altura.o3d", Animation(kAlturaFrames, [](int f) { return AlturaPose(false, f); }));
     p.Add("autoani.o3d", Animation(kAlturaFrames, [](int f) { return AlturaPose(true, f); }));
-    p.Add("liston.o3d", Block("LISTON", kAlturaListonX - 1.5f, kAlturaListonX + 1.5f, -1.5f, 1.5f, kAlturaZ, 400,
-                              "liston.bmp"));
-    p.Add("soporte.o3d", Supports(kAlturaListonX, kAlturaZ, 400, 300));
-    p.Add("Colchon.o3d", Block("COLCHON", kColchonX0, kColchonX1, 0, kColchonAlto, kAlturaZ, 500, "colchon.bmp"));
+    p.Add("liston.o3d", Block("LISTON", kAlturaListonX - 1.5f, kAlturaListonX + 1.5f, -1.5f, 1.5f, kAlturaListonZ,
+                              400, "liston.bmp"));
+    p.Add("soporte.o3d", Supports(kAlturaListonX, kAlturaListonZ, 400, 300));
+    p.Add("Colchon.o3d",
+          Block("COLCHON", kColchonX0, kColchonX1, 0, kColchonAlto, kAlturaListonZ, 500, "colchon.bmp"));
     p.Add("Colchani.o3d",
-          Mat("COLCHANI", kColchonX0, kColchonX1, kAlturaZ, 500, kColchonAlto, kColchonFrames, 0));
+          Mat("COLCHANI", kColchonX0, kColchonX1, kAlturaListonZ, 500, kColchonAlto, kColchonFrames, 0));
     p.Add("liston.bmp", PlainTexture(0xF0F0F0, 0xE03030));
     p.Add("soporte.bmp", PlainTexture(0xD0D0D8, 0x8890A0));
     p.Add("colchon.bmp", PlainTexture(0x2050C0, 0x1840A0));
@@ -235,7 +246,9 @@ void AddPoleVault(Kit& kit) {
 
 void AddScenery(Kit& kit) {
     KitPack& p = kit.Pack("figurant.dat");
-    p.Add("pistal.o3d", Block("PISTAL", kAlturaListonX, kAlturaX + 200, 0, 0.6f, kAlturaZ, 700, "pista.bmp"));
+    // The high jump's apron from the bar to past the start, across the curve.
+    p.Add("pistal.o3d", Block("PISTAL", kAlturaListonX, kAlturaX + 200, 0, 0.6f, (kAlturaZ + kAlturaListonZ) / 2,
+                              kAlturaZ - kAlturaListonZ + 700, "pista.bmp"));
     p.Add("pistper.o3d", Block("PISTPER", kPertigaClavaX, kPertigaX + 200, 0, 0.6f, kPertigaZ, 160, "pista.bmp"));
     if (!p.Has("pista.bmp")) p.Add("pista.bmp", PlainTexture(0xB04030, 0x902818));
 }

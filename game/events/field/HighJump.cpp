@@ -230,6 +230,7 @@ void altura_Inicializa() {
 }
 
 void Endaltura() {
+    if (g_bListo) FieldEvent_LogMarks();
     if (g_bRed && g_bListo) FieldEvent_NetEnd();
     g_bListo = false;
     if (g_iFigurantes) BackgroundRunners_Free();

@@ -285,6 +285,7 @@ void pertiga_Inicializa() {
 }
 
 void Endpertiga() {
+    if (g_bListo) FieldEvent_LogMarks();
     if (g_bRed && g_bListo) FieldEvent_NetEnd();
     g_bListo = false;
     if (g_iFigurantes) BackgroundRunners_Free();

@@ -3,11 +3,13 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
+#include "engine/math/Q7Matrix.h"
 #include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/framework/core/GameFrame.h"
@@ -16,6 +18,9 @@
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/net/NetSession.h"
+#include "game/events/field/FieldGlobals.h"
+#include "game/framework/services/cameras/Camara.h"
+#include "game/framework/services/cameras/CameraDirector.h"
 #include "game/framework/services/venue/GameBlock.h"
 #include "platform/random.h"
 #include "platform/test_mode.h"
@@ -175,6 +180,16 @@ int FieldTicks::RunUntil(const std::function<bool()>& done, const std::function<
         ++n;
     }
     return n;
+}
+
+bool InCameraView(int mode, float x, float y, float z) {
+    CameraDirector_Update(&g_Camara, mode, g_pAtleta);
+    g_Camara.Apply();
+    Vec3 eye;
+    g_mView.TransformPoint(Vec3(x, y, z), &eye);
+    // The frame's projection: 15 x 11.25 at 30 ahead (the eye looks down -z).
+    const float ahead = -eye.z;
+    return ahead > 30.0f && std::fabs(eye.x) < ahead * 0.5f && std::fabs(eye.y) < ahead * 0.375f;
 }
 
 }  // namespace fieldtest

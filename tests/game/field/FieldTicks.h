@@ -63,6 +63,10 @@ protected:
     testsupport::ScopedTempDir dir;
 };
 
+// Whether a world point lies inside the 3D view of camera `mode` (placed
+// by the camera director for the athlete), in the frame's frustum.
+bool InCameraView(int mode, float x, float y, float z);
+
 // The return screen the harness launches from (it does nothing).
 bool Init_FieldTestReturn();
 

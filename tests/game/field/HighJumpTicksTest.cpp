@@ -22,6 +22,7 @@
 #include "game/events/field/FieldGlobals.h"
 #include "game/events/field/HighJump.h"
 #include "game/framework/launcher/Launcher.h"
+#include "game/framework/services/gauges/Radar.h"
 #include "game/framework/results/Results.h"
 #include "game/framework/screens/Tutorial.h"
 #include "tests/game/field/FieldTicks.h"
@@ -87,6 +88,11 @@ TEST_F(HighJumpTicks, AClearALowTakeOffAndAKnockScoreTheirMarksAndTheKnockedBarF
     Prepare({});
     ASSERT_TRUE(Launch(kAltura));
     EXPECT_EQ(g_iModoCamara1, 57) << "selecting";
+    ASSERT_TRUE(Tick());  // the attempt starts: the bar at the proposal
+    for (float along : {-200.0f, 0.0f, 200.0f})
+        EXPECT_TRUE(fieldtest::InCameraView(57, datakit::kAlturaListonX, g_pListonAltura->m_fPos[1],
+                                            datakit::kAlturaListonZ + along))
+            << "the selection's camera shows the bar at " << along;
     Jumper clear;
     clear.height = 220;
     JumpUntilOver(clear);
@@ -160,6 +166,45 @@ TEST_F(HighJumpTicks, PerfectTimingClearsAtMostEightAboveTheRecordAndHoldingTheK
              1500);
     ASSERT_EQ(g_iEstadoAltura, 6);
     EXPECT_LT(power, 0.4f * g_fMaxFuerza);
+}
+
+// With the mouse and the gauge: the bar raised with the mouse and confirmed
+// with Ctrl, Shift only while the needle is in the arc, Ctrl to arch.
+TEST_F(HighJumpTicks, TheMouseAndTheGaugeClearRisingBars) {
+    constexpr int kShift = 42, kCtrl = 29;
+    fieldtest::TickOptions gauge;
+    gauge.control = 0;
+    Prepare(gauge);
+    ASSERT_TRUE(Launch(kAltura));
+    for (float bar : {200.0f, 230.0f, 240.0f}) {
+        SCOPED_TRACE(bar);
+        int arched = 0;
+        const int attempt = g_iIntento;
+        RunUntil([] { return g_iEstadoAltura == 7; },
+                 [&]() -> std::vector<int> {
+                     input->mouse.dx = 0;
+                     if (g_iEstadoAltura == 2 && g_Altura.selecting) {
+                         if (g_afBarHeights[attempt - 1] < bar) {
+                             input->mouse.dx = 60;
+                             return {};
+                         }
+                         return {kCtrl};
+                     }
+                     if ((g_iEstadoAltura == 3 || g_iEstadoAltura == 4) && g_pRadar && g_pRadar->InHitArc())
+                         return {kShift};
+                     if (g_iEstadoAltura == 6 && g_pAtleta->GetFrame() >= 357 && arched < 20) {
+                         ++arched;
+                         return {kCtrl};
+                     }
+                     return {};
+                 },
+                 1500);
+        ASSERT_EQ(g_iEstadoAltura, 7);
+        EXPECT_FLOAT_EQ(g_afBarHeights[attempt - 1], bar);
+        EXPECT_EQ(g_bFalta, 0) << "reached " << g_Altura.reached;
+        EXPECT_FLOAT_EQ(Mark(attempt), bar * 0.01f);
+        RunUntil([&] { return g_iIntento != attempt || !running; }, [] { return std::vector<int>{C}; }, 10);
+    }
 }
 
 TEST_F(HighJumpTicks, RivalsStayBelowTheRecordAndTheBarsFollowThemInCompetition) {

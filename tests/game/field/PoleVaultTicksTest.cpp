@@ -84,6 +84,11 @@ TEST_F(PoleVaultTicks, WomenClearAFailedRunEndsAt471AndAMissedSwingDropsTheBarTo
     Prepare(women);
     ASSERT_TRUE(Launch(kPertiga));
     EXPECT_EQ(g_iModoCamara1, 58) << "selecting";
+    ASSERT_TRUE(Tick());  // the attempt starts: the bar at the proposal
+    for (float along : {-225.0f, 0.0f, 225.0f})
+        EXPECT_TRUE(fieldtest::InCameraView(58, datakit::kPertigaListonX, g_pListonP->m_fPos[1],
+                                            datakit::kPertigaListonZ + along))
+            << "the selection's camera shows the bar at " << along;
     Vaulter clear;
     clear.height = 400;
     VaultUntilOver(clear);
