@@ -85,18 +85,6 @@ bool LoadProps(const char** member) {
     return true;
 }
 
-// The eight bones of the knock test; false naming the first one missing.
-bool FindBones(const char** member) {
-    for (int i = 0; i < kHuesosListon; ++i) {
-        g_Altura.bones[i] = FieldEvent_FindPart(g_pAtleta, kHuesosListon_Nombres[i]);
-        if (g_Altura.bones[i] < 0) {
-            *member = kHuesosListon_Nombres[i];
-            return false;
-        }
-    }
-    return true;
-}
-
 void ResetPointers() {
     g_pAtleta = nullptr;
     g_pListonAltura = g_pSoporteAltura = g_pColchon = g_pColchonAni = nullptr;
@@ -144,7 +132,7 @@ bool Initaltura() {
     if (!LoadProps(&member)) return Refuse(member);
     LoadBar_Progress(0.5f);
     if (!FieldEvent_LoadAthlete(&member)) return Refuse(member);
-    if (!FindBones(&member)) return Refuse(member);
+    if (!Height_FindBones(g_pAtleta, g_Altura, &member)) return Refuse(member);
     FieldEvent_DressAthlete();
     g_pAtleta->SetAnimLib(g_pAtletaAnims);
     g_pAtleta->m_fRootScale = 1.0f;
@@ -225,25 +213,12 @@ void altura_Inicializa() {
     g_Altura.correction = 0.0f;
     g_bGrabando = 0;  // from the confirmation
     const char* member = nullptr;
-    FindBones(&member);
+    Height_FindBones(g_pAtleta, g_Altura, &member);
     g_iModoCamara1 = g_Altura.selecting ? kCamSelect : (g_bUseCpu || g_bTutorial ? kCamCpu : kCamRun);
 }
 
 void Endaltura() {
-    if (g_bListo) FieldEvent_LogMarks();
-    if (g_bRed && g_bListo) FieldEvent_NetEnd();
-    g_bListo = false;
-    if (g_iFigurantes) BackgroundRunners_Free();
-    FieldEvent_FreeHud();
-    delete g_pPackAltura;
-    g_pPackAltura = nullptr;
-    WinLoseAnim_Free();
-    delete g_pAtletaAnims;
-    g_pAtletaAnims = nullptr;
-    EventSounds_FreeJumps();
-    Estadio_Close();
-    FieldEvent_RestoreTuning();
-    g_bPausa = 0;
+    Height_End(&g_pPackAltura, &g_bListo);
     g_bTutorial = 0;
     ResetPointers();
 }
@@ -255,10 +230,7 @@ float altura_Altura() {
     return g_afBarHeights[n - 1];
 }
 
-void altura_PonListon(float height) {
-    if (g_pListonAltura) g_pListonAltura->m_fPos[1] = height;
-    if (g_pSoporteAltura) g_pSoporteAltura->m_fPos[1] = height;
-}
+void altura_PonListon(float height) { Height_PlaceBar(g_pListonAltura, g_pSoporteAltura, height); }
 
 void altura_CaeListon() {
     if (!g_pListonAltura) return;
@@ -269,37 +241,4 @@ void altura_CaeListon() {
 int altura_TocaListon() {
     if (!g_pListonAltura) return 0;
     return Height_Touches(*Height_Info(kAltura), g_pAtleta, g_Altura.bones, g_pListonAltura->m_fPos[1]) ? 1 : 0;
-}
-
-// --- the selection both events share ---------------------------------------------
-
-void Height_ReadInput(int* confirm, float* change) {
-    const int* keys = g_iTurnoSplit == 0 || g_iControl == 0 ? g_aiTeclasOne : g_aiTeclasTwo;
-    if (g_iTurnoSplit == 0 && g_iControl == 0) {
-        const int actions = g_pInput ? g_pInput->m_iAcciones : 0;
-        *confirm = (actions & ACCION_CTRL) != 0 ? 1 : 0;
-        *change = g_pInput ? static_cast<float>(g_pInput->m_iMouseDX) : 0.0f;
-        return;
-    }
-    *confirm = Key_Held(keys[3]) ? 1 : 0;
-    *change = Key_Held(keys[1]) ? -70.0f : (Key_Held(keys[0]) ? 70.0f : 0.0f);
-}
-
-bool Height_SelectTick(const HeightEventInfo& info, HeightState& s, float* height, CComplex2* bar,
-                       CComplex2* supports) {
-    int confirm = 0;
-    float change = 0.0f;
-    Height_ReadInput(&confirm, &change);
-    const int attempt = g_iIntento >= 1 && g_iIntento <= 3 ? g_iIntento : 3;
-    *height = Height_Step(info, g_iSexo, attempt, s.lastConfirmed, *height, change);
-    Height_Format(FieldEvent_MarkLine(attempt), 16, *height);
-    if (bar) bar->m_fPos[1] = *height;
-    if (supports) supports->m_fPos[1] = *height;
-    if (!confirm) return false;
-    s.lastConfirmed = *height;
-    s.selecting = 0;
-    s.prompt[0] = ' ';
-    s.prompt[1] = '\0';
-    if (attempt < 3) g_afBarHeights[attempt] = *height;
-    return true;
 }

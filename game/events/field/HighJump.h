@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/events/field/HeightBar.h"
+#include "game/events/field/HeightEvent.h"
 
 class CComplex2;
 class CQ7Pack;
@@ -30,21 +30,6 @@ static_assert(offsetof(AlturaFrame, state) == 16 && offsetof(AlturaFrame, barY) 
               "high jump replay frame layout");
 
 constexpr int kAlturaReplayFrames = 2500;
-
-// The state both height events keep per attempt.
-struct HeightState {
-    int selecting = 0;          // choosing the bar height
-    float lastConfirmed = 0;    // cm, the previous attempt's confirmed height
-    char prompt[20] = {};
-    int bones[kHuesosListon] = {};
-    int barFalling = 0;
-    float reached = 0;          // the take-off's reachable height
-    float rate = 0;             // x-rotation change per tick in the flight
-    float correction = 0;       // y added per tick after the landing
-    int failSound = 0;
-    float stepMs = 0, stepPeriod = 1000;  // the run-up's step sound
-    float pauseMs = 0;          // the tutorial's caption pause
-};
 
 extern CQ7Pack* g_pPackAltura;
 extern int g_iEstadoAltura;  // 0 start, 2 selection and run-up, 3-4 power, 6 flight and landing, 7 over
@@ -70,10 +55,3 @@ void altura_PonListon(float height);
 void altura_GrabaCuadro(int i);
 void altura_AplicaCuadro(int i);
 bool altura_CompruebaCuadro(void* frame);
-
-// The selection tick both events share: input by turn and CONTROL, the
-// height's step, mark line and bar, the held confirm. True on the confirm.
-bool Height_SelectTick(const HeightEventInfo& info, HeightState& s, float* height, CComplex2* bar,
-                       CComplex2* supports);
-// The selection input of this tick: the held confirm and the change.
-void Height_ReadInput(int* confirm, float* change);

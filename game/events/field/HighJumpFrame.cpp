@@ -34,7 +34,6 @@ enum { MUESTRA_PUBLICO = 0, MUESTRA_AMBIENTE = 1, MUESTRA_PASO = 2, MUESTRA_BATI
 constexpr int kPause = 11;
 constexpr int kCamRun = 44, kCamCpu = 45, kCamPower = 42;
 constexpr float kArco = 2.3562f;
-constexpr float kVuelta = 6.2832f;
 constexpr float kTutorialBar = 200.0f;
 constexpr float kPauseMs = 3000.0f;
 constexpr float kStepShorter = 40.0f;
@@ -233,10 +232,7 @@ bool EndOfAttempt() {
 bool Live() {
     Steps();
     RunStateStep();
-    if (g_iEstadoAltura > ESTADO_CARRERA) {
-        g_fAgujaRadar = std::fmod(g_fAgujaRadar - g_fVelVelocimetro, kVuelta);
-        if (g_pRadar) g_pRadar->SetAngle(g_fAgujaRadar);
-    }
+    if (g_iEstadoAltura > ESTADO_CARRERA) FieldEvent_TurnNeedle();
     g_pAtleta->Advance(0.0f);
     if (g_iEstadoAltura == ESTADO_FINAL && !EndOfAttempt()) return false;
     if (g_bEnJuego && g_bGrabando) {
@@ -244,21 +240,6 @@ bool Live() {
         FieldEvent_NextRecordFrame();
     }
     return true;
-}
-
-bool Viewer() {
-    altura_AplicaCuadro(g_iCuadroRepe);
-    CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
-    if (FieldEvent_ViewerControls() != VIEWER_SALIR) return true;
-    if (FieldEvent_LeaveViewer()) return false;
-    g_iEstadoAltura = ESTADO_INICIO;
-    g_iCuadroRepe = 0;
-    return true;
-}
-
-bool ResultStands() {
-    if (g_iIntento != 3 || g_bRepeticion) return false;
-    return !g_bEnJuego || g_iEstadoAltura == ESTADO_FINAL;
 }
 
 // The tutorial's caption pause, counted by the tick's period.
@@ -275,7 +256,7 @@ void TutorialPause() {
 }  // namespace
 
 bool Loopaltura() {
-    if (FieldEvent_Leave(true, ResultStands())) return false;
+    if (FieldEvent_Leave(true, Height_ResultStands(g_iEstadoAltura, ESTADO_FINAL))) return false;
     FieldEvent_ShowPanels(g_bEnJuego && !g_bTutorial);
     if (!g_bTutorial && Key_Pressed(kPause)) g_bPausa = !g_bPausa;
     if (g_bPausa) {
@@ -289,7 +270,7 @@ bool Loopaltura() {
     if (g_iFigurantes) BackgroundRunners_Update();
     if (g_bEnJuego) {
         if (!Live()) return false;
-    } else if (!Viewer()) {
+    } else if (!Height_ViewerTick(altura_AplicaCuadro, &g_iEstadoAltura)) {
         return false;
     }
     if (g_pRadar) {

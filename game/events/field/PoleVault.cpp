@@ -118,17 +118,6 @@ void AttachHandPoles() {
     g_pAtleta->m_bDriveAttached = 0;
 }
 
-bool FindBones(const char** member) {
-    for (int i = 0; i < kHuesosListon; ++i) {
-        g_Pertiga.bones[i] = FieldEvent_FindPart(g_pAtleta, kHuesosListon_Nombres[i]);
-        if (g_Pertiga.bones[i] < 0) {
-            *member = kHuesosListon_Nombres[i];
-            return false;
-        }
-    }
-    return true;
-}
-
 void ResetPointers() {
     g_pAtleta = nullptr;
     g_pListonP = g_pSoporteP = g_pColchon1 = g_pColchon2 = g_pPertigaActual = nullptr;
@@ -170,7 +159,7 @@ bool Initpertiga() {
     if (!LoadProps(&member)) return Refuse(member);
     LoadBar_Progress(0.5f);
     if (!FieldEvent_LoadAthlete(&member)) return Refuse(member);
-    if (!FindBones(&member)) return Refuse(member);
+    if (!Height_FindBones(g_pAtleta, g_Pertiga, &member)) return Refuse(member);
     if (!LoadPoles(&member)) return Refuse(member);
     AttachHandPoles();
     FieldEvent_DressAthlete();
@@ -279,33 +268,17 @@ void pertiga_Inicializa() {
     g_Pertiga.rate = 0.0f;
     g_bGiroAcabado = 0;
     const char* member = nullptr;
-    FindBones(&member);
+    Height_FindBones(g_pAtleta, g_Pertiga, &member);
     AttachHandPoles();
     g_iFinPertiga = g_bUseCpu ? 474 : 500;
 }
 
 void Endpertiga() {
-    if (g_bListo) FieldEvent_LogMarks();
-    if (g_bRed && g_bListo) FieldEvent_NetEnd();
-    g_bListo = false;
-    if (g_iFigurantes) BackgroundRunners_Free();
-    FieldEvent_FreeHud();
-    delete g_pPackPertiga;
-    g_pPackPertiga = nullptr;
-    WinLoseAnim_Free();
-    delete g_pAtletaAnims;
-    g_pAtletaAnims = nullptr;
-    EventSounds_FreeJumps();
-    Estadio_Close();
-    FieldEvent_RestoreTuning();
-    g_bPausa = 0;
+    Height_End(&g_pPackPertiga, &g_bListo);
     ResetPointers();
 }
 
-void pertiga_PonListon(float height) {
-    if (g_pListonP) g_pListonP->m_fPos[1] = height;
-    if (g_pSoporteP) g_pSoporteP->m_fPos[1] = height;
-}
+void pertiga_PonListon(float height) { Height_PlaceBar(g_pListonP, g_pSoporteP, height); }
 
 void pertiga_CaeListon() {
     if (g_pListonP) pertiga_PonListon(Height_Fall(*Height_Info(kPertiga), g_pListonP->m_fPos[1]));

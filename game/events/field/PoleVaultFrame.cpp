@@ -35,7 +35,6 @@ constexpr int kPause = 11;
 constexpr int kCamRun = 38, kCamRunUp = 33, kCamTakeOff = 34, kCamFlight = 35;
 constexpr float kGiro = 4.4505997f;
 constexpr float kGiroFinal = 4.4505897f;
-constexpr float kVuelta = 6.2832f;
 constexpr float kStepShorter = 40.0f;
 constexpr int kRecordingMargin = 600;  // frames a vault needs after the selection
 
@@ -288,10 +287,7 @@ bool EndOfAttempt() {
 bool Live() {
     Steps();
     RunStateStep();
-    if (g_iEstadoPertiga > ESTADO_CARRERA) {
-        g_fAgujaRadar = std::fmod(g_fAgujaRadar - g_fVelVelocimetro, kVuelta);
-        if (g_pRadar) g_pRadar->SetAngle(g_fAgujaRadar);
-    }
+    if (g_iEstadoPertiga > ESTADO_CARRERA) FieldEvent_TurnNeedle();
     g_pAtleta->Advance(0.0f);
     if (g_pPertigaActual) g_pPertigaActual->Advance(0.0f);
     if (g_iEstadoPertiga == ESTADO_FINAL && !EndOfAttempt()) return false;
@@ -300,21 +296,6 @@ bool Live() {
         FieldEvent_NextRecordFrame();
     }
     return true;
-}
-
-bool Viewer() {
-    pertiga_AplicaCuadro(g_iCuadroRepe);
-    CameraDirector_Update(&g_Camara, g_iModoCamara1, g_pAtleta);
-    if (FieldEvent_ViewerControls() != VIEWER_SALIR) return true;
-    if (FieldEvent_LeaveViewer()) return false;
-    g_iEstadoPertiga = ESTADO_INICIO;
-    g_iCuadroRepe = 0;
-    return true;
-}
-
-bool ResultStands() {
-    if (g_iIntento != 3 || g_bRepeticion) return false;
-    return !g_bEnJuego || g_iEstadoPertiga == ESTADO_FINAL;
 }
 
 int PoleIndex(const CComplex2* pole) {
@@ -328,7 +309,7 @@ bool Finite(float v) { return std::isfinite(v); }
 }  // namespace
 
 bool Looppertiga() {
-    if (FieldEvent_Leave(true, ResultStands())) return false;
+    if (FieldEvent_Leave(true, Height_ResultStands(g_iEstadoPertiga, ESTADO_FINAL))) return false;
     FieldEvent_ShowPanels(g_bEnJuego != 0);
     if (Key_Pressed(kPause)) g_bPausa = !g_bPausa;
     if (g_bPausa) return true;
@@ -336,7 +317,7 @@ bool Looppertiga() {
     if (g_iFigurantes) BackgroundRunners_Update();
     if (g_bEnJuego) {
         if (!Live()) return false;
-    } else if (!Viewer()) {
+    } else if (!Height_ViewerTick(pertiga_AplicaCuadro, &g_iEstadoPertiga)) {
         return false;
     }
     if (g_pRadar) g_pRadar->SetPosition(g_pAtleta->m_fPos[0], 8.0f, g_pAtleta->m_fPos[2]);
