@@ -1,17 +1,19 @@
-// field_frame_perf <data folder> [event 10|12] [ticks]: the game in
+// field_frame_perf <data folder> [event 7|8|10|12] [ticks]: the game in
 // test mode (every pass draws, nothing waits) with a first screen that
 // starts the event on the kit and times its Init, then for each tick the
 // event's logic and the whole pass (logic, lists, drawing at the window's
 // size); at the end the posing and skinning of the athlete and the official
 // over their moves' frames (the frame does both once a tick). The athlete is
 // left alone: he stands, runs up without power, throws a foul and the
-// implement flies.
+// implement flies; in the height events the bar's proposal is confirmed on
+// the third tick (an input script), then he runs up and jumps without power.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Q7Complex2.h"
@@ -119,7 +121,19 @@ int main(int argc, char** argv) {
     }
     if (argc > 2) g_event = std::atoi(argv[2]);
     if (argc > 3) g_ticks = std::max(1, std::atoi(argv[3]));
-    char* args[] = {argv[0], const_cast<char*>("--test-mode"), nullptr};
+    std::string script = "";
+    if (g_event == 7 || g_event == 8) {
+        const char* tmp = std::getenv("TMPDIR");
+        script = std::string(tmp && *tmp ? tmp : "/tmp") + "/field_frame_perf_" + std::to_string(getpid()) + ".txt";
+        FILE* f = std::fopen(script.c_str(), "w");
+        if (!f) return 2;
+        std::fputs("-\n-\nkeys=LCONTROL,B\n", f);  // the confirm with the mouse and gauge, or with the keys
+        std::fclose(f);
+    }
+    char* args[] = {argv[0], const_cast<char*>("--test-mode"), const_cast<char*>("--input-script"),
+                    const_cast<char*>(script.c_str()), nullptr};
     VelmApp_SetFirstScreen(Init_Perf);
-    return VelmMain(2, args) == 1 ? 0 : 1;
+    const int status = VelmMain(script.empty() ? 2 : 4, args) == 1 ? 0 : 1;
+    if (!script.empty()) std::remove(script.c_str());
+    return status;
 }
