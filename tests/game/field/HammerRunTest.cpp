@@ -100,7 +100,8 @@ TEST(HammerRun, AWomensCompetitionSavesItsRecordReplayAndTheReplaysScreenPlaysIt
     {
         testsupport::GameProcess game(VELMORA_HARNESS_BIN,
                                       {"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
-                                      competition + "/lock", {"VELMORA_TEST_START=12,0,1,1"});
+                                      competition + "/lock",
+                                      {"VELMORA_TEST_START=12,0,1,1", "VELMORA_TEST_DRAW_EVERY=8"});
         ASSERT_TRUE(game.Started());
         ASSERT_EQ(game.Wait(900), 1) << game.Log();
         EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Initmartillo", "Initmartillo: marks",
@@ -166,7 +167,8 @@ TEST(HammerRun, AWomensCompetitionSavesItsRecordReplayAndTheReplaysScreenPlaysIt
     s.Key("RETURN");
     s.Idle(10);
     ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
-    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, replays, {"VELMORA_TEST_MODE=1"});
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, replays,
+                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(300), 1) << game.Log();
     EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_Repeticiones", "screen: Initmartillo",

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/field/FieldRunShots.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
 #include "tests/support/TestKit.h"
@@ -22,6 +23,8 @@
 
 namespace {
 
+using fieldrun::Shots;
+using fieldrun::ShowsBoard;
 using testsupport::Hex;
 using testsupport::KitPictureSize;
 using testsupport::KitPixel;
@@ -112,13 +115,6 @@ void PlayAttempt(Script& s, const Attempt& a, int powerFrom, int powerTo, int ar
     s.Line("keys=C");
 }
 
-std::vector<std::string> Shots() {
-    std::vector<std::string> shots;
-    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) shots.push_back(entry.path());
-    std::sort(shots.begin(), shots.end());
-    return shots;
-}
-
 // The bar's paint as lit: reddish grey, unlike the grass (green), the
 // track (dark red) and the mats (blue).
 bool BarPaint(uint32_t c) {
@@ -138,23 +134,6 @@ std::string Column(const testsupport::Shot& shot, int x) {
     std::string s;
     for (int y = 280; y < 400; y += 4) s += std::to_string(y) + ":" + Hex(shot.Pixel(x, y)) + " ";
     return s;
-}
-
-bool Near(uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > 6) return false;
-    return true;
-}
-
-// The results board of an attempt: its picture inside the grey box.
-bool ShowsBoard(const testsupport::Shot& shot) {
-    const auto [w, h] = KitPictureSize("marcador.dat", "rinter.bmp");
-    if (w == 0) return false;
-    const int x = 320 - w / 2 + 4, y = 240 - h / 2 + 4;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (Near(shot.Pixel(x, y), KitPixel("marcador.dat", "rinter.bmp", 4 + dx, 4 + dy))) return true;
-    return false;
 }
 
 std::vector<float> Marks(const std::string& log, const std::string& init) {

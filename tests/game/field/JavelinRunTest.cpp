@@ -98,7 +98,8 @@ TEST(JavelinRun, ThreeThrowsFromFreePlayEndOnTheResultsScreenWithoutAReplay) {
     s.Idle(10);
     ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
 
-    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(), {"VELMORA_TEST_MODE=1"});
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(),
+                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(600), 1) << game.Log();
     EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_FreePlay2", "screen: InitJabalina",

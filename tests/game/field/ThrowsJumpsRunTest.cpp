@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/field/FieldRunShots.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
 #include "tests/support/TestKit.h"
@@ -18,6 +19,9 @@
 
 namespace {
 
+using fieldrun::Near;
+using fieldrun::Shots;
+using fieldrun::ShowsBoard;
 using testsupport::Hex;
 using testsupport::KitPictureSize;
 using testsupport::KitPixel;
@@ -41,7 +45,7 @@ void Folder(int control) {
 
 // The intro, free play with country 3's men, event `event` and its start.
 void ToEvent(testsupport::ScriptBuilder& s, int event) {
-    s.Idle(200);
+    s.Idle(5);
     s.Key("RETURN");
     s.Idle(5);
     s.Click(440, 251);  // the carousel twice round to free play
@@ -50,20 +54,6 @@ void ToEvent(testsupport::ScriptBuilder& s, int event) {
     s.ClickButton(528, 92);
     for (int i = 0; i < event; ++i) s.ClickButton(333, 305);
     s.ClickButton(580, 427);
-}
-
-std::vector<std::string> Shots() {
-    std::vector<std::string> shots;
-    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) shots.push_back(entry.path());
-    std::sort(shots.begin(), shots.end());
-    return shots;
-}
-
-// Colours alike within a few steps a channel.
-bool Near(uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > 6) return false;
-    return true;
 }
 
 // The HUD's panel behind the title: its dark end over the bright sky.
@@ -78,17 +68,6 @@ bool ShowsPowerBar(const testsupport::Shot& shot, const char* archive) {
     if (w == 0) return false;
     for (int dx = -1; dx <= 1; ++dx)
         if (Near(shot.Pixel(602 + w / 2, 258 + h - 2), KitPixel(archive, "barrita.bmp", w / 2 + dx, h - 2))) return true;
-    return false;
-}
-
-// The results board: its picture inside the grey box.
-bool ShowsBoard(const testsupport::Shot& shot) {
-    const auto [w, h] = KitPictureSize("marcador.dat", "rinter.bmp");
-    if (w == 0) return false;
-    const int x = 320 - w / 2 + 4, y = 240 - h / 2 + 4;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (Near(shot.Pixel(x, y), KitPixel("marcador.dat", "rinter.bmp", 4 + dx, 4 + dy))) return true;
     return false;
 }
 
@@ -125,7 +104,8 @@ TEST(ThrowsJumpsRun, TheDiscusWithTheGaugeFromFreePlay) {
     s.Idle(10);
     ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
 
-    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(), {"VELMORA_TEST_MODE=1"});
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(),
+                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(900), 1) << game.Log();
     EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_FreePlay2", "Screen: InitDisco",
@@ -184,7 +164,8 @@ TEST(ThrowsJumpsRun, TheTripleJumpWithTheKeysFromFreePlay) {
     s.Idle(10);
     ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
 
-    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(), {"VELMORA_TEST_MODE=1"});
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(),
+                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(900), 1) << game.Log();
     EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_FreePlay2", "Screen: InitTripSaltoL",
