@@ -41,6 +41,18 @@ public:
     void Type(const std::string& text) {
         for (unsigned char c : text) m_text += "char=#" + std::to_string(c) + "\n-\n";
     }
+    // An edit field's text replaced: `erase` Backspaces (a held key repeats
+    // only after 200 ms, so one every 15 ticks), the text, Enter.
+    void Retype(int erase, const std::string& text) {
+        Idle(2);
+        for (int i = 0; i < erase; ++i) {
+            Raw("char=#8");
+            Idle(15);
+        }
+        Type(text);
+        Raw("keys=RETURN char=#13");
+        Idle(2);
+    }
     void Raw(const std::string& line) { m_text += line + "\n"; }
     const std::string& Text() const { return m_text; }
 

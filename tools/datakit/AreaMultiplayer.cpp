@@ -49,6 +49,22 @@ void EventColumns(Screen& s) {
     }
 }
 
+// What the lobby and the split-screen set-up share: the pairs of small
+// arrows (stamped at each place, the right one 36 further), the tick and
+// the two glyph strips.
+void SetUpPictures(KitPack& p, Screen& s, const std::vector<std::pair<int, int>>& arrows) {
+    const Canvas left = ArrowPicture(30, 20, false, s.Th()), right = ArrowPicture(30, 20, true, s.Th());
+    for (const auto& [x, y] : arrows) {
+        s.Stamp(left, x, y);
+        s.Stamp(right, x + 36, y);
+    }
+    p.Add("izqp.bmp", left.Bmp());
+    p.Add("derp.bmp", right.Bmp());
+    p.Add("v.bmp", Tick(s.Th()).Bmp());
+    p.Add("arialb.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderAccents));
+    p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderAccents));
+}
+
 void AddSelection(Kit& kit) {
     KitPack& p = kit.Pack("manager\\selectp.dat");
     Screen s("Multiplayer: how do you play?", ThemeOf(3));
@@ -98,14 +114,7 @@ void AddLobby(Kit& kit) {
     s.Label(365, 134, "Players", 13);
     s.Label(513, 134, "Country", 13);
     s.Label(20, 150, "Competitors", 13);
-    const Canvas left = ArrowPicture(30, 20, false, s.Th()), right = ArrowPicture(30, 20, true, s.Th());
-    s.Stamp(left, 28, 178);
-    s.Stamp(right, 64, 178);
-    p.Add("izqp.bmp", left.Bmp());
-    p.Add("derp.bmp", right.Bmp());
-    p.Add("v.bmp", Tick(s.Th()).Bmp());
-    p.Add("arialb.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderAccents));
-    p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderAccents));
+    SetUpPictures(p, s, {{28, 178}});
     FooterIcons(p, s, {{1, {370, 426}}, {2, {409, 426}}, {3, {461, 426}}, {4, {547, 426}}, {5, {580, 426}}});
     p.Add("base.bmp", s.Bmp());
     MenuTexts t;
@@ -131,16 +140,7 @@ void AddSplitSetUp(Kit& kit) {
     s.Label(365, 240, "Player one", 13);
     s.Label(365, 315, "Player two", 13);
     s.Label(20, 150, "Competitors", 13);
-    const Canvas left = ArrowPicture(30, 20, false, s.Th()), right = ArrowPicture(30, 20, true, s.Th());
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{563, 255}, {563, 330}, {28, 178}}) {
-        s.Stamp(left, x, y);
-        s.Stamp(right, x + 36, y);
-    }
-    p.Add("izqp.bmp", left.Bmp());
-    p.Add("derp.bmp", right.Bmp());
-    p.Add("v.bmp", Tick(s.Th()).Bmp());
-    p.Add("arialb.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderAccents));
-    p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderAccents));
+    SetUpPictures(p, s, {{563, 255}, {563, 330}, {28, 178}});
     FooterIcons(p, s, {{1, {371, 427}}, {2, {409, 427}}, {3, {463, 427}}, {4, {547, 427}}, {5, {580, 427}}});
     p.Add("base.bmp", s.Bmp());
     MenuTexts t;

@@ -10,6 +10,7 @@
 #include "game/framework/net/Match.h"
 #include "game/framework/net/NetSession.h"
 #include "platform/net_transport.h"
+#include "tools/fuzz/FuzzSession.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 // As in the match target: no frame, no event table, the competitors'
@@ -68,15 +69,8 @@ void Run(const uint8_t* data, size_t size) {
     CNetSession session(hub.CreateTransport("pc"));
     Input in(data, size);
     const uint8_t setup = in.Byte();
-    session.m_bHost = setup & 1;
-    session.m_bInSession = 1;
-    session.m_iNumPlayers = 3;
-    for (int i = 0; i < 3; ++i) {
-        session.m_aPlayers[i] = NetPlayerEntry{};
-        session.m_aPlayers[i].id = i + 1;
-        std::strcpy(session.m_aPlayers[i].szName, "P");
-    }
-    session.m_iLocalSlot = session.m_bHost ? 0 : 1;
+    ThreePlayers(&session, setup & 1, 1);
+    for (int i = 0; i < 3; ++i) std::strcpy(session.m_aPlayers[i].szName, "P");
     g_pRed = &session;
     g_bEmpezarRed = 0;
     g_iSexo = 0;
@@ -86,7 +80,7 @@ void Run(const uint8_t* data, size_t size) {
     for (int records = 0; records < 64 && !in.Empty(); ++records) {
         const uint8_t sender = in.Byte();
         Bytes message = in.Piece();
-        const uint32_t from = (sender & 3) == 3 ? 99u : (sender & 3) + 1u;
+        const uint32_t from = SenderId(sender);
         if (session.m_pfnReceive == rec_info_multi)
             rec_info_multi(message.empty() ? nullptr : message.data(), static_cast<uint32_t>(message.size()), from, 0);
         Lobby_TakeStateRequest();

@@ -21,14 +21,7 @@ namespace {
 
 void TypeName(testsupport::ScriptBuilder& s, int x, int y, const std::string& name) {
     s.Click(x, y);
-    s.Idle(2);
-    for (int i = 0; i < 8; ++i) {
-        s.Raw("char=#8");
-        s.Idle(15);  // a repeated key is taken after 200 ms
-    }
-    s.Type(name);
-    s.Raw("keys=RETURN char=#13");
-    s.Idle(2);
+    s.Retype(8, name);
 }
 
 TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {

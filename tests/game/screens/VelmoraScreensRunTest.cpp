@@ -47,16 +47,7 @@ void PreviousMode(testsupport::ScriptBuilder& s) { s.Click(215, 251); }
 void Ball(testsupport::ScriptBuilder& s) { s.Click(328, 251); }
 
 // A slot's name typed over "Vuoto" in the save dialog, ended with Enter.
-void NameSlot(testsupport::ScriptBuilder& s, const std::string& name) {
-    s.Idle(2);
-    for (int i = 0; i < 5; ++i) {
-        s.Raw("char=#8");
-        s.Idle(15);  // a repeated key is taken after 200 ms
-    }
-    s.Type(name);
-    s.Raw("keys=RETURN char=#13");
-    s.Idle(2);
-}
+void NameSlot(testsupport::ScriptBuilder& s, const std::string& name) { s.Retype(5, name); }
 
 // Centre of a kit picture drawn with its top-left corner at (x, y), and
 // whether the shot shows the picture's pixel there (or next to it).
