@@ -76,11 +76,16 @@ bool NetPlayerSession::Create(const char* name, uint32_t maxPlayers, uint32_t fl
     CopyName(m_name, name, 64);
     m_flags = flags;
     m_maxPlayers = maxPlayers;
-    m_host = m_inSession = true;
+    m_host = m_inSession = m_joinable = true;
     m_localId = m_hostId = 0;
     m_nextId = 1;
     PublishAnswer();
     return true;
+}
+
+void NetPlayerSession::SetJoinable(bool joinable) {
+    m_joinable = joinable;
+    if (m_host && m_inSession) PublishAnswer();
 }
 
 bool NetPlayerSession::Join(const NetSessionInfo& session, uint32_t timeoutMs) {
@@ -213,7 +218,7 @@ void NetPlayerSession::OnHostPacket(NetPeer peer, const std::vector<uint8_t>& p)
 void NetPlayerSession::OnJoinRequest(NetPeer peer, const std::vector<uint8_t>& p) {
     if (p.size() < 6 || m_remotes.count(peer)) return;
     uint32_t players = static_cast<uint32_t>(m_remotes.size()) + (m_localId ? 1 : 0);
-    if (players >= m_maxPlayers) {
+    if (players >= m_maxPlayers || !m_joinable) {
         m_transport->Disconnect(peer);
         return;
     }
@@ -267,6 +272,10 @@ NetPeer NetPlayerSession::PeerOfPlayer(uint32_t id) const {
 }
 
 void NetPlayerSession::PublishAnswer() {
+    if (!m_joinable) {
+        m_transport->SetSearchAnswer({});
+        return;
+    }
     std::vector<uint8_t> a(kAnswerMagic, kAnswerMagic + 4);
     a.insert(a.end(), m_appGuid, m_appGuid + 16);
     a.insert(a.end(), m_instance, m_instance + 16);

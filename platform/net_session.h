@@ -54,6 +54,9 @@ public:
     void Close();
     bool InSession() const { return m_inSession; }
     uint32_t HostId() const { return m_hostId; }
+    // A host that is not joinable answers no search and turns newcomers
+    // away (a running game); a new session is joinable.
+    void SetJoinable(bool joinable);
 
     // Creates the local player. The host numbers it at once; a client asks
     // the host, and LocalId becomes non-zero when the answer has arrived
@@ -104,7 +107,7 @@ private:
     uint8_t m_instance[16] = {};
     char m_name[64] = {};
     uint32_t m_flags = 0, m_maxPlayers = 0;
-    bool m_host = false, m_inSession = false;
+    bool m_host = false, m_inSession = false, m_joinable = true;
     uint32_t m_localId = 0, m_hostId = 0, m_nextId = 1;
     NetPeer m_hostPeer = 0;
     std::map<NetPeer, Remote> m_remotes;  // host: the clients that have a player

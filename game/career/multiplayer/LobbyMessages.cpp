@@ -226,6 +226,7 @@ void pon_equipamiento_red() {
 
 void Lobby_TakeStart(uint32_t seed) {
     g_bEmpezarRed = 1;
+    if (g_pRed && g_pRed->m_bHost) g_pRed->SetJoinable(false);  // until the session closes
     platform::SeedRand(seed);
     if (g_acPaisSlot[0] >= 0 && g_acPaisSlot[0] <= 9) g_iPaisJugador = g_acPaisSlot[0];
     Arcade_Genera_Partida();

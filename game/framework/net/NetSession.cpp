@@ -129,6 +129,10 @@ bool CNetSession::CloseSession() {
     return Result(true, NET_OK);
 }
 
+void CNetSession::SetJoinable(bool joinable) {
+    if (m_pSession) m_pSession->SetJoinable(joinable);
+}
+
 bool CNetSession::CreatePlayer(char* name) {
     for (char* c = name; c && *c; ++c) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
     if (!m_pSession || !m_pSession->CreatePlayer(name, m_bHost ? NET_PLAYER_SERVER : 0))

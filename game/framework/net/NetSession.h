@@ -67,6 +67,8 @@ public:
     bool CreateSession(const char* name, uint32_t maxPlayers, uint32_t flags);
     bool JoinSession(int row);
     bool CloseSession();
+    // The host of a running game answers no search and turns newcomers away.
+    void SetJoinable(bool joinable);
     // Creates the local player (name upper-cased in place) and waits until
     // its slot is known, at most m_uTimeoutMs.
     bool CreatePlayer(char* name);

@@ -247,6 +247,20 @@ TEST_F(LobbyTest, AClientTakesTheHostsStateAndStart) {
     EXPECT_EQ(MiVPartida.e[1].p[0].nPais, 10);
 }
 
+TEST_F(LobbyTest, ARunningGameIsNotFoundAndTurnsNewcomersAway) {
+    CNetSession& game = Host("game");
+    Join("ana");
+    Play(game);
+    Lobby_TakeStart(7);
+    auto late = Machine("late");
+    ASSERT_TRUE(late->ConnectTCPIP("host"));
+    EXPECT_EQ(late->m_iNumSessions, 0);
+    game.CloseSession();
+    ASSERT_TRUE(game.CreateSession("VELMORA", 8, 0));
+    ASSERT_TRUE(late->EnumSessions());
+    EXPECT_EQ(late->m_iNumSessions, 1) << "a new session is found again";
+}
+
 TEST_F(LobbyTest, TheRunnerEndsTheSeriesWhenAPlayerLeaves) {
     CNetSession& game = Host("game");
     CNetSession& ana = Join("ana");
