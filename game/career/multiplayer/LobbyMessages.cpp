@@ -13,6 +13,7 @@
 #include "game/framework/net/NetSession.h"
 #include "game/framework/services/venue/GameBlock.h"
 #include "platform/random.h"
+#include "platform/test_mode.h"
 
 int8_t g_acPaisSlot[kSlotsRed];
 char g_aszInicialesSlot[kSlotsRed][4];
@@ -50,6 +51,11 @@ void TakeName(char* dest, size_t destSize, const uint8_t* field, size_t fieldSiz
     std::memcpy(name, field, kept);
     name[kept] = '\0';
     std::snprintf(dest, destSize, "%s", name);
+}
+
+void Ready(int slot) {
+    if (!g_abListo[slot]) Q7_Log("MultiMenu: slot %d ready\n", slot);
+    g_abListo[slot] = true;
 }
 
 int NumPlayers() { return g_pRed ? (g_pRed->m_iNumPlayers > kSlotsRed ? kSlotsRed : g_pRed->m_iNumPlayers) : 0; }
@@ -168,7 +174,7 @@ void rec_info_multi(void* message, uint32_t size, uint32_t from, uint32_t) {
     }
     case LOBBY_PIDE_ESTADO:
         if (size != kLobbyPideSize || !host) return;
-        g_abListo[sender] = true;
+        Ready(sender);
         g_bPideEstado = true;
         break;
     case LOBBY_EMPIEZA: {
@@ -182,7 +188,7 @@ void rec_info_multi(void* message, uint32_t size, uint32_t from, uint32_t) {
         if (size != kLobbyNombreSize || sender == 0 || ReadI32(m + 8) != sender) return;
         NetPlayerEntry& row = g_pRed->m_aPlayers[sender];
         TakeName(row.szName, sizeof row.szName, m + 12, 32);
-        if (host) g_abListo[sender] = true;
+        if (host) Ready(sender);
         break;
     }
     default:
@@ -227,7 +233,10 @@ void pon_equipamiento_red() {
 void Lobby_TakeStart(uint32_t seed) {
     g_bEmpezarRed = 1;
     if (g_pRed && g_pRed->m_bHost) g_pRed->SetJoinable(false);  // until the session closes
+    // Equal blocks on every computer, in test mode too (its seed is locked).
+    platform::LockRandSeed(false);
     platform::SeedRand(seed);
+    platform::LockRandSeed(platform::IsTestMode());
     if (g_acPaisSlot[0] >= 0 && g_acPaisSlot[0] <= 9) g_iPaisJugador = g_acPaisSlot[0];
     Arcade_Genera_Partida();
     pon_equipamiento_red();
