@@ -61,14 +61,28 @@ void Carrera_NulasCpu();
 bool Carrera_Presentacion();
 // Its end: runners to state 2, phase 2, texts removed, commentary.
 void Carrera_FinPresentacion();
+// The next runner of the presentation (orbit camera, panel).
+void Carrera_PresentaSiguiente();
+// A key, click or joystick that cuts the presentation was pressed.
+bool Carrera_CortaPresentacion();
+// Steps of the whole field: every runner walking in (phase 3, "1.bmp"),
+// every runner in his blocks (phase 4, "2.bmp", cameras, HUD); the gun's
+// sound.
+void Carrera_TodosAndando();
+void Carrera_TodosEnTacos();
+void Carrera_Pistola();
 
 // The finish line is crossed when the distance to it goes from above 0 to
 // 0 or below (a runner stopping exactly on it has arrived).
 inline bool Carrera_CruzaMeta(float d0, float d1) { return d0 > 0.0f && d1 <= 0.0f; }
 // Movement of every runner, finish detection, arrivals, dip and end poses.
 void Carrera_MueveLocal();
+// The same for slot i.
+void Carrera_MueveCorredor(int i);
 // Arrival of slot i at the line in this tick.
 void Carrera_Llegada(int i);
+// Slot i's rows of the results (place, name, time, reaction, lane).
+void Carrera_TextosResultado(int i);
 // Phases 11 and 12; false when the race ended.
 bool Carrera_PasoFinal();
 // The normal end once every runner has arrived: the replay of a won race,
@@ -94,6 +108,8 @@ bool Carrera_PasoFase();
 // photo's keys). Returns false when the race ended; *pausa is set while the
 // Loop must do nothing else.
 bool Carrera_Teclas(bool* pausa);
+// The camera keys alone (F1-F8, F10).
+void Carrera_TeclasCamara();
 // The camera director for view one (and two in split screen).
 void Carrera_Camaras();
 

@@ -17,6 +17,7 @@
 #include "engine/sound/VLMSound.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraCarga.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/core/GameFrame.h"
@@ -84,6 +85,7 @@ bool g_bResultadoRechazo = true;
 
 bool Carrera_Rechaza(const char* why) {
     Q7_Log("#! %s: %s\n", InitName(), why);
+    CarreraRed_Rechazo();
     Carrera_Libera();
     End3DEngine();
     g_bResultadoRechazo = Init_PruebaNoDisponible();

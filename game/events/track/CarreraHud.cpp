@@ -213,18 +213,8 @@ void Carrera_Camaras() {
     if (g_bSplit) CameraDirector_Update(&g_Camara2, c.iModoCamara2, Seguido(c.iSeguido2));
 }
 
-bool Carrera_Teclas(bool* pausa) {
+void Carrera_TeclasCamara() {
     EstadoCarrera& c = g_Carrera;
-    *pausa = false;
-    if (Key_Pressed(kKeyEscape)) {
-        // Once every runner has arrived the race ends as it normally does.
-        const bool llegados = c.iFase == FASE_LLEGADOS || c.iFase == FASE_FINAL || c.bFotoMostrada;
-        if ((llegados || !c.bEnJuego) && !c.bDesdeFichero)
-            Carrera_Termina();
-        else
-            Carrera_Sale(true);
-        return false;
-    }
     static const int kModos1[4] = {46, 1, 2, 47}, kModos2[4] = {46, 39, 2, 47};
     for (int k = 0; k < 4; ++k) {
         if (Key_Pressed(kKeyF1 + k)) {
@@ -237,6 +227,21 @@ bool Carrera_Teclas(bool* pausa) {
         }
     }
     if (c.pDef->iPrueba < 3 && Key_Pressed(kKeyF10)) c.iModoCamara1 = 64;
+}
+
+bool Carrera_Teclas(bool* pausa) {
+    EstadoCarrera& c = g_Carrera;
+    *pausa = false;
+    if (Key_Pressed(kKeyEscape)) {
+        // Once every runner has arrived the race ends as it normally does.
+        const bool llegados = c.iFase == FASE_LLEGADOS || c.iFase == FASE_FINAL || c.bFotoMostrada;
+        if ((llegados || !c.bEnJuego) && !c.bDesdeFichero)
+            Carrera_Termina();
+        else
+            Carrera_Sale(true);
+        return false;
+    }
+    Carrera_TeclasCamara();
     if (Key_Pressed(kKeyCero) && !g_bTutorial && !c.bFotoMostrada && !c.bAnimFinal) g_bPausa = g_bPausa ? 0 : 1;
     if (!g_bPausa) return true;
     if (c.bFotoMostrada) {

@@ -47,16 +47,6 @@ void Foto() {
     }
 }
 
-void TextosResultado(int i) {
-    EstadoCarrera& c = g_Carrera;
-    const AthleteRecord* a = g_pJugadores[i];
-    char(&t)[5][160] = c.aszResultado[i];
-    std::snprintf(t[0], sizeof t[0], "%d", MiVPartida.e[i].nPuesto);
-    std::snprintf(t[1], sizeof t[1], "%.3s   %.63s", a ? a->szIniciales : "", a ? a->szNombre : "");
-    std::snprintf(t[2], sizeof t[2], "%02d.%02d.%02d", c.aiLlegadaSeg[i], c.aiLlegadaCent[i], c.aiLlegadaDiezmil[i]);
-    std::snprintf(t[3], sizeof t[3], "%.3f", MiVPartida.e[i].fReaccion * 0.001f);
-    std::snprintf(t[4], sizeof t[4], "%d", aiCalleDeSlot[i]);
-}
 
 // The photo finish: every runner at his snapshot, the winner near x = 2185.
 void MuestraFoto() {
@@ -88,6 +78,17 @@ void MuestraFoto() {
 }
 
 }  // namespace
+
+void Carrera_TextosResultado(int i) {
+    EstadoCarrera& c = g_Carrera;
+    const AthleteRecord* a = g_pJugadores[i];
+    char(&t)[5][160] = c.aszResultado[i];
+    std::snprintf(t[0], sizeof t[0], "%d", MiVPartida.e[i].nPuesto);
+    std::snprintf(t[1], sizeof t[1], "%.3s   %.63s", a ? a->szIniciales : "", a ? a->szNombre : "");
+    std::snprintf(t[2], sizeof t[2], "%02d.%02d.%02d", c.aiLlegadaSeg[i], c.aiLlegadaCent[i], c.aiLlegadaDiezmil[i]);
+    std::snprintf(t[3], sizeof t[3], "%.3f", MiVPartida.e[i].fReaccion * 0.001f);
+    std::snprintf(t[4], sizeof t[4], "%d", aiCalleDeSlot[i]);
+}
 
 void Carrera_Sale(bool abandonada) {
     if (abandonada) {
@@ -132,7 +133,7 @@ void Carrera_Llegada(int i) {
             FormatTime(c.hud.szRecordMundial, ms);
         }
     }
-    TextosResultado(i);
+    Carrera_TextosResultado(i);
     g_iCntArrive += 1;
     int llegados = 0;
     for (int k = 0; k < n; ++k) llegados += c.abLlegado[k] ? 1 : 0;
@@ -145,11 +146,15 @@ void Carrera_Llegada(int i) {
 }
 
 void Carrera_MueveLocal() {
+    for (int i = 0; i < Corredores(); ++i) Carrera_MueveCorredor(i);
+}
+
+void Carrera_MueveCorredor(int i) {
     EstadoCarrera& c = g_Carrera;
     const CarreraDef& d = *c.pDef;
-    for (int i = 0; i < Corredores(); ++i) {
+    {
         CComplex2* r = Runner(i);
-        if (!r) continue;
+        if (!r) return;
         const int anim = r->m_iAnim;
         const bool final = c.aiAnimFinal[i] != 0 && anim == c.aiAnimFinal[i];
         if (g_bFalta || !(anim == ANIM_LLEGADA || anim == d.iAnimAnda || final)) {
@@ -162,7 +167,7 @@ void Carrera_MueveLocal() {
         const float d0 = kMetaX - r->m_fPos[0];
         r->Advance(0.0f);
         const float d1 = kMetaX - r->m_fPos[0];
-        if (c.aiEstado[i] != CORREDOR_CORRIENDO) continue;
+        if (c.aiEstado[i] != CORREDOR_CORRIENDO) return;
         if (!c.abLlegado[i] && Carrera_CruzaMeta(d0, d1)) Carrera_Llegada(i);
         if (d0 > 600.0f && d1 <= 600.0f && anim != ANIM_LLEGADA && anim != d.iAnimFinalV && anim != d.iAnimFinalD)
             Corredor_PonAnim(i, ANIM_LLEGADA, 3);

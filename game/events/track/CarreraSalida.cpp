@@ -8,6 +8,7 @@
 #include "engine/scene/Q7RenderList.h"
 #include "engine/sound/VLMSound.h"
 #include "game/events/track/Carrera.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/screens/Tutorial.h"
@@ -27,8 +28,13 @@ int Corredores() { return g_iNumJugadores < kMaxCorredores ? g_iNumJugadores : k
 
 CComplex2* Runner(int i) { return i >= 0 && i < Corredores() ? g_Carrera.apCorredor[i] : nullptr; }
 
-// One more runner has finished the current step; true when all have.
-bool Cuenta() {
+// One more runner has finished the current step; true when all have. In a
+// network race the step is the slot's own (the network frame steps).
+bool Cuenta(int i, int paso) {
+    if (g_bRed) {
+        CarreraRed_Paso(i, paso);
+        return false;
+    }
     if (++g_iCntArrive < Corredores()) return false;
     g_iCntArrive = 0;
     return true;
@@ -39,25 +45,27 @@ void Bip() {
     g_Sounds.PlaySound(g_Carrera.iSndBip, 0);
 }
 
-void Pistola() {
+void Pistola() { Carrera_Pistola(); }
+
+}  // namespace
+
+void Carrera_Pistola() {
     g_Sounds.StopSound(g_Carrera.iSndPistola);
     g_Sounds.PlaySound(g_Carrera.iSndPistola, 0);
 }
 
-// Every runner has started the walk to his blocks.
-void TodosAndando() {
+void Carrera_TodosAndando() {
     Bip();
     CarreraHud_Mensaje(0);
-    if (EnCompeticion()) Carrera_Sonido("89_BIS.wav");
+    if (EnCompeticion() || g_bRed) Carrera_Sonido("89_BIS.wav");
     g_Carrera.iFase = FASE_ENTRANDO;
 }
 
-// Every runner is in his blocks.
-void TodosEnTacos() {
+void Carrera_TodosEnTacos() {
     EstadoCarrera& c = g_Carrera;
     Bip();
     CarreraHud_Mensaje(1);
-    if (EnCompeticion()) Carrera_Sonido("90.wav");
+    if (EnCompeticion() || g_bRed) Carrera_Sonido("90.wav");
     if (!c.bCamaraElegida1) c.iModoCamara1 = 1;
     if (!c.bCamaraElegida2) c.iModoCamara2 = 39;
     CarreraHud_Jugadores(true);
@@ -65,6 +73,8 @@ void TodosEnTacos() {
     if (g_bSplit) Q7Render_SetSplitScreen(1, 1);
     c.iFase = FASE_EN_TACOS;
 }
+
+namespace {
 
 // Every runner is set: the gauges, the time to the gun, the computers' false starts.
 void TodosListos() {
@@ -113,7 +123,7 @@ void ComentaSalida(float left) {
 void ListoCpu(int i) {
     EstadoCarrera& c = g_Carrera;
     if (c.iFase != FASE_CARRERA) {
-        Carrera_CuentaDisparo();
+        if (!g_bRed) Carrera_CuentaDisparo();  // the network frame fires the gun
         return;
     }
     if (g_bTutorial) {
@@ -136,6 +146,12 @@ void ListoJugador(int i) {
     }
     const bool comenta = uno && c.reglas.bComentaSalida && EnCompeticion();
     EntradaHumano(i);
+    if (g_bRed && c.iFase != FASE_CARRERA) {
+        // No false starts over the network: a press before the gun only
+        // takes the speed back to 0.
+        g_afVelocidad[i] = 0.0f;
+        return;
+    }
     const float v = g_afVelocidad[i];
     if (!(v > 0.0f) || g_bFalta) {
         if (c.iFase != FASE_CARRERA) {
@@ -288,7 +304,7 @@ bool Carrera_PasoSalida(int i) {
         c.afAjusteTacos[i][0] = (tx - px) / 150.0f;
         c.afAjusteTacos[i][1] = (tz - pz) / 150.0f;
         c.aiPasosTacos[i] = 150;
-        if (Cuenta()) TodosAndando();
+        if (Cuenta(i, 1)) Carrera_TodosAndando();
         break;
     }
     case CORREDOR_ENTRANDO:
@@ -301,7 +317,7 @@ bool Carrera_PasoSalida(int i) {
         c.aiEstado[i] = CORREDOR_EN_TACOS;
         c.afTiempo[i] = 1000.0f + static_cast<float>(platform::Rand() % 1000);
         Corredor_PonVelAnim(i, 0.0f);
-        if (Cuenta()) TodosEnTacos();
+        if (Cuenta(i, 2)) Carrera_TodosEnTacos();
         break;
     case CORREDOR_EN_TACOS:
         c.afTiempo[i] -= Tick();
@@ -313,8 +329,13 @@ bool Carrera_PasoSalida(int i) {
         // Counted once: the set runner freezes.
         if (r->GetFrame() < d.iFinListo || r->m_fSpeed == 0.0f) break;
         Corredor_PonVelAnim(i, 0.0f);
+        if (g_bRed) {
+            // Held exactly at the set frame.
+            r->SetFrame(static_cast<float>(d.iFinListo));
+            r->m_iBlendLeft = 0;
+        }
         c.afTiempo[i] = 5000.0f;
-        if (Cuenta()) TodosListos();
+        if (Cuenta(i, 3)) TodosListos();
         break;
     case CORREDOR_LISTO:
         if (Carrera_EsJugador1(i) || Carrera_EsJugador2(i)) {
@@ -354,22 +375,31 @@ bool Carrera_Presentacion() {
         c.iPresentado = n + 1;
     } else if (c.fTiempoFase >= 5000.0f) {
         c.fTiempoFase = 0.0f;
-        if (c.iPresentado < n) {
-            const int slot = aaiOrdenPresentacion[n][c.iPresentado];
-            if (CComplex2* r = Runner(slot)) OrbitCamera_Start(r->m_fPos[0], r->m_fPos[1], r->m_fPos[2], r->m_fRot[1]);
-            CarreraHud_Presentado(slot);
-        }
-        c.iPresentado += 1;
+        Carrera_PresentaSiguiente();
     } else {
         OrbitCamera_Update();
     }
-    const bool joystick = g_pInput && g_pInput->m_bJoystick;
-    const bool corta = (g_pInput && (g_pInput->m_iMouseButtons & 1) && !(g_pInput->m_iMouseButtonsAnt & 1)) ||
-                       Key_Pressed(g_aiTeclasOne[2]) || Key_Pressed(g_aiTeclasOne[4]) ||
-                       Key_Pressed(g_aiTeclasTwo[4]) || (joystick && g_pInput->m_bJoyAbajo);
-    if (c.iPresentado < n + 1 && !corta) return false;
+    if (c.iPresentado < n + 1 && !Carrera_CortaPresentacion()) return false;
     Carrera_FinPresentacion();
     return true;
+}
+
+void Carrera_PresentaSiguiente() {
+    EstadoCarrera& c = g_Carrera;
+    const int n = Corredores();
+    if (c.iPresentado < n) {
+        const int slot = aaiOrdenPresentacion[n][c.iPresentado];
+        if (CComplex2* r = Runner(slot)) OrbitCamera_Start(r->m_fPos[0], r->m_fPos[1], r->m_fPos[2], r->m_fRot[1]);
+        CarreraHud_Presentado(slot);
+    }
+    c.iPresentado += 1;
+}
+
+bool Carrera_CortaPresentacion() {
+    const bool joystick = g_pInput && g_pInput->m_bJoystick;
+    return (g_pInput && (g_pInput->m_iMouseButtons & 1) && !(g_pInput->m_iMouseButtonsAnt & 1)) ||
+           Key_Pressed(g_aiTeclasOne[2]) || Key_Pressed(g_aiTeclasOne[4]) || Key_Pressed(g_aiTeclasTwo[4]) ||
+           (joystick && g_pInput->m_bJoyAbajo);
 }
 
 void Carrera_FinPresentacion() {

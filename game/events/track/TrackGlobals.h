@@ -29,6 +29,7 @@ enum FaseCarrera {
     FASE_HACIA_TACOS = 2,
     FASE_ENTRANDO = 3,
     FASE_EN_TACOS = 4,
+    FASE_LISTOS = 6,  // network races: all set, waiting for the gun
     FASE_LLEGADOS = 11,
     FASE_FINAL = 12,
     FASE_CARRERA = 13,

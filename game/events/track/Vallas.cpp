@@ -14,6 +14,7 @@
 #include "engine/scene/Q7RenderList.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraCarga.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/events/track/CarreraReplay.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
@@ -21,6 +22,7 @@
 #include "game/framework/launcher/EventEntries.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/net/Match.h"
+#include "game/framework/net/MatchMessages.h"
 #include "game/framework/services/EventSounds.h"
 #include "game/framework/services/Path.h"
 #include "game/framework/services/cameras/CameraDirector.h"
@@ -204,8 +206,10 @@ bool Construye() {
     if (!Carrera_AbreArchivo()) return Carrera_Rechaza("archivo de la prueba ausente");
     if (g_bRepeticion)
         Estadio_Set(g_estadio);
-    else
+    else if (!g_bRed || CarreraRed_Host())
         Estadio_Choose();
+    if (g_bRed && !CarreraRed_Inicia(g_iPrueba)) return Carrera_Rechaza("partida en red interrumpida");
+    if (g_bRed) g_pfnLoop = CarreraRed_Host() ? Loopvallas_server : Loopvallas_cliente;
     LoadBar_Progress(0.45f);
     Q7Render_SetSplitScreen(0, 0);
     if (g_iFigurantes) {
@@ -330,12 +334,6 @@ void vallas_PlanosVallas() {
 bool vallas_LoadIni() { return Carrera_LeeAjustes(false); }
 
 bool Initvallas() {
-    if (g_bRed) {
-        // Every node refuses before any network step, so no peer waits.
-        Q7_Log("#! Initvallas: carrera en red no disponible\n");
-        juego_abortado = 1;
-        return Init_PruebaNoDisponible();
-    }
     Start3DEngine();
     Q7_Log("screen: Initvallas\n");
     const CarreraDef* def = Carrera_Def(g_iPrueba);
@@ -351,9 +349,26 @@ bool Initvallas() {
         ReglasCarrera{entrada, vallas_Corriendo, vallas_OtroEstado, vallas_Reinicia, GrabaVallas, PoneVallas, true};
     if (!Construye()) return Carrera_ResultadoRechazo();
     Arranca();
+    if (g_bRed) CarreraRed_FinInit();
     ResyncTick();
     return true;
 }
+
+namespace {
+
+void ExtrasVallas() {
+    vallas_BarrasVelocidad();
+    vallas_Caidas();
+    vallas_SiguienteValla();
+}
+
+const ReglasRed kReglasRed = {CarreraRed_AceleraCpu, ExtrasVallas};
+
+}  // namespace
+
+bool Loopvallas_server() { return CarreraRed_Frame(kReglasRed); }
+
+bool Loopvallas_cliente() { return CarreraRed_Frame(kReglasRed); }
 
 void vallas_Reinicia() {
     EstadoCarrera& c = g_Carrera;

@@ -7,6 +7,9 @@
 #include "game/events/track/TrackGlobals.h"
 
 bool Loopvallas();
+// The network frames of the host and of a client.
+bool Loopvallas_server();
+bool Loopvallas_cliente();
 void Endvallas();
 // The tuning and the computer runners' draw; false refuses the race.
 bool vallas_LoadIni();

@@ -11,6 +11,7 @@
 #include "game/events/track/CarreraCarga.h"
 #include "game/events/track/Vallas.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/net/Match.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/services/RaceClock.h"
 #include "game/framework/services/gauges/MashMeter.h"
@@ -200,6 +201,7 @@ void vallas_Corriendo(int i) {
                 Sonidos(true);
             }
             vallas_Derriba(h, vallas_Fila(i));
+            if (g_bRed) env_valla(i, h);  // the slot's row follows its lane everywhere
             Q7_Log("race: hurdle %d knocked by slot %d\n", h, i);
         }
         if (Carrera_EsJugador1(i)) vallas_EntradaP1();

@@ -13,6 +13,7 @@
 #include "engine/scene/Q7RenderList.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraCarga.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/events/track/CarreraReplay.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
@@ -127,11 +128,12 @@ bool Construye() {
     if (g_bSplit) Q7Render_SetSplitScreen(0, 0);
     if (g_bRepeticion)
         Estadio_Set(g_estadio);
-    else
+    else if (!g_bRed || CarreraRed_Host())
         Estadio_Choose();
+    if (g_bRed && !CarreraRed_Inicia(g_iPrueba)) return Carrera_Rechaza("partida en red interrumpida");
     LoadBar_Progress(0.45f);
     EventSounds_LoadSpeed();
-    g_pfnLoop = Loopvelocidad;
+    g_pfnLoop = !g_bRed ? Loopvelocidad : CarreraRed_Host() ? Loopvelocidad_server : Loopvelocidad_cliente;
     g_pfnEnd = Endvelocidad;
     if (!velocidad_LoadIni()) return Carrera_Rechaza("ajustes no validos");
     Carrera_CargaSonidos();
@@ -167,7 +169,7 @@ void Arranca() {
     c.iSeguido2 = g_iJugador2;
     c.bEnJuego = true;
     c.iCuadroRepe = 0;
-    if (EnCompeticion()) {
+    if (EnCompeticion() || g_bRed) {
         c.iFase = FASE_PRESENTACION;
     } else {
         c.iFase = FASE_HACIA_TACOS;
@@ -211,12 +213,6 @@ void Velocidad_OcultaAtrezo() {
 bool velocidad_LoadIni() { return Carrera_LeeAjustes(true); }
 
 bool Initvelocidad() {
-    if (g_bRed) {
-        // Every node refuses before any network step, so no peer waits.
-        Q7_Log("#! Initvelocidad: carrera en red no disponible\n");
-        juego_abortado = 1;
-        return Init_PruebaNoDisponible();
-    }
     Start3DEngine();
     Q7_Log("screen: Initvelocidad\n");
     const CarreraDef* def = Carrera_Def(g_iPrueba);
@@ -225,9 +221,22 @@ bool Initvelocidad() {
     g_Carrera.reglas = ReglasCarrera{EntradaVelocidad, CorriendoVelocidad, nullptr, Carrera_Reinicia, nullptr, nullptr, false};
     if (!Construye()) return Carrera_ResultadoRechazo();
     Arranca();
+    if (g_bRed) CarreraRed_FinInit();
     ResyncTick();
     return true;
 }
+
+namespace {
+
+void ExtrasVelocidad() { MashMeter_Bars(0, g_Carrera.hud.pBarra1, g_Carrera.hud.pBarra2); }
+
+const ReglasRed kReglasRed = {CarreraRed_AceleraCpu, ExtrasVelocidad};
+
+}  // namespace
+
+bool Loopvelocidad_server() { return CarreraRed_Frame(kReglasRed); }
+
+bool Loopvelocidad_cliente() { return CarreraRed_Frame(kReglasRed); }
 
 void Carrera_Reinicia() {
     EstadoCarrera& c = g_Carrera;

@@ -5,6 +5,9 @@
 // from a replay, Endvelocidad frees it.
 
 bool Loopvelocidad();
+// The network frames of the host and of a client.
+bool Loopvelocidad_server();
+bool Loopvelocidad_cliente();
 void Endvelocidad();
 // The tuning and the computer runners' draw; false refuses the race.
 bool velocidad_LoadIni();

@@ -7,11 +7,11 @@ namespace {
 // To plug an event in, put its Init (and a race's handler) in its row.
 const EventRow kRows[31] = {
     // key, Init's name, Init, rivals, preparation, picture (men), women's, results, race handler
-    {"100M", "Initvelocidad", Initvelocidad, RIVALS_NONE, PREPARE_NONE, "pant100.bmp", nullptr, RESULTS_RACES, nullptr},
-    {"200M", "Initvelocidad", Initvelocidad, RIVALS_NONE, PREPARE_NONE, "pant200m.bmp", nullptr, RESULTS_RACES, nullptr},
-    {"400M", "Initvelocidad", Initvelocidad, RIVALS_NONE, PREPARE_NONE, "pant400.bmp", nullptr, RESULTS_RACES, nullptr},
-    {"110MV", "Initvallas", Initvallas, RIVALS_NONE, PREPARE_NONE, "pant110v.bmp", "pant100v.bmp", RESULTS_RACES, nullptr},
-    {"400MV", "Initvallas", Initvallas, RIVALS_NONE, PREPARE_NONE, "pant400v.bmp", nullptr, RESULTS_RACES, nullptr},
+    {"100M", "Initvelocidad", Initvelocidad, RIVALS_NONE, PREPARE_NONE, "pant100.bmp", nullptr, RESULTS_RACES, rec_info_velocidad},
+    {"200M", "Initvelocidad", Initvelocidad, RIVALS_NONE, PREPARE_NONE, "pant200m.bmp", nullptr, RESULTS_RACES, rec_info_velocidad},
+    {"400M", "Initvelocidad", Initvelocidad, RIVALS_NONE, PREPARE_NONE, "pant400.bmp", nullptr, RESULTS_RACES, rec_info_velocidad},
+    {"110MV", "Initvallas", Initvallas, RIVALS_NONE, PREPARE_NONE, "pant110v.bmp", "pant100v.bmp", RESULTS_RACES, rec_info_vallas},
+    {"400MV", "Initvallas", Initvallas, RIVALS_NONE, PREPARE_NONE, "pant400v.bmp", nullptr, RESULTS_RACES, rec_info_vallas},
     {"LONGITUD", "InitSaltoL", InitSaltoL, RIVALS_JUMPS, PREPARE_NONE, "pantlong.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"TRIPLE", "InitTripSaltoL", InitTripSaltoL, RIVALS_JUMPS, PREPARE_NONE, "panttrip.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},
     {"ALTURA", "Initaltura", Initaltura, RIVALS_HEIGHTS, PREPARE_BAR_HEIGHTS, "pantalt.bmp", nullptr, RESULTS_ATTEMPTS, nullptr},

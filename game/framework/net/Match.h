@@ -73,8 +73,11 @@ void procesa_senales();
 bool espera_senales();  // waits for one code, then as procesa_senales
 void fin_red_carrera();
 
-// Remote states: per slot a queue of at most 64 states (the oldest dropped).
+// Remote states: per slot a queue of at most 4 states (the oldest dropped).
 void inicia_colas();
+// The remote models' easing forgotten, the queued states kept (a race
+// Init's end, once its models stand where they start).
+void Match_ResetEasing();
 void libera_colas();
 void inicia_colas_relevos();
 void libera_colas_relevos();

@@ -51,6 +51,8 @@ bool CNetSession::Result(bool ok, int error) {
 }
 
 void CNetSession::ClearPlayers() {
+    m_Tagged.clear();
+    m_iMatchRaces = 0;
     memset(m_aiArrivals, 0, sizeof m_aiArrivals);
     memset(m_aPlayers, 0, sizeof m_aPlayers);
     for (NetPlayerEntry& p : m_aPlayers) strcpy(p.szName, "< >");
@@ -234,7 +236,13 @@ void CNetSession::OnGameMessage(std::vector<uint8_t>& m, uint32_t from, uint32_t
                 if (slot != sender) m_pSession->Send(m_aPlayers[slot].id, m.data(), size, false);
         }
     }
-    if (size == 8 && BarrierIndex(TypeOf(m)) >= 0) CountArrival(TypeOf(m), SenderRow(m, from));
+    if (size == 8 && BarrierIndex(TypeOf(m)) >= 0) {
+        const int32_t tag = ReadI32(m.data() + 4);
+        if (tag != 0)
+            CountTagged(TypeOf(m), tag, SenderRow(m, from));
+        else
+            CountArrival(TypeOf(m), SenderRow(m, from));
+    }
     if (m_pfnReceive) m_pfnReceive(m.data(), size, from, to);
 }
 
@@ -289,6 +297,41 @@ bool CNetSession::TakeArrivals(int type, int rows) {
         if (m_aiArrivals[tag][r] < 1) return false;
     for (int r = 0; r < rows; ++r) --m_aiArrivals[tag][r];
     return true;
+}
+
+void CNetSession::CountTagged(int type, int32_t tag, int slot) {
+    if (tag == 0 || BarrierIndex(type) < 0 || slot < 0 || slot >= m_iNumPlayers || HasTagged(type, tag, slot)) return;
+    if (m_Tagged.size() >= static_cast<size_t>(kMaxTagged)) m_Tagged.erase(m_Tagged.begin());
+    m_Tagged.push_back({type, tag, m_aPlayers[slot].id});
+}
+
+bool CNetSession::HasTagged(int type, int32_t tag, int slot) const {
+    if (slot < 0 || slot >= m_iNumPlayers) return false;
+    for (const Tagged& t : m_Tagged)
+        if (t.type == type && t.tag == tag && t.id == m_aPlayers[slot].id) return true;
+    return false;
+}
+
+bool CNetSession::TakeTagged(int type, int32_t tag, int rows) {
+    if (rows < 0 || rows > m_iNumPlayers) return false;
+    for (int r = 0; r < rows; ++r)
+        if (!HasTagged(type, tag, r)) return false;
+    std::vector<Tagged> kept;
+    for (const Tagged& t : m_Tagged) {
+        bool taken = false;
+        for (int r = 0; r < rows && !taken; ++r)
+            taken = t.type == type && t.tag == tag && t.id == m_aPlayers[r].id;
+        if (!taken) kept.push_back(t);
+    }
+    m_Tagged.swap(kept);
+    return true;
+}
+
+void CNetSession::DropTagsBelow(int type, int32_t tag) {
+    std::vector<Tagged> kept;
+    for (const Tagged& t : m_Tagged)
+        if (t.type != type || t.tag >= tag) kept.push_back(t);
+    m_Tagged.swap(kept);
 }
 
 void CNetSession::SendAddPlayer(int toSlot, const NetPlayerEntry& row) {

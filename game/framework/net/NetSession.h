@@ -101,6 +101,17 @@ public:
     // When rows 0 .. rows-1 each hold an arrival of the type: one taken from
     // each, true. Otherwise nothing changes.
     bool TakeArrivals(int type, int rows);
+    // Tagged arrivals: a barrier message whose bytes 4-7 hold a non-zero
+    // tag counts once per sender and tag (a repeat is the same arrival),
+    // apart from the untagged counts above. TakeTagged: when rows 0 ..
+    // rows-1 each hold the tag, it is taken from all of them, true.
+    // DropTagsBelow forgets the tags of that type below `tag` (an earlier
+    // race's). At most kMaxTagged are kept, the oldest forgotten first.
+    static constexpr int kMaxTagged = 256;
+    void CountTagged(int type, int32_t tag, int slot);
+    bool HasTagged(int type, int32_t tag, int slot) const;
+    bool TakeTagged(int type, int32_t tag, int rows);
+    void DropTagsBelow(int type, int32_t tag);
 
     int m_bHost = 0;
     uint32_t m_idLocal = 0;
@@ -110,6 +121,8 @@ public:
     char m_szHostAddress[128] = {};
     int m_iLastResult = NET_OK;
     NetReceiveFn m_pfnReceive = nullptr;
+    // Races of the match begun in this session (their barriers' tags).
+    int m_iMatchRaces = 0;
 
     NetSessionEntry m_aSessions[NET_MAX_SESSIONS];
     int m_iNumSessions = 0;
@@ -135,6 +148,12 @@ private:
 
     int m_aiBarrierTags[kMaxBarrierTags] = {6, 0, 0, 0};
     int m_aiArrivals[kMaxBarrierTags][NET_MAX_PLAYERS] = {};
+    struct Tagged {
+        int type;
+        int32_t tag;
+        int32_t id;  // the sender's player id, so rows may move
+    };
+    std::vector<Tagged> m_Tagged;
 
     std::unique_ptr<platform::NetTransport> m_pTransport;  // until ConnectTCPIP
     std::unique_ptr<platform::NetPlayerSession> m_pSession;

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr size_t kMaxQueued = 64;
+// A remote runner keeps the newest four states: after a barrier he does not
+// replay a backlog late.
+constexpr size_t kMaxQueued = 4;
 
 // What a remote model keeps between states: the third of the way it moves
 // per tick, the ticks moved since the last state, and whether its frame
@@ -88,6 +90,13 @@ void inicia_colas() {
 }
 
 void libera_colas() { inicia_colas(); }
+
+void Match_ResetEasing() {
+    for (StateQueue& q : g_Queues) q.easing = Easing();
+    for (auto& team : g_RelayQueues)
+        for (RelayQueue& q : team) q.easing = Easing();
+    for (int& step : g_aiRelayStep) step = 2;
+}
 
 void inicia_colas_relevos() {
     for (auto& team : g_RelayQueues)

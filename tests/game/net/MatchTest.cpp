@@ -302,6 +302,31 @@ TEST_F(Match, BarriersGiveUpOnTimeLeaveOrLoss) {
     EXPECT_EQ(juego_abortado, 1);
 }
 
+TEST_F(Match, TaggedArrivalsCountOncePerSenderAndTagAndAnEarlierRacesAreDropped) {
+    auto arrive = [this](CNetSession& m, int32_t tag) {
+        From(m, [&m, tag] {
+            MatchHeader h = {MSG_LLEGADA, 0, tag};
+            m.SendToAll(0, NET_SEND_GUARANTEED, &h, sizeof h);
+        });
+    };
+    host->m_pfnReceive = nullptr;  // counted below every handler
+    arrive(*clients[0], 0x0102);
+    arrive(*clients[0], 0x0102);  // a repeat is the same arrival
+    arrive(*clients[1], 0x0101);  // a barrier of the race before
+    arrive(*clients[1], 0x0203);  // bruno is already in the next race
+    PumpAll();
+    host->CountTagged(MSG_LLEGADA, 0x0102, 0);
+    EXPECT_EQ(host->Arrivals(MSG_LLEGADA, 1), 0) << "tagged arrivals are not the menus' untagged ones";
+    EXPECT_FALSE(host->TakeTagged(MSG_LLEGADA, 0x0102, 3)) << "bruno's arrival had another tag";
+    arrive(*clients[1], 0x0102);
+    PumpAll();
+    EXPECT_TRUE(host->TakeTagged(MSG_LLEGADA, 0x0102, 3));
+    EXPECT_FALSE(host->TakeTagged(MSG_LLEGADA, 0x0102, 3)) << "taken once";
+    host->DropTagsBelow(MSG_LLEGADA, 0x0200);
+    EXPECT_FALSE(host->HasTagged(MSG_LLEGADA, 0x0101, 2));
+    EXPECT_TRUE(host->HasTagged(MSG_LLEGADA, 0x0203, 2)) << "the next race's arrival stays";
+}
+
 TEST_F(Match, ArrivalCountsMoveWithTheirRowsWhenAPlayerLeaves) {
     From(*clients[1], [] { env_mensaje(MSG_LLEGADA); });
     PumpAll();
@@ -334,7 +359,7 @@ protected:
     }
 };
 
-TEST_F(RemoteStates, OnlyOtherCompetitorsWithFiniteStatesAreQueuedAtMost64) {
+TEST_F(RemoteStates, OnlyOtherCompetitorsWithFiniteStatesAreQueuedTheNewestFour) {
     for (int slot : {-1, 1, 4, 8}) {
         EstadoJugador s = State(slot, 1, 1);
         Match_QueueState(&s);
@@ -346,11 +371,11 @@ TEST_F(RemoteStates, OnlyOtherCompetitorsWithFiniteStatesAreQueuedAtMost64) {
         EstadoJugador s = State(2, static_cast<float>(i), 0);
         Match_QueueState(&s);
     }
-    EXPECT_EQ(Match_QueuedStates(2), 64);
+    EXPECT_EQ(Match_QueuedStates(2), 4);
     CComplex2 model;
     g_apModeloAtleta[2] = &model;
     aplica_estado_remoto(2);
-    EXPECT_NEAR(model.m_fPos[0], 6.0f / 3.0f, 1e-5) << "the six oldest were dropped";
+    EXPECT_NEAR(model.m_fPos[0], 66.0f / 3.0f, 1e-4) << "all but the newest four were dropped";
 }
 
 TEST_F(RemoteStates, EachStateIsReachedOverThreeTicksOnePerTick) {

@@ -337,7 +337,7 @@ TEST_F(Races, RacesWithoutTheirDataOrOverTheNetworkAreRefused) {
              racetest::RewriteArchive("400v.dat", [](const std::string& e) { return e != "VALLA.O3D"; }, {});
          }},
         {"top speed", 0, [](Races& t) { t.Tuning("100m.dat", {{"IMPULSO", 0.02}, {"VEL_VELOCIMETRO", 0.2}}); }},
-        {"network", 0, [](Races&) { g_bRed = 1; }},
+        {"network game without a session", 0, [](Races&) { g_bRed = 1; }},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(testkit::LinkInto());

@@ -1,0 +1,409 @@
+// Network races in the test process: the game's session and test peers on
+// one in-process network. The race handlers' checks message by message, and
+// a whole sprint run by the game as host with a peer playing the client.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Q7Globals.h"
+#include "game/events/track/Carrera.h"
+#include "game/events/track/CarreraRed.h"
+#include "game/events/track/TrackGlobals.h"
+#include "game/events/track/Vallas.h"
+#include "game/events/track/Velocidad.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/launcher/EventEntries.h"
+#include "game/framework/net/Match.h"
+#include "game/framework/net/MatchMessages.h"
+#include "game/framework/net/NetSession.h"
+#include "platform/net_transport.h"
+#include "tests/game/track/RaceTestSupport.h"
+
+namespace {
+
+struct Received {
+    std::vector<uint8_t> bytes;
+};
+std::vector<Received> g_peerGot;
+
+void Keep(void* message, uint32_t size, uint32_t, uint32_t) {
+    const uint8_t* p = static_cast<const uint8_t*>(message);
+    g_peerGot.push_back({std::vector<uint8_t>(p, p + size)});
+}
+
+template <typename T>
+T Make(int type) {
+    T m;
+    std::memset(&m, 0, sizeof m);
+    m.h.type = static_cast<int16_t>(type);
+    return m;
+}
+
+MsgSenal Senal(int code) {
+    MsgSenal m = Make<MsgSenal>(MSG_SENAL);
+    m.codigo = code;
+    return m;
+}
+
+MsgTiempo Tiempo(int slot, int s, int c, int t, float reaccion) {
+    MsgTiempo m = Make<MsgTiempo>(MSG_TIEMPO);
+    std::memcpy(&m.h.unused, &reaccion, sizeof reaccion);
+    m.slot = slot;
+    m.segundos = s;
+    m.centesimas = c;
+    m.milesimas = t;
+    return m;
+}
+
+// The game's machine (g_pRed) and its peers on one hub.
+class RaceNet : public racetest::RaceRun {
+protected:
+    void SetUp() override {
+        RaceRun::SetUp();
+        g_peerGot.clear();
+    }
+    void TearDown() override {
+        RaceRun::TearDown();
+        g_pRed = nullptr;
+        g_bRed = 0;
+        juego_abortado = 0;
+        g_iNumHum = 1;
+        for (int& h : g_aiHumano) h = 0;
+    }
+
+    std::unique_ptr<CNetSession> Machine(const std::string& name) {
+        auto s = std::make_unique<CNetSession>(hub.CreateTransport(name));
+        s->m_uTimeoutMs = 500;
+        s->m_fnWaitPump = [this] { PumpAll(); };
+        return s;
+    }
+    // The game hosts (or joins) and `peers` test machines join.
+    void Network(bool gameHosts, int peers) {
+        host = Machine("host");
+        ASSERT_TRUE(host->ConnectTCPIP(nullptr));
+        ASSERT_TRUE(host->CreateSession("velmora", 8, 0));
+        char name[] = "anfitrion";
+        ASSERT_TRUE(host->CreatePlayer(name));
+        for (int k = 0; k < peers; ++k) {
+            clients.push_back(Machine("c" + std::to_string(k)));
+            CNetSession& c = *clients.back();
+            ASSERT_TRUE(c.ConnectTCPIP("host"));
+            ASSERT_TRUE(c.JoinSession(0));
+            std::string n = "peer" + std::to_string(k);
+            std::vector<char> buf(n.begin(), n.end());
+            buf.push_back(0);
+            ASSERT_TRUE(c.CreatePlayer(buf.data()));
+            PumpAll();
+        }
+        g_pRed = gameHosts ? host.get() : clients[0].get();
+        g_bRed = 1;
+        pon_jugadores_red();
+    }
+    void PumpAll() {
+        CNetSession* was = g_pRed;
+        for (int round = 0; round < 3; ++round) {
+            for (CNetSession* m : Machines()) {
+                g_pRed = m;
+                m->ReceiveMessages();
+            }
+        }
+        g_pRed = was;
+    }
+    std::vector<CNetSession*> Machines() {
+        std::vector<CNetSession*> all{host.get()};
+        for (auto& c : clients) all.push_back(c.get());
+        return all;
+    }
+    uint32_t Id(const CNetSession& m) const { return static_cast<uint32_t>(m.m_aPlayers[m.m_iLocalSlot].id); }
+
+    // A peer machine sends (its session as g_pRed while it does).
+    template <typename T>
+    void From(CNetSession& m, T message, bool guaranteed = true) {
+        CNetSession* was = g_pRed;
+        g_pRed = &m;
+        m.SendToAll(0, guaranteed ? NET_SEND_GUARANTEED : 0, &message, sizeof message);
+        g_pRed = was;
+    }
+    // A peer's arrivals at the first barriers of the match's next race.
+    void ArrivalsAhead(CNetSession& m, int race) {
+        for (int step = 1; step <= 12; ++step) From(m, MatchHeader{MSG_LLEGADA, 0, race << 8 | step});
+    }
+    // Handler rows call the game's handler directly as if from `m`.
+    template <typename T>
+    void Hand(void (*handler)(void*, uint32_t, uint32_t, uint32_t), const CNetSession& m, T message,
+              uint32_t size = sizeof(T)) {
+        std::vector<uint8_t> bytes(size + 1, 0);
+        std::memcpy(bytes.data(), &message, size < sizeof message ? size : sizeof message);
+        handler(bytes.data(), size, Id(m), 0);
+    }
+    const Received* PeerGot(int type) const {
+        for (const Received& r : g_peerGot)
+            if (r.bytes.size() >= 2 && r.bytes[0] == type) return &r;
+        return nullptr;
+    }
+
+    platform::LoopbackHub hub;
+    std::unique_ptr<CNetSession> host;
+    std::vector<std::unique_ptr<CNetSession>> clients;
+};
+
+TEST_F(RaceNet, TheHostsHandlerTakesOnlyWhatEachSenderMaySendWithinRange) {
+    Network(true, 2);  // the game hosts; peers in slots 1 and 2; slot 3 a computer runner
+    ASSERT_EQ(g_iNumHum, 3);
+    g_iNumJugadores = 4;
+    g_Carrera.pDef = Carrera_Def(3);
+    g_Carrera.iFase = FASE_CARRERA;
+    g_iCntArrive = 0;
+    for (int& f : g_Carrera.abLlegado) f = 0;
+    for (auto& row : g_Vallas.aiVallaCaida)
+        for (int& k : row) k = 0;
+    CNetSession& a = *clients[0];
+    CNetSession& b = *clients[1];
+    auto valla = [](int slot, int h) {
+        MsgValla m = Make<MsgValla>(MSG_VALLA);
+        m.calle = slot;
+        m.valla = h;
+        return m;
+    };
+    auto knocked = [] {
+        int n = 0;
+        for (auto& row : g_Vallas.aiVallaCaida)
+            for (int k : row) n += k;
+        return n;
+    };
+    // Knocked hurdles: only the sender's own runner, hurdles 0-9, exact size.
+    Hand(rec_info_vallas, a, valla(2, 1));       // another human's runner
+    Hand(rec_info_vallas, a, valla(1, 10));      // no hurdle 10
+    Hand(rec_info_vallas, a, valla(1, -1));
+    Hand(rec_info_vallas, a, valla(0, 1));       // the host's own runner
+    Hand(rec_info_vallas, a, valla(3, 1));       // a computer runner: the host's
+    Hand(rec_info_vallas, a, valla(1, 1), 19);   // one byte short
+    Hand(rec_info_vallas, a, valla(1, 1), 21);   // one byte long
+    Hand(rec_info_vallas, a, valla(4, 1));       // no slot 4 in a race of four
+    EXPECT_EQ(knocked(), 0);
+    Hand(rec_info_vallas, a, valla(1, 9));
+    EXPECT_EQ(knocked(), 1);
+    EXPECT_EQ(g_Vallas.aiVallaCaida[9][vallas_Fila(1)], 1);
+
+    // Finishes: from the runner's own machine, in range, booked once.
+    Hand(rec_info_vallas, a, Tiempo(2, 12, 0, 0, 150.0f));   // b's runner
+    Hand(rec_info_vallas, a, Tiempo(1, 60, 0, 0, 150.0f));   // 60 s
+    Hand(rec_info_vallas, a, Tiempo(1, 12, 100, 0, 150.0f));
+    Hand(rec_info_vallas, a, Tiempo(1, 12, 0, -1, 150.0f));
+    EXPECT_EQ(g_iCntArrive, 0);
+    Hand(rec_info_vallas, a, Tiempo(1, 12, 34, 56, 171.0f));
+    Hand(rec_info_vallas, a, Tiempo(1, 11, 0, 0, 100.0f));  // a repeat
+    EXPECT_EQ(g_iCntArrive, 1);
+    EXPECT_EQ(MiVPartida.e[1].nPuesto, 1);
+    EXPECT_FLOAT_EQ(MiVPartida.e[1].fResultado, 123456.0f);
+    EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 171.0f);
+    EXPECT_EQ(MiVPartida.e[1].nCalle, aiCalleDeSlot[1]);
+    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "12.34.56") << "the message's time, as the host's own rows";
+
+    // Signals: steps only from clients, host codes only from the host.
+    g_CarreraRed = RedCarrera{};
+    Hand(rec_info_vallas, b, Senal(52));
+    Hand(rec_info_vallas, b, Senal(51));  // an earlier step keeps the later one
+    Hand(rec_info_vallas, a, Senal(100));
+    Hand(rec_info_vallas, a, Senal(13));
+    EXPECT_EQ(g_CarreraRed.aiPaso[2], 2);
+    procesa_senales();
+    EXPECT_EQ(g_abSenales[13], 0) << "a client cannot fire the gun";
+
+    // States: a client's own runner only, finite; host-only types refused.
+    inicia_colas();
+    EstadoJugador e = Make<EstadoJugador>(MSG_ESTADO);
+    e.slot = 2;
+    Hand(rec_info_velocidad, a, e);
+    e.slot = 1;
+    e.x = std::nanf("");
+    Hand(rec_info_velocidad, a, e);
+    EXPECT_EQ(Match_QueuedStates(1) + Match_QueuedStates(2), 0);
+    e.x = 5.0f;
+    Hand(rec_info_velocidad, a, e);
+    EXPECT_EQ(Match_QueuedStates(1), 1);
+    g_bPausa = 0;
+    Hand(rec_info_velocidad, a, MatchHeader{MSG_HUD, 0, 0});
+    EXPECT_EQ(g_bPausa, 0) << "4 comes from the host only";
+    Hand(rec_info_velocidad, a, Make<MsgResultadosCarrera>(MSG_RESULTADOS_CARRERA));
+    EXPECT_EQ(MiVPartida.e[1].nPuesto, 1);
+
+    // Race over and abort: from humans of the match only.
+    juego_abortado = 0;
+    g_bFinCarreraRed = 0;
+    std::vector<uint8_t> abort(8, 0);
+    abort[0] = MSG_ABORTA_CARRERA;
+    rec_info_velocidad(abort.data(), 8, 999, 0);  // nobody in the session
+    EXPECT_EQ(juego_abortado, 0);
+    Hand(rec_info_velocidad, b, MatchHeader{MSG_FIN_CARRERA, 0, 0});
+    EXPECT_EQ(g_bFinCarreraRed, 1);
+    Hand(rec_info_velocidad, b, MatchHeader{MSG_ABORTA_CARRERA, 0, 0});
+    EXPECT_EQ(juego_abortado, 1);
+}
+
+TEST_F(RaceNet, AClientTakesTheSetUpOnceBeforeItsGoAndOnlySoundResults) {
+    Network(false, 1);  // the game is the client in slot 1
+    ASSERT_EQ(g_iJugadorActual, 1);
+    g_iNumJugadores = 4;
+    g_Carrera.pDef = Carrera_Def(0);
+    g_CarreraRed = RedCarrera{};
+    g_bEsperaSalida = 1;
+    MsgPreparaCarrera prep = Make<MsgPreparaCarrera>(MSG_PREPARA_CARRERA);
+    prep.competidores = 5;
+    prep.estadio = 3;
+    prep.sexo = 1;
+    std::memset(prep.atletas[2].szNombre, 'A', sizeof prep.atletas[2].szNombre);  // no end
+    // The go before the set-up does not pass; bad set-ups are not taken.
+    Hand(rec_info_velocidad, *host, MatchHeader{MSG_SALIDA, 0, 0});
+    EXPECT_EQ(g_bEsperaSalida, 1);
+    for (auto spoil : {+[](MsgPreparaCarrera& m) { m.competidores = 9; }, +[](MsgPreparaCarrera& m) { m.competidores = 1; },
+                       +[](MsgPreparaCarrera& m) { m.sexo = 2; }, +[](MsgPreparaCarrera& m) { m.estadio = 15; },
+                       +[](MsgPreparaCarrera& m) { m.impulso[7] = std::nanf(""); }}) {
+        MsgPreparaCarrera bad = prep;
+        spoil(bad);
+        Hand(rec_info_velocidad, *host, bad);
+        EXPECT_FALSE(g_CarreraRed.bSetup);
+    }
+    // From a client machine the set-up is refused outright (host-only).
+    Hand(rec_info_velocidad, *clients[0], prep);
+    EXPECT_FALSE(g_CarreraRed.bSetup);
+    Hand(rec_info_velocidad, *host, prep);
+    ASSERT_TRUE(g_CarreraRed.bSetup);
+    EXPECT_EQ(CarreraRed_Competidores(), 5);
+    EXPECT_EQ(std::strlen(CarreraRed_Atleta(2)->szNombre), sizeof prep.atletas[2].szNombre - 1);
+    prep.competidores = 6;
+    Hand(rec_info_velocidad, *host, prep);
+    EXPECT_EQ(CarreraRed_Competidores(), 5) << "taken once";
+    Hand(rec_info_velocidad, *host, MatchHeader{MSG_SALIDA, 0, 0});
+    EXPECT_EQ(g_bEsperaSalida, 0);
+
+    // Results: the whole table or nothing.
+    MsgResultadosCarrera res = Make<MsgResultadosCarrera>(MSG_RESULTADOS_CARRERA);
+    for (int i = 0; i < 4; ++i) {
+        res.segundos[i] = 10 + i;
+        res.puesto[i] = i + 1;
+        res.reaccion[i] = 150.0f + i;
+    }
+    std::memset(res.nombre[1], 'B', sizeof res.nombre[1]);
+    MiVPartida.e[1].nPuesto = 4;
+    MsgResultadosCarrera bad = res;
+    bad.puesto[3] = 5;  // no fifth place in a race of four
+    Hand(rec_info_velocidad, *host, bad);
+    EXPECT_EQ(MiVPartida.e[1].nPuesto, 4);
+    bad = res;
+    bad.reaccion[0] = std::nanf("");
+    Hand(rec_info_velocidad, *host, bad);
+    EXPECT_EQ(MiVPartida.e[1].nPuesto, 4);
+    Hand(rec_info_velocidad, *host, res);
+    EXPECT_EQ(MiVPartida.e[1].nPuesto, 2);
+    EXPECT_FLOAT_EQ(MiVPartida.e[1].fResultado, 110000.0f);
+    EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 151.0f);
+    EXPECT_EQ(std::strlen(MiVPartida.e[1].p[0].szNombre), sizeof res.nombre[1]);
+    // A finish message is the host's business.
+    g_iCntArrive = 0;
+    g_Carrera.iFase = FASE_CARRERA;
+    Hand(rec_info_velocidad, *host, Tiempo(0, 10, 0, 0, 100.0f));
+    EXPECT_EQ(g_iCntArrive, 0);
+}
+
+TEST_F(RaceNet, TheGameHostsAHundredAClientPeerFinishesItAndBothHaveTheResults) {
+    Network(true, 1);
+    CNetSession& peer = *clients[0];
+    peer.m_pfnReceive = Keep;
+    NewGame(0, 0, 1, 4);
+    // The peer arrives early at every barrier and, once the race is set up,
+    // signals its steps at once (a step before the host's phase step is
+    // kept); its finish before the gun is not taken.
+    ArrivalsAhead(peer, 1);
+    ASSERT_TRUE(Init());
+    ASSERT_EQ(g_pfnLoop, Loopvelocidad_server);
+    From(peer, Senal(51));
+    From(peer, Senal(53));
+    From(peer, Tiempo(1, 9, 0, 0, 120.0f));
+    PumpAll();
+    const Received* prep = PeerGot(MSG_PREPARA_CARRERA);
+    ASSERT_TRUE(prep);
+    ASSERT_EQ(prep->bytes.size(), sizeof(MsgPreparaCarrera));
+    int32_t count;
+    std::memcpy(&count, prep->bytes.data() + offsetof(MsgPreparaCarrera, competidores), 4);
+    EXPECT_EQ(count, 4);
+    ASSERT_TRUE(PeerGot(MSG_SALIDA));
+
+    bool sent = false, seenGun = false;
+    int statesSeen = 0;
+    m_after = [&] {
+        PumpAll();
+        if (g_Carrera.iFase == FASE_CARRERA && !seenGun) {
+            seenGun = true;
+            EXPECT_EQ(g_Carrera.abLlegado[1], 0) << "a finish before the gun";
+        }
+        if (seenGun && !sent) {
+            sent = true;
+            From(peer, Tiempo(2, 9, 0, 0, 120.0f));  // not the peer's runner
+            From(peer, Tiempo(1, 9, 87, 12, 163.0f));
+            From(peer, Tiempo(1, 8, 0, 0, 100.0f));  // a repeat
+        }
+    };
+    const racetest::Outcome o = Run(4000, racetest::Perfect);
+    EXPECT_TRUE(o.ended) << o.ticks;
+    for (const Received& r : g_peerGot) statesSeen += r.bytes[0] == MSG_ESTADO_TODOS;
+    EXPECT_GT(statesSeen, 20);
+    EXPECT_TRUE(seenGun);
+    EXPECT_EQ(g_iCntArrive, 4);
+    EXPECT_NEAR(MiVPartida.e[1].fResultado, 9871.2f, 0.01f) << "booked in ms: 9.87 s and 1.2 tenths of a ms";
+    EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 163.0f);
+    int places = 0;
+    for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
+    EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
+    // The peer got the race-over message and the results it will take.
+    ASSERT_TRUE(PeerGot(MSG_FIN_CARRERA));
+    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
+    ASSERT_TRUE(res);
+    MsgResultadosCarrera m;
+    std::memcpy(&m, res->bytes.data(), sizeof m);
+    EXPECT_EQ(m.segundos[1], 9);
+    EXPECT_EQ(m.centesimas[1], 87);
+    EXPECT_EQ(m.milesimas[1], 12);
+    EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
+    EXPECT_FLOAT_EQ(m.reaccion[1], 163.0f);
+    EXPECT_EQ(g_bFinCarreraRed, 0);
+}
+
+TEST_F(RaceNet, AnEscapeSendsTheAbortOnceAndALostClientEndsTheRace) {
+    Network(true, 1);
+    CNetSession& peer = *clients[0];
+    peer.m_pfnReceive = Keep;
+    NewGame(3, 1, 1, 3);
+    ArrivalsAhead(peer, 1);
+    From(peer, MatchHeader{MSG_LLEGADA, 0, 1 << 8 | 0xFF});  // the abort's barrier
+    ASSERT_TRUE(Init());
+    m_after = [&] { PumpAll(); };
+    const racetest::Outcome o = Run(200, [](int tick) { return tick == 40 ? racetest::Keys{1} : racetest::Keys{}; });
+    EXPECT_TRUE(o.ended);
+    EXPECT_EQ(juego_abortado, 1);
+    int aborts = 0;
+    for (const Received& r : g_peerGot) aborts += r.bytes[0] == MSG_ABORTA_CARRERA;
+    EXPECT_EQ(aborts, 1);
+    EXPECT_EQ(g_bSalirPrueba, 1) << "nothing booked";
+
+    // A second race of the match: the peer is cut off mid-race.
+    Finish();
+    juego_abortado = 0;
+    g_peerGot.clear();
+    NewGame(3, 1, 1, 3);
+    ArrivalsAhead(peer, 2);
+    ASSERT_TRUE(Init());
+    EXPECT_EQ(g_bFinCarreraRed, 0);
+    ASSERT_TRUE(Tick({}));
+    peer.CloseSession();
+    m_after = [&] { PumpAll(); };
+    const racetest::Outcome lost = Run(400);
+    EXPECT_TRUE(lost.ended) << "the host left the race on its own";
+    EXPECT_EQ(juego_abortado, 1);
+}
+
+}  // namespace
