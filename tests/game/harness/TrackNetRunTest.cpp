@@ -1,0 +1,135 @@
+// Network races in the real game: two copies of the harness program, each in
+// its own folder with its own script, host and client on 127.0.0.1 through
+// the test launcher's network path, under the test X server in test mode.
+// A press before the gun only keeps a runner's speed at 0 over the network,
+// so the scripts mash from the start.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/game/harness/RunTestSupport.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/TestKit.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using runtest::At;
+using testsupport::GameProcess;
+
+void PrepareFolder(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n"));
+    testsupport::WriteFile("setup.ini",
+                           std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\nCONTROL=1\r\n"));
+    testsupport::WriteFile("script.txt", script);
+}
+
+// Enter in the launcher, then `ticks` of the running keys in turn (V, the
+// jump, every `jump` ticks when non-zero), then Enter through whatever
+// screens follow the race.
+std::string Script(int ticks, int jump) {
+    std::string s = "- x5\nkeys=RETURN\n";
+    for (int t = 0; t < ticks; ++t) s += std::string("keys=") + (t % 2 ? "B" : "C") + (jump && t % jump == 0 ? ",V" : "") + "\n";
+    for (int i = 0; i < 200; ++i) s += "- x4\nkeys=RETURN\n";
+    return s;
+}
+
+class TrackNetRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port = 21000 + static_cast<int>(getpid() % 20000);
+        for (const char* side : {"host", "client"}) mkdir((dir.Path() + "/" + side).c_str(), 0755);
+    }
+    std::unique_ptr<GameProcess> Side(const char* side, const std::string& script, const std::string& start,
+                                      int peerTimeoutMs = 20000) {
+        const std::string folder = dir.Path() + "/" + side;
+        if (chdir(folder.c_str()) != 0) return nullptr;
+        PrepareFolder(script);
+        mkdir((folder + "/lock").c_str(), 0700);
+        auto p = std::make_unique<GameProcess>(
+            VELMORA_HARNESS_BIN,
+            std::vector<std::string>{"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
+            folder + "/lock",
+            std::vector<std::string>{"VELMORA_TEST_START=" + start,
+                                     std::string("VELMORA_TEST_NET=") + (side[0] == 'h' ? "host" : "join"),
+                                     "VELMORA_NET_PORT=" + std::to_string(port), "VELMORA_NET_SEARCH=127.0.0.1",
+                                     "VELMORA_NET_WAIT_MS=60000",
+                                     "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerTimeoutMs),
+                                     "VELMORA_TEST_DRAW_EVERY=4"});
+        if (chdir(dir.Path().c_str()) != 0) return nullptr;
+        return p;
+    }
+    // Reads both logs in turn (neither pipe fills) until both hold the line.
+    static bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        bool ra = false, rb = false;
+        while (!(ra && rb) && std::chrono::steady_clock::now() < end) {
+            ra = ra || a.WaitFor(line, 1);
+            rb = rb || b.WaitFor(line, 1);
+        }
+        return ra && rb;
+    }
+    std::string Block(const char* side) const { return runtest::Read(dir.Path() + "/" + side + "/testblock.sav"); }
+
+    testsupport::ScopedTempDir dir;
+    int port = 0;
+};
+
+// Both blocks hold the same places, times and reactions for every slot.
+void ExpectSameBooking(const std::string& host, const std::string& client, int runners) {
+    ASSERT_EQ(host.size(), 28332u);
+    ASSERT_EQ(client.size(), 28332u);
+    for (int i = 0; i < runners; ++i) {
+        EXPECT_EQ(At<int32_t>(host, runtest::Puesto(i)), At<int32_t>(client, runtest::Puesto(i))) << i;
+        EXPECT_FLOAT_EQ(At<float>(host, runtest::Resultado(i)), At<float>(client, runtest::Resultado(i))) << i;
+        EXPECT_GT(At<float>(host, runtest::Resultado(i)), 5000.0f) << i;
+        const size_t reaccion = runtest::Country(i) + 36;
+        EXPECT_FLOAT_EQ(At<float>(host, reaccion), At<float>(client, reaccion)) << i;
+        if (i >= 2) {  // the mashers react in the gun's tick
+            EXPECT_GT(At<float>(host, reaccion), 0.0f) << i;
+        }
+    }
+}
+
+TEST_F(TrackNetRun, HostAndClientRunAHundredAndBookTheSamePlacesAndTimes) {
+    auto host = Side("host", Script(1500, 0), "0,3,1,0");
+    auto client = Side("client", Script(1500, 0), "0,3,1,0");
+    ASSERT_TRUE(host && client);
+    ASSERT_TRUE(BothReach(*host, *client, "TestLauncher: back from event 0", 600)) << host->Log() << client->Log();
+    for (GameProcess* p : {host.get(), client.get()})
+        EXPECT_TRUE(testsupport::InOrder(p->Log(), {"screen: Initvelocidad", "race: network", "race: gun",
+                                                    "TestLauncher: back from event 0"}))
+            << p->Log();
+    EXPECT_NE(host->Log().find("race: slot 1 finished over the network"), std::string::npos) << host->Log();
+    ExpectSameBooking(Block("host"), Block("client"), 8);
+    for (GameProcess* p : {host.get(), client.get()}) {
+        p->Signal(SIGTERM);
+        p->Wait(60);
+    }
+}
+
+TEST_F(TrackNetRun, AHurdleTheClientKnocksFallsOnTheHostAndTheHostLeavesWhenTheClientDies) {
+    auto host = Side("host", Script(1500, 0), "3,3,1,0", 5000);
+    auto client = Side("client", Script(1500, 20), "3,3,1,0", 5000);
+    ASSERT_TRUE(host && client);
+    ASSERT_TRUE(BothReach(*host, *client, "race: gun", 400)) << host->Log() << client->Log();
+    ASSERT_TRUE(host->WaitFor("knocked by slot 1 over the network", 120)) << host->Log() << client->Log();
+    client->Signal(SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host->WaitFor("TestLauncher: back from event 3", 120)) << host->Log();
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5 + 10));
+    host->Signal(SIGTERM);
+    host->Wait(60);
+}
+
+}  // namespace
