@@ -1,8 +1,8 @@
 // The races in the real game: the harness's test launcher starts the real
 // race Inits through the game's launcher on the sample data kit under the
-// test X server, in test mode with input scripts. A run is the same every
-// time, so a first run finds the drawn frame of the gun and the second
-// mashes the running keys from the frame after it.
+// test X server, in test mode with input scripts (one pass in four drawn)
+// that idle until the gun is logged and mash the running keys from the next
+// tick.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -43,15 +43,7 @@ std::unique_ptr<GameProcess> Start(const std::string& lock, const std::string& s
     return std::make_unique<GameProcess>(
         VELMORA_HARNESS_BIN,
         std::vector<std::string>{"--harness", "launcher", "--test-mode", "--input-script", "script.txt"}, lock,
-        std::vector<std::string>{"VELMORA_TEST_START=" + start});
-}
-
-// "race: gun after N drawn frames": N, or -1.
-int GunFrame(const std::string& log) {
-    const size_t at = log.find("race: gun after ");
-    int frame = -1;
-    if (at != std::string::npos) std::sscanf(log.c_str() + at, "race: gun after %d", &frame);
-    return frame;
+        std::vector<std::string>{"VELMORA_TEST_START=" + start, "VELMORA_TEST_DRAW_EVERY=4"});
 }
 
 // Lines of a script that play `ticks` ticks of the keys `line(t)` gives.
@@ -64,31 +56,11 @@ std::string Ticks(int ticks, Line line) {
 
 class TrackRun : public ::testing::Test {
 protected:
-    // Runs `prefix` and waits for the gun; the drawn frame of the gun.
-    int FindGun(const std::string& start, const std::string& prefix) {
-        PrepareFolder(prefix);
-        auto game = Start(dir.Path() + "/lock-gun", start);
-        const bool gun = game->WaitFor("race: gun after", 300);
-        game->Signal(SIGTERM);
-        game->Wait(60);
-        EXPECT_TRUE(gun) << game->Log();
-        return GunFrame(game->Log());
-    }
-    // Runs `prefix` up to the gun, then `race` (ticks after it), then the
-    // keys that leave whatever follows the race, and waits for the end.
-    std::unique_ptr<GameProcess> Race(const std::string& start, const std::string& prefix, const std::string& race,
-                                      int gun) {
-        // The prefix's lines up to the gun, then idle to it.
-        std::string script;
-        int ticks = 0;
-        for (size_t at = 0; at < prefix.size() && ticks <= gun;) {
-            const size_t end = prefix.find('\n', at);
-            script += prefix.substr(at, end - at) + "\n";
-            at = end + 1;
-            ++ticks;
-        }
-        if (ticks <= gun) script += "- x" + std::to_string(gun + 1 - ticks) + "\n";
-        script += race;
+    // Runs `prefix`, idles until the gun is logged, then plays `race` (ticks
+    // after the gun), then the keys that leave whatever follows the race,
+    // and waits for the end.
+    std::unique_ptr<GameProcess> Race(const std::string& start, const std::string& prefix, const std::string& race) {
+        std::string script = prefix + "wait=race: gun after\n" + race;
         for (int i = 0; i < 6; ++i) script += "- x20\nkeys=RETURN\n- x20\nkeys=ESCAPE\n";
         PrepareFolder(script);
         auto game = Start(dir.Path() + "/lock", start);
@@ -120,12 +92,8 @@ TEST_F(TrackRun, AHundredAgainstSevenBeatsTheRecordAndIsBookedSavedAndReplayable
         const float v = 15000.0f;
         std::memcpy(&records[4 * i], &v, 4);
     }
-    const std::string prefix = PresentationCut() + Idle(1200);
     testsupport::WriteFile("record.dat", records);
-    const int gun = FindGun("0,0,1,0", prefix);
-    ASSERT_GT(gun, 5);
-    testsupport::WriteFile("record.dat", records);
-    auto game = Race("0,0,1,0", prefix, Ticks(450, Mash), gun);
+    auto game = Race("0,0,1,0", PresentationCut(), Ticks(450, Mash));
     EXPECT_TRUE(InOrder(game->Log(), {"screen: Initvelocidad", "race: gun", "screen: Initfinales", "screen: Initpodium",
                                       "screen: Init_ResCarreras", "TestLauncher: back from event 0 places 1"}))
         << game->Log();
@@ -147,13 +115,9 @@ TEST_F(TrackRun, AHundredAgainstSevenBeatsTheRecordAndIsBookedSavedAndReplayable
 }
 
 TEST_F(TrackRun, AnEarlyJumpKnocksAWomensHurdleAndTheRaceIsBooked) {
-    const std::string prefix = Idle(5) + "keys=RETURN\n" + Idle(1200);
-    const int gun = FindGun("3,0,0,1", prefix);
-    ASSERT_GT(gun, 5);
     // The jump key from the first ticks: every take-off too early.
-    auto game = Race("3,0,0,1", prefix,
-                     Ticks(600, [](int t) { return Mash(t) + (t % 20 == 10 ? ",V" : "") + (t % 15 == 7 ? ",INSERT" : ""); }),
-                     gun);
+    auto game = Race("3,0,0,1", Idle(5) + "keys=RETURN\n",
+                     Ticks(600, [](int t) { return Mash(t) + (t % 20 == 10 ? ",V" : "") + (t % 15 == 7 ? ",INSERT" : ""); }));
     EXPECT_TRUE(InOrder(game->Log(), {"screen: Initvallas", "race: gun", "knocked by slot 0", "screen: Init_ResCarreras",
                                       "TestLauncher: back from event 3 places 1"}))
         << game->Log();
@@ -163,11 +127,8 @@ TEST_F(TrackRun, AnEarlyJumpKnocksAWomensHurdleAndTheRaceIsBooked) {
 }
 
 TEST_F(TrackRun, TwoPlayersRunAHundredOnASplitScreen) {
-    const std::string prefix = PresentationCut() + Idle(1200);
-    const int gun = FindGun("0,0,1,0,1", prefix);
-    ASSERT_GT(gun, 5);
-    auto game = Race("0,0,1,0,1", prefix,
-                     Ticks(450, [](int t) { return Mash(t) + (t % 3 ? "" : t % 2 ? ",NUMPAD6" : ",NUMPAD4"); }), gun);
+    auto game = Race("0,0,1,0,1", PresentationCut(),
+                     Ticks(450, [](int t) { return Mash(t) + (t % 3 ? "" : t % 2 ? ",NUMPAD6" : ",NUMPAD4"); }));
     EXPECT_TRUE(InOrder(game->Log(), {"screen: Initvelocidad", "race: gun", "screen: Init_ResCarreras",
                                       "TestLauncher: back from event 0"}))
         << game->Log();
