@@ -3,12 +3,17 @@
 // the gauge: from free play the men's high jump (the bar raised with the
 // mouse and confirmed, Shift while the needle is in the green, Ctrl to
 // arch, three attempts, the results and back), the women's pole vault for
-// one attempt, then the high jump's tutorial, which the computer plays.
+// one attempt, then the high jump's tutorial, which the computer plays; and
+// a men's competition with a record replay that the replays screen plays.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -243,6 +248,139 @@ TEST(HeightsRun, HighJumpAndPoleVaultFromFreePlayThenTheTutorial) {
     }
     EXPECT_TRUE(ShowsBoard(board)) << Hex(board.Pixel(320, 240));
     EXPECT_GT(BarRow(vaultBar, 320), 0) << "the pole vault's selection shows its bar: " << Column(vaultBar, 320);
+}
+
+// A men's high jump competition through the harness's test launcher with
+// the keys: the first jump clears 2.40 above the record and every rival,
+// its replay opens at once and is left with the viewer's last button, two
+// runs without power; the finals, podium and results; then the replays
+// screen of the game plays the saved file with the viewer's bar.
+TEST(HeightsRun, ACompetitionRecordIsSavedAndTheReplaysScreenPlaysIt) {
+    testsupport::ScopedTempDir dir;
+    const std::string competition = dir.Path() + "/competition", replays = dir.Path() + "/replays";
+    for (const std::string& d : {competition, competition + "/lock", replays}) mkdir(d.c_str(), 0755);
+    std::string error;
+
+    ASSERT_EQ(chdir(competition.c_str()), 0);
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n")));
+    fixtures::IniWriter setup;
+    setup.Section("GLOBAL").Key("FIGURANTES", 1).Key("CONTROL", 1).Key("CORTINAS", 0).Key("SONIDO", 0);
+    ASSERT_TRUE(setup.Save("setup.ini"));
+    Script s;
+    s.Idle(5);
+    s.Line("keys=RETURN");  // the launcher starts the event
+    // The bar to the top (2.60), then 20 cm down; B confirms; C and B in
+    // turn over the power frames, V over the arch.
+    s.Idle(2);
+    for (int i = 0; i < 90; ++i) s.Line("keys=D");
+    for (int i = 0; i < 20; ++i) s.Line("keys=G");
+    s.Line("keys=B");
+    const int confirm = s.Now() - 1;
+    for (int f = 237; f <= 344; ++f) {
+        s.IdleTo(confirm + f);
+        s.Line(f % 2 ? "keys=C" : "keys=B");
+    }
+    for (int f = 358; f <= 375; ++f) {
+        s.IdleTo(confirm + f);
+        s.Line("keys=V");
+    }
+    s.IdleTo(confirm + 480);
+    s.Line("keys=C");  // the record: its replay plays at once
+    s.Idle(30);
+    s.Line("mouse=120,0,1");  // the viewer's cursor from 320 to 440: leave
+    s.Line("mouse=0,0,0");
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        s.Idle(4);
+        for (int i = 0; i < 3; ++i) s.Line("keys=B");  // the proposal, then no power
+        s.Idle(500);
+        s.Line("keys=C");
+    }
+    s.Idle(700);  // the win animation, then the finals
+    for (const char* key : {"ESCAPE", "ESCAPE", "RETURN", "ESCAPE", "ESCAPE"}) {
+        s.Line(std::string("keys=") + key);
+        s.Idle(60);
+    }
+    ASSERT_TRUE(testsupport::WriteFile("script.txt", s.Text()));
+    std::vector<uint8_t> file;
+    {
+        testsupport::GameProcess game(VELMORA_HARNESS_BIN,
+                                      {"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
+                                      competition + "/lock", {"VELMORA_TEST_START=7,0,1,0", "VELMORA_TEST_DRAW_EVERY=8"});
+        ASSERT_TRUE(game.Started());
+        ASSERT_EQ(game.Wait(600), 1) << game.Log();
+        EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Initaltura", "Initaltura: marks", "screen: Initfinales",
+                                                      "screen: Initpodium", "screen: Init_ResSaltos",
+                                                      "TestLauncher: back from event 7"}))
+            << game.Log();
+        EXPECT_EQ(game.Log().find("#!"), std::string::npos) << game.Log();
+        const std::vector<float> marks = Marks(game.Log(), "Initaltura");
+        ASSERT_EQ(marks.size(), 4u) << game.Log();
+        EXPECT_GT(marks[0], 2.38f) << "above the men's record";
+        EXPECT_EQ(marks[1], 0.0f);
+        EXPECT_EQ(marks[2], 0.0f);
+        file = testsupport::ReadFile("rep/rep00000.sav");
+        ASSERT_GT(file.size(), 28396u);
+        int32_t event = 0, frames = 0;
+        std::memcpy(&event, file.data() + 52, sizeof event);
+        std::memcpy(&frames, file.data() + 56, sizeof frames);
+        EXPECT_EQ(event, 7);
+        EXPECT_EQ(file.size(), 28396u + static_cast<size_t>(frames) * 36u);
+        EXPECT_FALSE(testsupport::FileExists("rep/rep00001.sav")) << "only the record jump led";
+    }
+
+    // The replays screen plays it: play (x 271), a screenshot of the
+    // viewer's bar, leave (x 455).
+    ASSERT_EQ(chdir(replays.c_str()), 0);
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
+    mkdir("rep", 0755);
+    ASSERT_TRUE(testsupport::WriteFile("rep/rep00000.sav", file));
+    std::filesystem::create_directory("screenshots");
+    testsupport::ScriptBuilder r;
+    r.Idle(5);
+    r.Key("RETURN");
+    r.Idle(5);
+    for (int i = 0; i < 7; ++i) r.Click(440, 251);  // the carousel to the replays
+    r.Click(328, 251);
+    r.ClickButton(578, 424);  // play the first
+    r.Idle(10);
+    r.Raw("mouse=-49,0");  // the viewer's cursor from 320 to 271: play
+    r.Raw("mouse=0,0,1");
+    r.Raw("mouse=0,0,0");
+    r.Idle(40);
+    r.Key("INSERT");
+    r.Raw("mouse=184,0");  // to 455: leave
+    r.Raw("mouse=0,0,1");
+    r.Raw("mouse=0,0,0");
+    r.Idle(10);
+    r.Home();
+    r.Key("ESCAPE");
+    r.Idle(5);
+    r.Key("ESCAPE");
+    r.Idle(5);
+    r.Key("RETURN");
+    r.Idle(10);
+    ASSERT_TRUE(testsupport::WriteFile("input.txt", r.Text()));
+    testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, replays,
+                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
+    ASSERT_TRUE(game.Started());
+    ASSERT_EQ(game.Wait(300), 1) << game.Log();
+    EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_Repeticiones", "screen: Initaltura",
+                                                  "screen: Init_Repeticiones", "screen: Init_MainMenu",
+                                                  "Q7App: shutdown"}))
+        << game.Log();
+    EXPECT_EQ(game.Log().find("#!"), std::string::npos) << game.Log();
+    EXPECT_EQ(game.Log().find("Initaltura: marks"), std::string::npos) << "a replay books nothing";
+    const std::vector<std::string> shots = Shots();
+    ASSERT_EQ(shots.size(), 1u);
+    const testsupport::Shot shot = ReadShot(shots[0]);
+    ASSERT_EQ(shot.width, 640);
+    const auto [w, h] = KitPictureSize("altura.dat", "moviola.bmp");
+    ASSERT_EQ(w, 400);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{8, 6}, {200, 10}, {300, 64}, {392, 66}})
+        EXPECT_TRUE(fieldrun::Near(shot.Pixel(140 + x, 408 + y), KitPixel("altura.dat", "moviola.bmp", x, y)))
+            << x << "," << y << " " << Hex(shot.Pixel(140 + x, 408 + y));
 }
 
 }  // namespace
