@@ -1,11 +1,13 @@
 #pragma once
-// What the field events' end-to-end runs read in their screenshots: the
-// shots in order, colours alike, the results board of an attempt.
+// What the field events' end-to-end runs share: the shots in order, colours
+// alike, the results board of an attempt, the replays screen's script and
+// the viewer's bar in a shot.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ScreenRun.h"
@@ -21,9 +23,9 @@ inline std::vector<std::string> Shots() {
 }
 
 // Colours alike within a few steps a channel.
-inline bool Near(uint32_t a, uint32_t b) {
+inline bool Near(uint32_t a, uint32_t b, int steps = 6) {
     for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > 6) return false;
+        if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > steps) return false;
     return true;
 }
 
@@ -37,6 +39,56 @@ inline bool ShowsBoard(const testsupport::Shot& shot) {
             if (Near(shot.Pixel(x, y), testsupport::KitPixel("marcador.dat", "rinter.bmp", 4 + dx, 4 + dy)))
                 return true;
     return false;
+}
+
+// The game from its intro to the replays screen: the first replay played
+// (the viewer's cursor from 320 to 271, play), a screenshot of the viewer,
+// left (to 455), and the game quit.
+inline std::string ReplaysScreenScript() {
+    testsupport::ScriptBuilder s;
+    s.Idle(5);
+    s.Key("RETURN");
+    s.Idle(5);
+    for (int i = 0; i < 7; ++i) s.Click(440, 251);  // the carousel to the replays
+    s.Click(328, 251);
+    s.ClickButton(578, 424);  // play the first
+    s.Idle(10);
+    s.Raw("mouse=-49,0");
+    s.Raw("mouse=0,0,1");
+    s.Raw("mouse=0,0,0");
+    s.Idle(40);
+    s.Key("INSERT");
+    s.Raw("mouse=184,0");
+    s.Raw("mouse=0,0,1");
+    s.Raw("mouse=0,0,0");
+    s.Idle(10);
+    s.Home();
+    s.Key("ESCAPE");
+    s.Idle(5);
+    s.Key("ESCAPE");
+    s.Idle(5);
+    s.Key("RETURN");
+    s.Idle(10);
+    return s.Text();
+}
+
+// The viewer's bar (the archive's 400 x 72 "moviola.bmp" at 140, 408) in a
+// shot; what differs is described in `why`.
+inline bool ShowsViewerBar(const testsupport::Shot& shot, const char* archive, std::string* why) {
+    const auto [w, h] = testsupport::KitPictureSize(archive, "moviola.bmp");
+    if (w != 400 || h != 72) {
+        *why = "moviola.bmp is " + std::to_string(w) + " x " + std::to_string(h);
+        return false;
+    }
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{8, 6}, {200, 10}, {300, 64}, {392, 66}}) {
+        const uint32_t want = testsupport::KitPixel(archive, "moviola.bmp", x, y);
+        if (!Near(shot.Pixel(140 + x, 408 + y), want, 8)) {
+            *why = std::to_string(x) + "," + std::to_string(y) + " " + testsupport::Hex(shot.Pixel(140 + x, 408 + y)) +
+                   " not " + testsupport::Hex(want);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace fieldrun

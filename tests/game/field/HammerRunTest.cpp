@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/field/FieldRunShots.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
 #include "tests/support/TestKit.h"
@@ -35,12 +36,6 @@ T At(const std::vector<uint8_t>& bytes, size_t offset) {
     T v{};
     if (offset + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + offset, sizeof v);
     return v;
-}
-
-bool Near(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8) return false;
-    return true;
 }
 
 // The three attempts as script lines. Each attempt's first tick, the turns
@@ -136,37 +131,13 @@ TEST(HammerRun, AWomensCompetitionSavesItsRecordReplayAndTheReplaysScreenPlaysIt
         ASSERT_TRUE(testsupport::WriteFile(replays + "/rep/rep00000.sav", file));
     }
 
-    // (2) The replays screen of the game plays it: play (x 271), a
-    // screenshot of the viewer's bar, leave (x 455).
+    // (2) The replays screen of the game plays it, with a screenshot of the
+    // viewer's bar.
     ASSERT_EQ(chdir(replays.c_str()), 0);
     ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
     ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
     std::filesystem::create_directory("screenshots");
-    testsupport::ScriptBuilder s;
-    s.Idle(5);
-    s.Key("RETURN");
-    s.Idle(5);
-    for (int i = 0; i < 7; ++i) s.Click(440, 251);  // the carousel to the replays
-    s.Click(328, 251);
-    s.ClickButton(578, 424);  // play the first
-    s.Idle(10);
-    s.Raw("mouse=-49,0");  // the viewer's cursor from 320 to 271: play
-    s.Raw("mouse=0,0,1");
-    s.Raw("mouse=0,0,0");
-    s.Idle(40);
-    s.Key("INSERT");
-    s.Raw("mouse=184,0");  // to 455: leave
-    s.Raw("mouse=0,0,1");
-    s.Raw("mouse=0,0,0");
-    s.Idle(10);
-    s.Home();
-    s.Key("ESCAPE");
-    s.Idle(5);
-    s.Key("ESCAPE");
-    s.Idle(5);
-    s.Key("RETURN");
-    s.Idle(10);
-    ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
+    ASSERT_TRUE(testsupport::WriteFile("input.txt", fieldrun::ReplaysScreenScript()));
     testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, replays,
                                   {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
@@ -177,18 +148,12 @@ TEST(HammerRun, AWomensCompetitionSavesItsRecordReplayAndTheReplaysScreenPlaysIt
         << game.Log();
     EXPECT_EQ(game.Log().find("#!"), std::string::npos) << game.Log();
     EXPECT_EQ(game.Log().find("Initmartillo: marks"), std::string::npos) << "a replay books nothing";
-    std::vector<std::string> shots;
-    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) shots.push_back(entry.path());
+    const std::vector<std::string> shots = fieldrun::Shots();
     ASSERT_EQ(shots.size(), 1u);
     const testsupport::Shot shot = testsupport::ReadShot(shots[0]);
     ASSERT_EQ(shot.width, 640);
-    const auto [w, h] = testsupport::KitPictureSize("martillo.dat", "moviola.bmp");
-    ASSERT_EQ(w, 400);
-    ASSERT_EQ(h, 72);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{8, 6}, {200, 10}, {300, 64}, {392, 66}})
-        EXPECT_TRUE(Near(shot.Pixel(140 + x, 408 + y), testsupport::KitPixel("martillo.dat", "moviola.bmp", x, y)))
-            << x << "," << y << " " << testsupport::Hex(shot.Pixel(140 + x, 408 + y)) << " "
-            << testsupport::Hex(testsupport::KitPixel("martillo.dat", "moviola.bmp", x, y));
+    std::string why;
+    EXPECT_TRUE(fieldrun::ShowsViewerBar(shot, "martillo.dat", &why)) << why;
 }
 
 }  // namespace

@@ -329,39 +329,14 @@ TEST(HeightsRun, ACompetitionRecordIsSavedAndTheReplaysScreenPlaysIt) {
         EXPECT_FALSE(testsupport::FileExists("rep/rep00001.sav")) << "only the record jump led";
     }
 
-    // The replays screen plays it: play (x 271), a screenshot of the
-    // viewer's bar, leave (x 455).
+    // The replays screen plays it, with a screenshot of the viewer's bar.
     ASSERT_EQ(chdir(replays.c_str()), 0);
     ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
     ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
     mkdir("rep", 0755);
     ASSERT_TRUE(testsupport::WriteFile("rep/rep00000.sav", file));
     std::filesystem::create_directory("screenshots");
-    testsupport::ScriptBuilder r;
-    r.Idle(5);
-    r.Key("RETURN");
-    r.Idle(5);
-    for (int i = 0; i < 7; ++i) r.Click(440, 251);  // the carousel to the replays
-    r.Click(328, 251);
-    r.ClickButton(578, 424);  // play the first
-    r.Idle(10);
-    r.Raw("mouse=-49,0");  // the viewer's cursor from 320 to 271: play
-    r.Raw("mouse=0,0,1");
-    r.Raw("mouse=0,0,0");
-    r.Idle(40);
-    r.Key("INSERT");
-    r.Raw("mouse=184,0");  // to 455: leave
-    r.Raw("mouse=0,0,1");
-    r.Raw("mouse=0,0,0");
-    r.Idle(10);
-    r.Home();
-    r.Key("ESCAPE");
-    r.Idle(5);
-    r.Key("ESCAPE");
-    r.Idle(5);
-    r.Key("RETURN");
-    r.Idle(10);
-    ASSERT_TRUE(testsupport::WriteFile("input.txt", r.Text()));
+    ASSERT_TRUE(testsupport::WriteFile("input.txt", fieldrun::ReplaysScreenScript()));
     testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, replays,
                                   {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
@@ -376,11 +351,8 @@ TEST(HeightsRun, ACompetitionRecordIsSavedAndTheReplaysScreenPlaysIt) {
     ASSERT_EQ(shots.size(), 1u);
     const testsupport::Shot shot = ReadShot(shots[0]);
     ASSERT_EQ(shot.width, 640);
-    const auto [w, h] = KitPictureSize("altura.dat", "moviola.bmp");
-    ASSERT_EQ(w, 400);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{8, 6}, {200, 10}, {300, 64}, {392, 66}})
-        EXPECT_TRUE(fieldrun::Near(shot.Pixel(140 + x, 408 + y), KitPixel("altura.dat", "moviola.bmp", x, y)))
-            << x << "," << y << " " << Hex(shot.Pixel(140 + x, 408 + y));
+    std::string why;
+    EXPECT_TRUE(fieldrun::ShowsViewerBar(shot, "altura.dat", &why)) << why;
 }
 
 }  // namespace
