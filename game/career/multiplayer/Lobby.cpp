@@ -185,11 +185,23 @@ bool Leave(PFNINIT next) {
 }  // namespace
 
 // The client's event marks show the host's choices.
-void ShowMarks() {
+static void ShowMarks() {
     Lobby* l = g_pLobby;
     if (!l || l->failed || Host()) return;
     for (int r = 0; r < kFilasPruebas; ++r)
         if (l->event[r]) l->event[r]->SetState(g_aPruebasElegidas[r] ? BOTON_HIGHLIGHTED : BOTON_IDLE);
+}
+
+// The start closes an open help box or options popup as Escape would: the
+// lobby's Loop then takes the player to the runner.
+static void CloseBoxes() {
+    if (g_pfnLoop == Loop_MConfiguracion) {
+        End_MConfiguracion();
+        g_pfnLoop = Loop_MultiMenu;
+    } else if (g_pfnLoop == Loop_MultiMenuHelp) {
+        End_MultiMenuHelp();
+        g_pfnLoop = Loop_MultiMenu;
+    }
 }
 
 bool Init_MultiMenu() {
@@ -210,6 +222,7 @@ bool Init_MultiMenu() {
         l->swis11.Load("swis11.bmp", &archive, kOrderAccents, 0);
     }
     g_pfnLobbyMarks = ShowMarks;
+    g_pfnLobbyCloseBoxes = CloseBoxes;
     if (fresh) {
         if (!Connect()) {
             GCloseMenu();
@@ -250,6 +263,13 @@ bool Loop_MultiMenu() {
     if (Host() && Lobby_TakeStateRequest() && !stateSent) SendEstado();
     // 2.
     GUpdateMenu();
+    // 10 (first: once the start is taken nothing else of the lobby runs).
+    if (g_bEmpezarRed) {
+        SetTickRate(24);
+        g_iTipoCompeticion = 1;
+        juego_abortado = 0;
+        return Leave(Init_MultiRun);
+    }
     const int local = Local();
     if (local >= 0 && local < kSlotsRed) g_pRed->m_aPlayers[local].szName[kNombreRedMax] = '\0';
     // 3. Own country.
@@ -285,13 +305,7 @@ bool Loop_MultiMenu() {
         const uint32_t seed = static_cast<uint32_t>(platform::Rand()) << 16 ^ static_cast<uint32_t>(platform::Rand());
         SendSimple(LOBBY_EMPIEZA, seed);
         Lobby_TakeStart(seed);
-    }
-    // 10.
-    if (g_bEmpezarRed) {
-        SetTickRate(24);
-        g_iTipoCompeticion = 1;
-        juego_abortado = 0;
-        return Leave(Init_MultiRun);
+        return true;  // step 10 next tick
     }
     // 11, 12.
     if (!g_pRed || !g_pRed->m_bInSession) return Leave(Init_SelectPlayers);
@@ -320,6 +334,7 @@ void End_MultiMenu() {
     }
     g_bAyudaRed = g_bOpcionesRed = 0;
     g_pfnLobbyMarks = nullptr;
+    g_pfnLobbyCloseBoxes = nullptr;
     if (g_bEmpezarRed) return;  // the series keeps the session
     g_iParticipantes = g_iParticipantesRed;
     if (g_pRed) {
@@ -331,15 +346,7 @@ void End_MultiMenu() {
 }
 
 bool Init_MultiMenuHelp() { return Screen_OpenHelp("Init_MultiMenuHelp", kArchive, Loop_MultiMenuHelp); }
-// The host's start closes the box as Escape would.
-bool Loop_MultiMenuHelp() {
-    if (g_bEmpezarRed) {
-        End_MultiMenuHelp();
-        g_pfnLoop = Loop_MultiMenu;
-        return true;
-    }
-    return HelpBox_Loop(End_MultiMenuHelp, Loop_MultiMenu);
-}
+bool Loop_MultiMenuHelp() { return HelpBox_Loop(End_MultiMenuHelp, Loop_MultiMenu); }
 void End_MultiMenuHelp() {
     g_bAyudaRed = 0;
     HelpBox_End();

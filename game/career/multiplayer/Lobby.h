@@ -26,6 +26,8 @@ void rec_info_multi(void* message, uint32_t size, uint32_t from, uint32_t to);
 void refresca_multi();
 // The lobby screen's marks, called by refresca_multi while it is up.
 extern void (*g_pfnLobbyMarks)();
+// Closes the lobby's help box or the options popup when the start arrives.
+extern void (*g_pfnLobbyCloseBoxes)();
 // Players into the block: country records 0 .. n-1 by slot, at least 4.
 void pon_equipamiento_red();
 

@@ -24,6 +24,7 @@ int g_bAyudaRed = 0;
 int g_bOpcionesRed = 0;
 int g_iParticipantesRed = 8;
 void (*g_pfnLobbyMarks)() = nullptr;
+void (*g_pfnLobbyCloseBoxes)() = nullptr;
 
 namespace {
 
@@ -245,4 +246,5 @@ void Lobby_TakeStart(uint32_t seed) {
     for (size_t i = 0; i < sizeof MiVPartida; ++i) sum = sum * 31 + bytes[i];
     Q7_Log("MultiMenu: start, seed %u, players %d, block %08x\n", seed, NumPlayers(), sum);
     pon_rec_info_menus();
+    if (g_pfnLobbyCloseBoxes) g_pfnLobbyCloseBoxes();
 }

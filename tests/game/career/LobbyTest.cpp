@@ -245,6 +245,7 @@ TEST_F(LobbyTest, AClientTakesTheHostsStateAndStart) {
     EXPECT_EQ(g_iParticipantes, 4) << "three players, at least four competitors";
     EXPECT_STREQ(MiVPartida.e[1].p[13].szNombre, "ME");
     EXPECT_EQ(MiVPartida.e[1].p[0].nPais, 10);
+    EXPECT_EQ(game.m_bInSession, 1) << "the series keeps the session";
 }
 
 TEST_F(LobbyTest, ARunningGameIsNotFoundAndTurnsNewcomersAway) {
