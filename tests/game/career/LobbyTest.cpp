@@ -262,6 +262,32 @@ TEST_F(LobbyTest, ARunningGameIsNotFoundAndTurnsNewcomersAway) {
     EXPECT_EQ(late->m_iNumSessions, 1) << "a new session is found again";
 }
 
+// Leaving the lobby after the help box or the options popup was opened
+// closes the session all the same, clears the network flag, the venue and
+// gives back the competitor count; only the start keeps the session.
+TEST_F(LobbyTest, LeavingClosesTheSessionUnlessTheSeriesStarts) {
+    CNetSession& game = Host("game");
+    Join("ana");
+    Play(game);
+    g_iParticipantesRed = 6;
+    g_iParticipantes = 8;
+    g_bRed = 1;
+    g_iModoEstadio = 1;
+    g_bAyudaRed = g_bOpcionesRed = 1;
+    End_MultiMenu();
+    EXPECT_EQ(game.m_bInSession, 0);
+    EXPECT_EQ(g_bRed, 0);
+    EXPECT_EQ(g_iModoEstadio, 0);
+    EXPECT_EQ(g_iParticipantes, 6);
+
+    ASSERT_TRUE(game.CreateSession("VELMORA", 8, 0));
+    g_bRed = 1;
+    g_bEmpezarRed = 1;
+    End_MultiMenu();
+    EXPECT_EQ(game.m_bInSession, 1) << "the series keeps it";
+    EXPECT_EQ(g_bRed, 1);
+}
+
 TEST_F(LobbyTest, TheRunnerEndsTheSeriesWhenAPlayerLeaves) {
     CNetSession& game = Host("game");
     CNetSession& ana = Join("ana");
