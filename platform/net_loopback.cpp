@@ -11,6 +11,7 @@ class LoopbackEndpoint;
 
 struct LoopbackHub::State {
     std::vector<LoopbackEndpoint*> endpoints;  // creation order
+    bool dropUnreliable = false;
     LoopbackEndpoint* Find(const std::string& name);
 };
 
@@ -63,9 +64,10 @@ public:
         return true;
     }
 
-    bool Send(NetPeer peer, const void* data, size_t size, bool) override {
+    bool Send(NetPeer peer, const void* data, size_t size, bool reliable) override {
         auto it = m_links.find(peer);
         if (it == m_links.end()) return false;
+        if (!reliable && m_hub->dropUnreliable) return true;
         it->second.endpoint->Queue(NetEvent::Received, it->second.peer, data, size);
         return true;
     }
@@ -123,6 +125,8 @@ LoopbackEndpoint* LoopbackHub::State::Find(const std::string& name) {
 
 LoopbackHub::LoopbackHub() : m_state(std::make_shared<State>()) {}
 LoopbackHub::~LoopbackHub() = default;
+
+void LoopbackHub::DropUnreliable(bool drop) { m_state->dropUnreliable = drop; }
 
 std::unique_ptr<NetTransport> LoopbackHub::CreateTransport(const std::string& name) {
     return std::make_unique<LoopbackEndpoint>(m_state, name);

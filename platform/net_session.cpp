@@ -160,6 +160,7 @@ bool NetPlayerSession::TakeInbound(uint32_t* from, uint32_t* to, std::vector<uin
     *from = in.from;
     *to = in.to;
     data->swap(in.data);
+    m_lastGuaranteed = in.guaranteed;
     m_inbox.pop_front();
     return true;
 }
@@ -208,7 +209,7 @@ void NetPlayerSession::OnHostPacket(NetPeer peer, const std::vector<uint8_t>& p)
     if (size > kNetMaxMessage) return;
     uint32_t from = it->second.id, to = GetU32(p.data() + 6);
     if (to == m_localId) {
-        m_inbox.push_back({from, to, std::vector<uint8_t>(p.begin() + kDataHeader, p.end())});
+        m_inbox.push_back({from, to, std::vector<uint8_t>(p.begin() + kDataHeader, p.end()), p[1] != 0});
         return;
     }
     NetPeer target = PeerOfPlayer(to);
@@ -241,7 +242,7 @@ void NetPlayerSession::OnClientPacket(const std::vector<uint8_t>& p) {
         m_hostId = GetU32(p.data() + 5);
     } else if (p[0] == kData && p.size() >= kDataHeader && p.size() - kDataHeader <= kNetMaxMessage) {
         m_inbox.push_back({GetU32(p.data() + 2), GetU32(p.data() + 6),
-                           std::vector<uint8_t>(p.begin() + kDataHeader, p.end())});
+                           std::vector<uint8_t>(p.begin() + kDataHeader, p.end()), p[1] != 0});
     }
 }
 
@@ -252,7 +253,7 @@ void NetPlayerSession::PushSystem(uint32_t type, uint32_t player, uint32_t flags
     m.flags = flags;
     CopyName(m.name, name, 64);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&m);
-    m_inbox.push_back({kNetSystemId, m_localId, std::vector<uint8_t>(bytes, bytes + sizeof m)});
+    m_inbox.push_back({kNetSystemId, m_localId, std::vector<uint8_t>(bytes, bytes + sizeof m), true});
 }
 
 bool NetPlayerSession::SendData(NetPeer peer, uint32_t from, uint32_t to, const void* data, size_t size,

@@ -77,6 +77,9 @@ public:
     // and no earlier call of the pass found the transport empty, so a pass
     // asks the transport for more at most once after its last event.
     bool Receive(uint32_t* from, uint32_t* to, std::vector<uint8_t>* data, bool* drained);
+    // Whether the message Receive gave last was sent guaranteed (a host
+    // relays it with the same delivery).
+    bool LastGuaranteed() const { return m_lastGuaranteed; }
 
 private:
     struct Remote {
@@ -86,6 +89,7 @@ private:
     struct Inbound {
         uint32_t from, to;
         std::vector<uint8_t> data;
+        bool guaranteed;
     };
 
     // Takes in up to kNetEventsPerPump transport events: one poll of the
@@ -108,6 +112,7 @@ private:
     char m_name[64] = {};
     uint32_t m_flags = 0, m_maxPlayers = 0;
     bool m_host = false, m_inSession = false, m_joinable = true;
+    bool m_lastGuaranteed = true;
     uint32_t m_localId = 0, m_hostId = 0, m_nextId = 1;
     NetPeer m_hostPeer = 0;
     std::map<NetPeer, Remote> m_remotes;  // host: the clients that have a player

@@ -85,6 +85,8 @@ public:
     LoopbackHub();
     ~LoopbackHub();
     std::unique_ptr<NetTransport> CreateTransport(const std::string& name);
+    // Loses every unreliable packet sent from now on (a lossy network).
+    void DropUnreliable(bool drop);
     struct State;
 
 private:

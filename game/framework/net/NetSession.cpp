@@ -220,7 +220,7 @@ void CNetSession::OnTableMessage(const std::vector<uint8_t>& m, uint32_t from) {
 }
 
 // On the host a client's broadcast (origin -1) takes the sender's slot as
-// origin and goes on to every other client; any other origin but 0 from a
+// origin and goes on to every other client (guaranteed if it came so); any other origin but 0 from a
 // client is forged and dropped. Only the host stamps a slot: a client drops
 // a message another client sent it directly with an origin other than 0.
 void CNetSession::OnGameMessage(std::vector<uint8_t>& m, uint32_t from, uint32_t to) {
@@ -231,9 +231,12 @@ void CNetSession::OnGameMessage(std::vector<uint8_t>& m, uint32_t from, uint32_t
         int16_t origin = OriginOf(m);
         if (sender < 1 || (origin != -1 && origin != 0)) return;
         if (origin == -1) {
+            // Relayed with the delivery it came with: a barrier arrival, an
+            // abort or a signal must not vanish on the way to a third player.
+            const bool guaranteed = m_pSession->LastGuaranteed();
             SetOrigin(m.data(), static_cast<int16_t>(sender));
             for (int slot = 1; slot < m_iNumPlayers; ++slot)
-                if (slot != sender) m_pSession->Send(m_aPlayers[slot].id, m.data(), size, false);
+                if (slot != sender) m_pSession->Send(m_aPlayers[slot].id, m.data(), size, guaranteed);
         }
     }
     if (size == 8 && BarrierIndex(TypeOf(m)) >= 0) {

@@ -169,6 +169,24 @@ TEST_F(NetSessionTest, ClientBroadcastIsRelayedWithTheSendersSlot) {
     EXPECT_EQ(DeliveriesTo(sender, 7), 0);
 }
 
+TEST_F(NetSessionTest, AGuaranteedBroadcastStaysGuaranteedThroughTheHostOnALossyNetwork) {
+    StartHost();
+    Join("ana");
+    CNetSession& sender = Join("bruno");
+    Join("carla");
+    hub.DropUnreliable(true);
+    g_deliveries.clear();
+    uint8_t lost[40] = {8};
+    EXPECT_TRUE(sender.SendToAll(0, 0, lost, sizeof lost));  // unguaranteed: lost on the way
+    uint8_t kept[8] = {6};
+    EXPECT_TRUE(sender.SendToAll(0, NET_SEND_GUARANTEED, kept, sizeof kept));
+    PumpAll();
+    EXPECT_EQ(DeliveriesTo(*host, 8) + DeliveriesTo(*clients[0], 8) + DeliveriesTo(*clients[2], 8), 0);
+    EXPECT_EQ(DeliveriesTo(*host, 6), 1);
+    EXPECT_EQ(DeliveriesTo(*clients[0], 6), 1) << "relayed by the host as it came";
+    EXPECT_EQ(DeliveriesTo(*clients[2], 6), 1);
+}
+
 TEST_F(NetSessionTest, HostAloneSendsToNobody) {
     StartHost();
     uint8_t message[8] = {2};
