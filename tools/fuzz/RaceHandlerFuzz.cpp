@@ -18,6 +18,7 @@
 #include "game/framework/net/NetSession.h"
 #include "game/framework/services/venue/Venue.h"
 #include "platform/net_transport.h"
+#include "tools/fuzz/FuzzSession.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 // No frame, no event table, no race beyond its state: the handlers' homes
@@ -111,14 +112,7 @@ void Run(const uint8_t* data, size_t size) {
     CNetSession session(hub.CreateTransport("pc"));
     Input in(data, size);
     const uint8_t setup = in.Byte();
-    session.m_bHost = setup & 1;
-    session.m_bInSession = 1;
-    session.m_iNumPlayers = 3;
-    for (int i = 0; i < 3; ++i) {
-        session.m_aPlayers[i] = NetPlayerEntry{};
-        session.m_aPlayers[i].id = i + 1;
-    }
-    session.m_iLocalSlot = session.m_bHost ? 0 : 1 + ((setup >> 1) & 1);
+    ThreePlayers(&session, setup & 1, 1 + ((setup >> 1) & 1));
     g_pRed = &session;
     g_bRed = 1;
     juego_abortado = 0;
@@ -135,7 +129,7 @@ void Run(const uint8_t* data, size_t size) {
     for (int records = 0; records < 64 && !in.Empty(); ++records) {
         const uint8_t sender = in.Byte();
         Bytes message = in.Piece();
-        const uint32_t from = (sender & 3) == 3 ? 99u : (sender & 3) + 1u;
+        const uint32_t from = SenderId(sender);
         void* bytes = message.empty() ? nullptr : message.data();
         if (sender & 4)
             rec_info_vallas(bytes, static_cast<uint32_t>(message.size()), from, 0);
