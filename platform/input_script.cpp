@@ -99,7 +99,17 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
         std::string token;
         if (!(tokens >> token) || token[0] == '#') continue;
         ScriptTick tick;
-        if (token.compare(0, 5, "wait=") == 0) {
+        const size_t waitAt = line.find(" wait=");
+        if (token.compare(0, 5, "wait=") == 0 || waitAt != std::string::npos) {
+            // Tokens before the wait are pressed every other tick while it waits.
+            std::istringstream pressed(token.compare(0, 5, "wait=") == 0 ? "" : line.substr(0, waitAt));
+            for (std::string t; pressed >> t;) {
+                std::string why;
+                if (!ParseToken(t, &tick, &why)) {
+                    *error = "line " + std::to_string(number) + ": " + (why.empty() ? "bad token " + t : why);
+                    return false;
+                }
+            }
             std::string awaited = line.substr(line.find("wait=") + 5);
             while (!awaited.empty() && (awaited.back() == '\r' || awaited.back() == ' ')) awaited.pop_back();
             if (awaited.empty()) {
@@ -160,7 +170,11 @@ bool InputScriptPlayer::Waiting() {
 }
 
 void InputScriptPlayer::Advance() {
-    if (Waiting()) return;
+    if (Waiting()) {
+        m_released = !m_released;
+        return;
+    }
+    m_released = false;
     m_waitStartMs = -1;
     if (!m_started) {
         m_started = true;
@@ -174,7 +188,7 @@ void InputScriptPlayer::Advance() {
 }
 
 const ScriptTick& InputScriptPlayer::Current() const {
-    if (!m_started || m_line >= m_script.ticks.size()) return m_idle;
+    if (!m_started || m_line >= m_script.ticks.size() || m_released) return m_idle;
     return m_script.ticks[m_line];
 }
 

@@ -10,11 +10,12 @@
 //   char=a | char=#233     character typed this tick (Windows-1252 code)
 //   x12                    the tick is repeated 12 times
 //   -                      nothing (an idle tick)
-//   wait=<text>            (alone on its line, the text runs to its end) idle
+//   wait=<text>            (last on its line, the text runs to its end) idle
 //                          ticks until the game has logged a line holding the
 //                          text (or one of texts split by '|'), counted from
 //                          the previous wait's line on; at most two minutes
-//                          of real time
+//                          of real time; the tokens before it on its line are
+//                          pressed every other tick while it waits
 // After the last line every device reads idle.
 #include <cstdint>
 #include <string>
@@ -69,6 +70,7 @@ private:
     size_t m_line = 0;
     uint32_t m_repeatLeft = 0;
     bool m_started = false;
+    bool m_released = false;  // a waiting tick between two presses
     ScriptTick m_idle;
 };
 

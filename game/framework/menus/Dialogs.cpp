@@ -109,15 +109,18 @@ char g_szHelpText[kHelpTextSize];
 
 }  // namespace
 
-void HelpBox_Text(const CFileIni& ini, char* text, int size) {
+void HelpBox_Text(const CFileIni& ini, char* text, int size) { HelpBox_SectionText(ini, "AYUDA", text, size); }
+
+void HelpBox_SectionText(const CFileIni& ini, const char* section, char* text, int size) {
+    if (size <= 0) return;
     text[0] = '\0';
-    int lines = ini.get_value_int("AYUDA", "LINEAS");
+    int lines = ini.get_value_int(section, "LINEAS");
     if (lines > 256) lines = 256;
     size_t used = 0;
     for (int i = 1; i <= lines; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "L%d", i);
-        const char* line = ini.get_value_char("AYUDA", key);
+        const char* line = ini.get_value_char(section, key);
         const int n = std::snprintf(text + used, static_cast<size_t>(size) - used, "%s ", line ? line : "");
         if (n < 0) break;
         used += static_cast<size_t>(n);
@@ -128,22 +131,31 @@ void HelpBox_Text(const CFileIni& ini, char* text, int size) {
     }
 }
 
+HelpBoxLayout HelpBox_DefaultLayout(const char* archive) {
+    return {archive, "spanish.ini", "AYUDA", "manager\\base.dat", "ayuda.bmp", 116, 115, 176, 181, 381,
+            126,     125,           559,     384};
+}
+
 bool HelpBox_Init(const char* archiveName, bool (*helpLoop)()) {
+    return HelpBox_Open(HelpBox_DefaultLayout(archiveName), helpLoop);
+}
+
+bool HelpBox_Open(const HelpBoxLayout& layout, bool (*loop)()) {
     g_bHelpBoxOpen = 1;
-    g_pfnLoop = helpLoop;
+    g_pfnLoop = loop;
     CMWindow::ScreenStarted();
     {
-        CQ7Pack archive(archiveName);
+        CQ7Pack archive(layout.textArchive);
         CFileIni ini;
-        ini.LoadFromPack("spanish.ini", &archive);
-        HelpBox_Text(ini, g_szHelpText, kHelpTextSize);
+        ini.LoadFromPack(layout.textFile, &archive);
+        HelpBox_SectionText(ini, layout.section, g_szHelpText, kHelpTextSize);
     }
-    CQ7Pack base("manager\\base.dat");
-    g_pHelpBox = Menu_AddButton(0, 116, 115, BOTON_IDLE, "ayuda.bmp", &base, 0);
-    g_pHelpText = new (std::nothrow)
-        CTextBoxMenu(1, 176, 181, 381, 0, g_szHelpText, g_pAutoHelp ? &g_pAutoHelp->m_Font : nullptr);
+    CQ7Pack pictures(layout.pictureArchive);
+    g_pHelpBox = Menu_AddButton(0, layout.pictureX, layout.pictureY, BOTON_IDLE, layout.picture, &pictures, 0);
+    g_pHelpText = new (std::nothrow) CTextBoxMenu(1, layout.textX, layout.textY, layout.textWidth, 0, g_szHelpText,
+                                                  g_pAutoHelp ? &g_pAutoHelp->m_Font : nullptr);
     Menu_Add(g_pHelpText);
-    GSetMouseArea(126, 125, 559, 384);
+    GSetMouseArea(layout.mouseX0, layout.mouseY0, layout.mouseX1, layout.mouseY1);
     return true;
 }
 

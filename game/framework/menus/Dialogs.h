@@ -27,3 +27,24 @@ void HelpBox_End();
 // below 1 gives none, above 256 counts as 256).
 class CFileIni;
 void HelpBox_Text(const CFileIni& ini, char* text, int size);
+// The same over any section (LINEAS, then L1..Ln, each followed by a blank;
+// cut to size - 1).
+void HelpBox_SectionText(const CFileIni& ini, const char* section, char* text, int size);
+
+// Where a box takes its text and picture, and where it stands. The help box
+// is this with the screen archive's "spanish.ini" [AYUDA] over "ayuda.bmp";
+// the career's message bubbles use another file, section and picture.
+struct HelpBoxLayout {
+    const char* textArchive;
+    const char* textFile;
+    const char* section;
+    const char* pictureArchive;
+    const char* picture;
+    int pictureX, pictureY;
+    int textX, textY, textWidth;
+    int mouseX0, mouseY0, mouseX1, mouseY1;
+};
+HelpBoxLayout HelpBox_DefaultLayout(const char* archive);
+// Opens a box over the screen; `loop` becomes the Loop. HelpBox_Loop and
+// HelpBox_End close it like the help box.
+bool HelpBox_Open(const HelpBoxLayout& layout, bool (*loop)());

@@ -119,6 +119,23 @@ TEST(InputScript, WaitIdlesUntilTheLogHoldsItsText) {
     platform::InputScript bad;
     EXPECT_FALSE(platform::ParseInputScript("wait=\n", &bad, &error));
     EXPECT_EQ(error, "line 1: empty wait");
+    EXPECT_FALSE(platform::ParseInputScript("keys=NOKEY wait=x\n", &bad, &error));
+}
+
+TEST(InputScript, AWaitPressesItsKeysEveryOtherTick) {
+    platform::InputScript script;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript("keys=ESCAPE wait=screen: Init_Atletas\nkeys=B\n", &script, &error))
+        << error;
+    platform::InputScriptPlayer player(script);
+    std::vector<int> seen;
+    for (int tick = 0; tick < 6; ++tick) {
+        player.Advance();
+        seen.push_back(player.Current().keys.empty() ? 0 : player.Current().keys[0]);
+        if (tick == 3) player.NoteLogLine("screen: Init_Atletas");
+    }
+    const int esc = platform::KeyCodeFromName("ESCAPE"), b = platform::KeyCodeFromName("B");
+    EXPECT_EQ(seen, (std::vector<int>{esc, 0, esc, 0, b, 0}));
 }
 
 TEST(InputScript, MissingFileIsAnError) {
