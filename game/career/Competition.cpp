@@ -100,6 +100,7 @@ void pon_equipamiento(int kind) {
 
 void Career_StartCompetitionDay() {
     g_Manager.bCompeticionHoy = 0;
+    g_bSalirPrueba = 0;  // a practice left with Escape must not end the competition
     g_pfnInit = Init_Competicion;
     g_Manager.fFatiga += g_Manager.fFatigaComp;
     pon_equipamiento(g_Manager.iProxClase >= 2 ? 1 : 0);

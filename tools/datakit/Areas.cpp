@@ -36,6 +36,8 @@ const std::vector<Area>& Areas() {
         {"distance", "800 m to 5000 m archives: closed lane paths, the barrier, rhythm bars, lap board", BuildDistance},
         {"heights", "high jump and pole vault archives: moves, poles, bars, supports, mats; their scenery", BuildHeights},
         {"multiplayer", "player-mode selection, network lobby and split-screen set-up", BuildMultiplayer},
+        {"career-screens", "the career screens: creator, calendar, athlete, trainer and doctor pictures, fonts, texts",
+         BuildCareerScreens},
     };
     return kAreas;
 }

@@ -45,5 +45,6 @@ void BuildCareer(Kit& kit);
 void BuildDistance(Kit& kit);
 void BuildHeights(Kit& kit);
 void BuildMultiplayer(Kit& kit);
+void BuildCareerScreens(Kit& kit);
 
 }  // namespace datakit

@@ -9,6 +9,7 @@
 #include "engine/app/Q7Log.h"
 #include "engine/files/Q7Pack.h"
 #include "game/career/Competition.h"
+#include "game/career/screens/CareerScreens.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/data/FileIni.h"
@@ -24,7 +25,7 @@
 #include "game/framework/results/ResultsText.h"
 #include "game/framework/screens/MainMenu.h"
 
-PFNINIT g_pfnInitAtletas = nullptr;
+PFNINIT g_pfnInitAtletas = Init_Atletas;
 PFNINIT g_pfnInitCompeticion = Init_Competicion;
 
 namespace {

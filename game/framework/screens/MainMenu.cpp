@@ -7,6 +7,7 @@
 #include "engine/draw2d/Q7Font.h"
 #include "engine/files/Q7Pack.h"
 #include "game/career/multiplayer/Multiplayer.h"
+#include "game/career/screens/CareerScreens.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/core/VelmApp.h"
@@ -176,7 +177,7 @@ MainMenuZone MainMenu_Zone(int x, int y) {
 PFNMODEINIT MainMenu_ModeInit(int mode) {
     switch (mode) {
     case 0: return Init_TeamMenu;
-    case 1: return Init_NoDisponible;  // career
+    case 1: return Init_Creador;
     case 2: return Init_FreePlay1;
     case 3: return Init_SelectPlayers;
     case 4: return Init_TutorialMenu;

@@ -6,8 +6,8 @@ bool Init_MainMenu();
 bool Loop_MainMenu();
 void End_MainMenu();
 
-// The career and multiplayer modes until their screens exist: the main
-// menu's background with "Non disponibile"; Escape, Enter or a click go back.
+// A mode without its screens: the main menu's background with "Non
+// disponibile"; Escape, Enter or a click go back (no mode uses it now).
 bool Init_NoDisponible();
 bool Loop_NoDisponible();
 void End_NoDisponible();

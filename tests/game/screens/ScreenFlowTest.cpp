@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/files/Q7Pack.h"
+#include "game/career/screens/CareerScreens.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/core/VelmApp.h"
@@ -127,8 +128,8 @@ TEST_F(KitScreenTest, CarouselTurnsBothWaysAndTheBallStartsTheMode) {
     EXPECT_EQ(g_iModoJuego, 1);
     MenuTest::Click(600, 60);  // outside every zone
     EXPECT_EQ(g_iModoJuego, 1);
-    MenuTest::Click(328, 251);  // the ball: career is not available yet
-    EXPECT_EQ(g_pfnLoop, Loop_NoDisponible);
+    MenuTest::Click(328, 251);  // the ball: the career's creator
+    EXPECT_EQ(g_pfnLoop, Loop_Creador);
     Press(KEY_ESCAPE);
     EXPECT_EQ(g_pfnLoop, Loop_MainMenu);
     EXPECT_EQ(g_iModoJuego, 1);

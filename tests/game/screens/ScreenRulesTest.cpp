@@ -12,6 +12,7 @@
 
 #include "engine/app/Q7Globals.h"
 #include "game/career/multiplayer/Multiplayer.h"
+#include "game/career/screens/CareerScreens.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/FileIni.h"
 #include "game/framework/screens/Credits.h"
@@ -48,7 +49,7 @@ TEST(MainMenuZones, DiscEllipseAndOutside) {
 
 TEST(MainMenuModes, EveryModeInstallsAScreen) {
     for (int mode = 0; mode < 8; ++mode) EXPECT_NE(MainMenu_ModeInit(mode), nullptr) << mode;
-    EXPECT_EQ(MainMenu_ModeInit(1), &Init_NoDisponible);
+    EXPECT_EQ(MainMenu_ModeInit(1), &Init_Creador);
     EXPECT_EQ(MainMenu_ModeInit(3), &Init_SelectPlayers);
     EXPECT_EQ(MainMenu_ModeInit(8), nullptr);
 }

@@ -1,6 +1,6 @@
 // The real program in test mode on the sample data kit, played from an input
-// script as a new user would: the intro, free play and back, a mode that is
-// not available yet, a competition from the team screen through the events
+// script as a new user would: the intro, free play and back, the career's
+// creator and back, a competition from the team screen through the events
 // menu and set-up screen, saving and loading it, and quitting; then the
 // tutorial, credits and replays screens and back. The events these runs start
 // are the swimming events, not built yet: the launcher's refusal screen stands
@@ -92,7 +92,7 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
     s.Key("INSERT");  // shot 1: free play's second screen again
     s.Key("ESCAPE");
     s.Key("ESCAPE");
-    // (3) Career is not available yet.
+    // (3) The career's creator and straight back.
     PreviousMode(s);
     Ball(s);
     s.Key("ESCAPE");
@@ -144,7 +144,7 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
         game.Log(),
         {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_FreePlay1", "screen: Init_FreePlay2",
          kStandInRefused, "screen: Init_PruebaNoDisponible", "screen: Init_FreePlay2",
-         "screen: Init_FreePlay1", "screen: Init_MainMenu", "screen: Init_NoDisponible", "screen: Init_MainMenu",
+         "screen: Init_FreePlay1", "screen: Init_MainMenu", "screen: Init_Creador", "screen: Init_MainMenu",
          "screen: Init_TeamMenu", "screen: Init_PruebaMenu", "screen: Init_CorrectoMenu",
          kStandInRefused, "screen: Init_PruebaNoDisponible",
          "screen: Init_PruebaMenu", "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_Abort",
