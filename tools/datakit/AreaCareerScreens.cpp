@@ -19,7 +19,9 @@ using Keys = std::vector<std::pair<std::string, std::string>>;
 const std::string kDigits = "0123456789";
 const Theme kTheme = ThemeOf(5);
 
-Canvas Plus(bool plus) { return LabelButton(30, 20, plus ? "+" : "-", kTheme, 16); }
+Canvas Plus(bool plus) {
+    return LabelButton(30, 20, plus ? "+" : "-", kTheme, 16);
+}
 
 Canvas Bar(int w, int h, Rgb from, Rgb to) {
     Canvas c(w, h);
@@ -52,7 +54,10 @@ void Frame(KitPack& p, Screen& s, Keys* keys) {
     const char* const clock[3] = {"||", ">", ">>"};
     for (int i = 0; i < 3; ++i)
         Button(p, s, "btn" + std::to_string(i + 1) + ".bmp", LabelButton(30, 22, clock[i], kTheme, 12),
-               i == 0 ? 512 : i == 1 ? 546 : 583, 435);
+               i == 0   ? 512
+               : i == 1 ? 546
+                        : 583,
+               435);
     for (int i = 0; i < 3; ++i) {
         s.Well(517 + 32 * i, 369, 30, 14);
         s.Well(517 + 32 * i, 408, 30, 14);
@@ -65,7 +70,8 @@ void Frame(KitPack& p, Screen& s, Keys* keys) {
     p.Add("bocata.bmp", bubble.Bmp());
     p.Add("arial14.bmp", GlyphStrip(FontStyle::kSansBold, 14, kDigits));
     p.Add("swis12.bmp", GlyphStrip(FontStyle::kSans, 12, kDigits));
-    p.Add("arroyo14.bmp", GlyphStrip(FontStyle::kSerifBold, 14, kOrderAccents, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
+    p.Add("arroyo14.bmp",
+          GlyphStrip(FontStyle::kSerifBold, 14, kOrderAccents, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
     *keys = {{"OPC_AYUDA", "Options: sound, load and save"},
              {"OPC_ATLETA", "Your athlete"},
              {"OPC_MEDICO", "The doctor"},
@@ -73,7 +79,9 @@ void Frame(KitPack& p, Screen& s, Keys* keys) {
              {"OPC_MANAGER", "The calendar"}};
 }
 
-void Add(Keys* keys, const Keys& more) { keys->insert(keys->end(), more.begin(), more.end()); }
+void Add(Keys* keys, const Keys& more) {
+    keys->insert(keys->end(), more.begin(), more.end());
+}
 
 Canvas CountryPicture(int c, int w, int h, bool big) {
     Canvas pic(w, h);
@@ -90,7 +98,8 @@ Canvas CountryPicture(int c, int w, int h, bool big) {
 void AddCreator(Kit& kit) {
     KitPack& p = kit.Pack("manager\\mcreador.dat");
     Screen s("Career: create your athlete", kTheme);
-    const char* const rows[7] = {"Strength", "Speed", "Acceleration", "Jump", "Stamina", "Reflexes", "Fatigue"};
+    const char* const rows[7] = {"Strength", "Speed",    "Acceleration", "Jump",
+                                 "Stamina",  "Reflexes", "Fatigue"};
     const int barY[7] = {297, 320, 345, 369, 395, 419, 444};
     const int buttonY[7] = {291, 315, 340, 364, 389, 414, 439};
     for (int r = 0; r < 7; ++r) {
@@ -123,8 +132,10 @@ void AddCreator(Kit& kit) {
     p.Add("base.bmp", s.Bmp());
     p.Add("arialb.bmp", GlyphStrip(FontStyle::kSansBold, 14, kOrderAccents));
     p.Add("sw12b.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderAccents));
-    p.Add("arialba.bmp", GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:+-", Rgb{255, 236, 140}, Rgb{240, 170, 40}));
-    p.Add("arialbv.bmp", GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:+-", Rgb{180, 255, 180}, Rgb{60, 200, 80}));
+    p.Add("arialba.bmp",
+          GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:+-", Rgb{255, 236, 140}, Rgb{240, 170, 40}));
+    p.Add("arialbv.bmp",
+          GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:+-", Rgb{180, 255, 180}, Rgb{60, 200, 80}));
     p.Add("swis32.bmp", GlyphStrip(FontStyle::kSansBold, 32, kDigits));
     MenuTexts t;
     t.global = {{"OPC_AYUDA", "Help"},
@@ -144,8 +155,12 @@ void AddCreator(Kit& kit) {
                 {"OPC_NOMBRE", "Your athlete's name: click to edit"},
                 {"OPC_PAIS", "Country"}};
     t.sections = {{"TEXTOS",
-                   {{"HOMBRE", "Men"}, {"MUJER", "Women"}, {"VELOCIDAD", "Sprints"}, {"FONDO", "Distance"},
-                    {"LANZAMIENTO", "Throws"}, {"SALTO", "Jumps"}}}};
+                   {{"HOMBRE", "Men"},
+                    {"MUJER", "Women"},
+                    {"VELOCIDAD", "Sprints"},
+                    {"FONDO", "Distance"},
+                    {"LANZAMIENTO", "Throws"},
+                    {"SALTO", "Jumps"}}}};
     t.help = {"Name your athlete, pick sex, country and specialty,",
               "then spend the points on the characteristics.",
               "The green arrow starts the career; options load a saved one."};
@@ -199,7 +214,8 @@ void AddManager(Kit& kit) {
                     {"OPC_PRESENTAR", "Enter this competition"},
                     {"OPC_MES", "Show this month"},
                     {"NEGACION", "Too few weeks are left to meet them all."}});
-    t.sections = {{"E1", {{"LINEAS", "1"}, {"L1", "The next competition needs %d targets; you have met %d. %s"}}}};
+    t.sections = {
+        {"E1", {{"LINEAS", "1"}, {"L1", "The next competition needs %d targets; you have met %d. %s"}}}};
     t.help = {"Pick a month, enter its competitions with the ticks,",
               "then run the clock: the days pass until the competition."};
     p.AddText("spanish.ini", t.Ini());
@@ -207,13 +223,14 @@ void AddManager(Kit& kit) {
 
 void AddAthlete(Kit& kit) {
     KitPack& p = kit.Pack("manager\\matleta.dat");
-    const char* const bars[12] = {"Strength", "Speed",        "Acceleration", "Jump",   "Stamina",      "Reflexes",
-                                  "Fatigue",  "Eff. strength", "Eff. speed",  "Eff. accel.", "Eff. jump", "Eff. stamina"};
+    const char* const bars[12] = {"Strength",   "Speed",       "Acceleration", "Jump",
+                                  "Stamina",    "Reflexes",    "Fatigue",      "Eff. strength",
+                                  "Eff. speed", "Eff. accel.", "Eff. jump",    "Eff. stamina"};
     const int barY[12] = {168, 182, 197, 213, 228, 242, 258, 310, 325, 341, 356, 372};
-    const char* const rows[10] = {"100 m", "400 m", "1500 m", "110 m H", "Long jump",
+    const char* const rows[10] = {"100 m",      "400 m",     "1500 m",   "110 m H", "Long jump",
                                   "Pole vault", "High jump", "Shot put", "Javelin", "Discus"};
-    const char* const womenRows[10] = {"", "200 m", "800 m", "100 m H", "Long jump", "", "High jump", "Shot put",
-                                       "Javelin", ""};
+    const char* const womenRows[10] = {"", "200 m",     "800 m",    "100 m H", "Long jump",
+                                       "", "High jump", "Shot put", "Javelin", ""};
     for (int sex = 0; sex < 2; ++sex) {
         Screen s(sex ? "Career: your athlete (women)" : "Career: your athlete", kTheme);
         Keys keys;
@@ -256,7 +273,8 @@ void AddAthlete(Kit& kit) {
     tick.Line(10, 16, 21, 3, 3, Rgb{90, 240, 120});
     p.Add("v.bmp", tick.Bmp());
     p.Add("arial12.bmp", GlyphStrip(FontStyle::kSans, 12, "0123456789.:"));
-    p.Add("swis16_v.bmp", GlyphStrip(FontStyle::kSansBold, 16, kDigits, Rgb{255, 236, 140}, Rgb{240, 170, 40}));
+    p.Add("swis16_v.bmp",
+          GlyphStrip(FontStyle::kSansBold, 16, kDigits, Rgb{255, 236, 140}, Rgb{240, 170, 40}));
 }
 
 // Planning or care rows: bars with their plus and minus buttons.
@@ -275,17 +293,20 @@ void PointRows(KitPack& p, Screen& s, const char* const (&names)[7]) {
 
 void AddTrainer(Kit& kit) {
     KitPack& p = kit.Pack("manager\\mentrena.dat");
-    const char* const plan[7] = {"Strength", "Speed", "Acceleration", "Jump", "Stamina", "Reflexes", "General"};
+    const char* const plan[7] = {"Strength", "Speed",    "Acceleration", "Jump",
+                                 "Stamina",  "Reflexes", "General"};
     struct Practice {
         const char* picture;
         const char* label;
     };
-    const Practice practices[] = {{"100m.bmp", "100 m"},      {"200m.bmp", "200 m"},     {"400m.bmp", "400 m"},
-                                  {"100mv.bmp", "100 m H"},   {"110mv.bmp", "110 m H"},  {"800m.bmp", "800 m"},
-                                  {"1500m.bmp", "1500 m"},    {"jabalina.bmp", "Javelin"}, {"peso.bmp", "Shot"},
-                                  {"disco.bmp", "Discus"},    {"longitud.bmp", "Long j."}, {"altura.bmp", "High j."},
-                                  {"pertiga.bmp", "Pole v."}};
-    for (const Practice& pr : practices) p.Add(pr.picture, LabelButton(90, 24, pr.label, ThemeOf(2), 12).Bmp());
+    const Practice practices[] = {
+        {"100m.bmp", "100 m"},     {"200m.bmp", "200 m"},       {"400m.bmp", "400 m"},
+        {"100mv.bmp", "100 m H"},  {"110mv.bmp", "110 m H"},    {"800m.bmp", "800 m"},
+        {"1500m.bmp", "1500 m"},   {"jabalina.bmp", "Javelin"}, {"peso.bmp", "Shot"},
+        {"disco.bmp", "Discus"},   {"longitud.bmp", "Long j."}, {"altura.bmp", "High j."},
+        {"pertiga.bmp", "Pole v."}};
+    for (const Practice& pr : practices)
+        p.Add(pr.picture, LabelButton(90, 24, pr.label, ThemeOf(2), 12).Bmp());
     for (int sex = 0; sex < 2; ++sex) {
         Screen s(sex ? "Career: the trainer (women)" : "Career: the trainer", kTheme);
         Keys keys;
@@ -297,13 +318,15 @@ void AddTrainer(Kit& kit) {
         s.Label(22, 168, "Practice", 14);
         s.Label(54, 318, "Form window", 12);
         s.Well(52, 334, 390, 15);
-        const char* const menPics[10] = {"100m.bmp", "400m.bmp", "110mv.bmp", "1500m.bmp", "jabalina.bmp",
-                                         "peso.bmp", "disco.bmp", "longitud.bmp", "altura.bmp", "pertiga.bmp"};
-        const char* const womenPics[7] = {"200m.bmp", "100mv.bmp", "800m.bmp", "jabalina.bmp", "peso.bmp",
-                                          "longitud.bmp", "altura.bmp"};
-        const int menAt[10][2] = {{22, 188}, {22, 215}, {22, 239}, {118, 188}, {213, 188},
+        const char* const menPics[10] = {"100m.bmp",     "400m.bmp",   "110mv.bmp", "1500m.bmp",
+                                         "jabalina.bmp", "peso.bmp",   "disco.bmp", "longitud.bmp",
+                                         "altura.bmp",   "pertiga.bmp"};
+        const char* const womenPics[7] = {"200m.bmp", "100mv.bmp",    "800m.bmp",  "jabalina.bmp",
+                                          "peso.bmp", "longitud.bmp", "altura.bmp"};
+        const int menAt[10][2] = {{22, 188},  {22, 215},  {22, 239},  {118, 188}, {213, 188},
                                   {213, 215}, {213, 239}, {309, 188}, {309, 215}, {309, 239}};
-        const int womenAt[7][2] = {{22, 188}, {22, 215}, {118, 188}, {213, 188}, {213, 215}, {309, 188}, {309, 215}};
+        const int womenAt[7][2] = {{22, 188},  {22, 215},  {118, 188}, {213, 188},
+                                   {213, 215}, {309, 188}, {309, 215}};
         const int n = sex ? 7 : 10;
         for (int i = 0; i < n; ++i) {
             const char* pic = sex ? womenPics[i] : menPics[i];
@@ -327,7 +350,8 @@ void AddTrainer(Kit& kit) {
                             {"OPC_VARIAF", "Drag: end of the form window"},
                             {"OPC_COMPETIR", "Practise this event"}});
             t.help = {"Spread the planning points over the training,",
-                      "drag the handles to place the form window,", "and practise the events to meet the targets."};
+                      "drag the handles to place the form window,",
+                      "and practise the events to meet the targets."};
             p.AddText("spanish.ini", t.Ini());
         }
         p.Add(sex ? "base2.bmp" : "base.bmp", s.Bmp());
@@ -356,7 +380,8 @@ void AddDoctor(Kit& kit) {
     s.Label(302, 251, "Days to check-up", 12);
     s.Well(16, 333, 468, 76);
     p.Add("base.bmp", s.Bmp());
-    p.Add("arroyo10.bmp", GlyphStrip(FontStyle::kSans, 10, kOrderAccents, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
+    p.Add("arroyo10.bmp",
+          GlyphStrip(FontStyle::kSans, 10, kOrderAccents, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
     MenuTexts t;
     t.global = keys;
     Add(&t.global, {{"OPC_NCUIDADOS", "Care planned"},
@@ -366,10 +391,16 @@ void AddDoctor(Kit& kit) {
                     {"OPC_PCUIDADOS", "Care points left"},
                     {"OPC_DPASADOS", "Days since the last check-up"},
                     {"OPC_DQUEDAN", "Days to the next check-up"}});
-    t.sections = {{"NIVELES", {{"L0", "Fine"}, {"L1", "Worn"}, {"L2", "Tired"}, {"L3", "Overloaded"}, {"L4", "Injured"}}},
-                  {"E1", {{"LINEAS", "1"}, {"L1", "Your athlete is fit and ready to train."}}},
-                  {"E2", {{"LINEAS", "2"}, {"L1", "A joint is overloaded."}, {"L2", "Give it more care and train less."}}},
-                  {"E3", {{"LINEAS", "2"}, {"L1", "Your athlete is exhausted."}, {"L2", "Rest before the next competition."}}}};
+    t.sections = {
+        {"NIVELES",
+         {{"L0", "Fine"}, {"L1", "Worn"}, {"L2", "Tired"}, {"L3", "Overloaded"}, {"L4", "Injured"}}},
+        {"E1", {{"LINEAS", "1"}, {"L1", "Your athlete is fit and ready to train."}}},
+        {"E2",
+         {{"LINEAS", "2"}, {"L1", "A joint is overloaded."}, {"L2", "Give it more care and train less."}}},
+        {"E3",
+         {{"LINEAS", "2"},
+          {"L1", "Your athlete is exhausted."},
+          {"L2", "Rest before the next competition."}}}};
     t.help = {"Spread the care points over the joints.", "The doctor checks them regularly."};
     p.AddText("spanish.ini", t.Ini());
 }

@@ -52,17 +52,10 @@ int g_iContadorAtletas = 0;
 
 float BarValue(int i) {
     const CareerState& g = g_Manager;
-    const float values[kBars] = {g.fFuerza,   g.fVelocidad,   g.fAceleracion,   g.fSalto,
-                                 g.fResistencia, g.fReflejos, g.fFatiga,        g.fEfFuerza,
-                                 g.fEfVelocidad, g.fEfAceleracion, g.fEfSalto, g.fEfResistencia};
+    const float values[kBars] = {g.fFuerza,      g.fVelocidad,     g.fAceleracion, g.fSalto,
+                                 g.fResistencia, g.fReflejos,      g.fFatiga,      g.fEfFuerza,
+                                 g.fEfVelocidad, g.fEfAceleracion, g.fEfSalto,     g.fEfResistencia};
     return values[i];
-}
-
-CTextMenu* Label(int x, int y, int w, int h, char* text, CMenuFont* font, const CFileIni* texts, const char* tip) {
-    CTextMenu* label = new (std::nothrow) CTextMenu(1, x, y, w, h, text, font, TEXT_VCENTRE, kMenuWhite);
-    if (label) label->set_autohelp(Menu_Text(texts, tip));
-    Menu_Add(label);
-    return label;
 }
 
 void Build(Atletas* a, CQ7Pack* archive) {
@@ -80,15 +73,16 @@ void Build(Atletas* a, CQ7Pack* archive) {
         for (int k = 0; k < 3; ++k) counts[k] += MiVPartida.nMedallas[e][k];
     for (int k = 0; k < 3; ++k) {
         std::snprintf(a->medalText[k], sizeof a->medalText[k], "%02d", counts[k] % 100);
-        a->medal[k] = new (std::nothrow)
-            CTextMenu(1, medalAt[k][0], medalAt[k][1], 64, 20, a->medalText[k], &a->swis16, TEXT_VCENTRE, kMenuWhite);
+        a->medal[k] = new (std::nothrow) CTextMenu(1, medalAt[k][0], medalAt[k][1], 64, 20, a->medalText[k],
+                                                   &a->swis16, TEXT_VCENTRE, kMenuWhite);
         Menu_Add(a->medal[k]);
     }
     for (int row = 0; row < kFilasAtleta; ++row) {
         if (Atletas_EventoFila(row, g_iSexo) < 0) continue;
         const int y = 106 + 28 * row;
-        a->best[row] = Label(336, y, 44, 18, a->bestText[row], &a->arial12, t, "OPC_MMAXIMA");
-        a->target[row] = Label(390, y, 44, 18, a->targetText[row], &a->arial12, t, "OPC_MMINIMA");
+        a->best[row] = CareerScreen_Label(336, y, 44, 18, a->bestText[row], &a->arial12, t, "OPC_MMAXIMA");
+        a->target[row] =
+            CareerScreen_Label(390, y, 44, 18, a->targetText[row], &a->arial12, t, "OPC_MMINIMA");
         a->tick[row] = Screen_Highlight(214, y - 4, "v.bmp", archive);
         if (a->tick[row]) a->tick[row]->set_autohelp(Menu_Text(t, "OPC_CLASIFICADO"));
     }
@@ -169,13 +163,19 @@ void Atletas_Medalla() {
     g.fPuntosPlan += bonus;
     g.fPuntosCuidados += bonus;
     switch (EventAttributeFamily(g_iPrueba)) {
-    case 1: g.fEfSalto *= 1.0f + a * g.fFactSalto; break;
-    case 2: g.fEfFuerza *= 1.0f + a * g.fFactFuerza; break;
-    case 3:
-        g.fEfVelocidad *= 1.0f + a * g.fFactVelocidad;
-        g.fEfResistencia *= 1.0f + a * g.fFactResistencia;
-        break;
-    default: g.fEfAceleracion *= 1.0f + a * g.fFactAceleracion; break;
+        case 1:
+            g.fEfSalto *= 1.0f + a * g.fFactSalto;
+            break;
+        case 2:
+            g.fEfFuerza *= 1.0f + a * g.fFactFuerza;
+            break;
+        case 3:
+            g.fEfVelocidad *= 1.0f + a * g.fFactVelocidad;
+            g.fEfResistencia *= 1.0f + a * g.fFactResistencia;
+            break;
+        default:
+            g.fEfAceleracion *= 1.0f + a * g.fFactAceleracion;
+            break;
     }
 }
 
@@ -198,13 +198,7 @@ bool Init_Atletas() {
         g.bDeEntrenamiento = 0;
         if (g.iProxMinimo != 0 && CuentaMinimosSuperados() >= g.iProxMinimo) PonMensajeEntrenador(2);
     }
-    g_pAtletas = new (std::nothrow) Atletas;
-    if (Atletas* a = g_pAtletas) {
-        CQ7Pack archive(kArchive);
-        a->texts = new (std::nothrow) CFileIni;
-        if (a->texts) a->texts->LoadFromPack("spanish.ini", &archive);
-        Build(a, &archive);
-    }
+    g_pAtletas = CareerScreen_Build(kArchive, Build);
     refresca_atletas();
     GCloseMenu();
     return true;
@@ -215,16 +209,8 @@ bool Loop_Atletas() {
     if (CareerScreen_Loaded()) return false;
     refresca_atletas();
     SuperManagerLoop();
-    CareerState& g = g_Manager;
-    if (g.bCompeticionHoy) {
-        g_pfnInit = Init_Manager;
-        return false;
-    }
-    if (g.bBajaMedica) {
-        g_pfnInit = Init_Medico;
-        return false;
-    }
-    if (g.nMsgAtleta > 0) return Init_AtletasMsg();
+    if (CareerScreen_DayOrLeave()) return false;
+    if (g_Manager.nMsgAtleta > 0) return Init_AtletasMsg();
     Atletas_Medalla();
     Atletas* a = g_pAtletas;
     if (!a) return true;
@@ -255,10 +241,22 @@ void End_Atletas() {
     delete a;
 }
 
-bool Init_AtletasHelp() { return Screen_OpenHelp("Init_AtletasHelp", kArchive, Loop_AtletasHelp); }
-bool Loop_AtletasHelp() { return HelpBox_Loop(End_AtletasHelp, Loop_Atletas); }
-void End_AtletasHelp() { HelpBox_End(); }
+bool Init_AtletasHelp() {
+    return Screen_OpenHelp("Init_AtletasHelp", kArchive, Loop_AtletasHelp);
+}
+bool Loop_AtletasHelp() {
+    return HelpBox_Loop(End_AtletasHelp, Loop_Atletas);
+}
+void End_AtletasHelp() {
+    HelpBox_End();
+}
 
-bool Init_AtletasMsg() { return CareerBubble_Open(kArchive, "atleta", Career_PopAtleta(), Loop_AtletasMsg); }
-bool Loop_AtletasMsg() { return HelpBox_Loop(End_AtletasMsg, Loop_Atletas); }
-void End_AtletasMsg() { HelpBox_End(); }
+bool Init_AtletasMsg() {
+    return CareerBubble_Open(kArchive, "atleta", Career_PopAtleta(), Loop_AtletasMsg);
+}
+bool Loop_AtletasMsg() {
+    return HelpBox_Loop(End_AtletasMsg, Loop_Atletas);
+}
+void End_AtletasMsg() {
+    HelpBox_End();
+}

@@ -28,9 +28,7 @@ const int kDateX[3] = {517, 549, 581};
 const int kClockX[3] = {512, 546, 583};
 
 CTextMenu* Label(int x, int y, int w, int h, char* text, CMenuFont* font) {
-    CTextMenu* label = new (std::nothrow) CTextMenu(1, x, y, w, h, text, font, TEXT_VCENTRE, kMenuWhite);
-    Menu_Add(label);
-    return label;
+    return CareerScreen_Label(x, y, w, h, text, font, nullptr, nullptr);
 }
 
 }  // namespace
@@ -44,29 +42,51 @@ void CareerScreen_Begin(const char* name, PFNLOOP loop, PFNEND end) {
     g_pfnEnd = end;
 }
 
+CTextMenu* CareerScreen_Label(int x, int y, int w, int h, char* text, CMenuFont* font, const CFileIni* texts,
+                              const char* tip, int alignment, int flags) {
+    CTextMenu* label = new (std::nothrow) CTextMenu(flags, x, y, w, h, text, font, alignment, kMenuWhite);
+    if (label && tip) label->set_autohelp(Menu_Text(texts, tip));
+    Menu_Add(label);
+    return label;
+}
+
+bool CareerScreen_DayOrLeave() {
+    if (g_Manager.bCompeticionHoy) {
+        g_pfnInit = Init_Manager;
+        return true;
+    }
+    if (g_Manager.bBajaMedica) {
+        g_pfnInit = Init_Medico;
+        return true;
+    }
+    return false;
+}
+
 void CareerFrame_Build(CareerFrame* f, CQ7Pack* archive, const CFileIni* texts, int own) {
     f->own = own;
     f->counterFont.Load("arial14.bmp", archive, kCareerOrderDigits, 0);
     f->dateFont.Load("swis12.bmp", archive, kCareerOrderDigits, 0);
     f->nameFont.Load("arroyo14.bmp", archive, kOrderAccents, 0);
-    f->options = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, 400, 433, BOTON_HOVER, "ico1.bmp", archive, 0, true,
-                                Menu_Text(texts, "OPC_AYUDA"));
-    f->mainMenu = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, 444, 432, BOTON_HOVER, "ico2.bmp", archive, 0, true,
-                                 "Torna al menu principale.");
+    f->options = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, 400, 433, BOTON_HOVER, "ico1.bmp", archive, 0,
+                                true, Menu_Text(texts, "OPC_AYUDA"));
+    f->mainMenu = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, 444, 432, BOTON_HOVER, "ico2.bmp", archive, 0,
+                                 true, "Torna al menu principale.");
     for (int i = 0; i < 4; ++i) {
         char picture[16];
         std::snprintf(picture, sizeof picture, "brojo%d.bmp", i + 1);
-        f->section[i] = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, kColumnX[i], 452, BOTON_HOVER, picture, archive, 0,
-                                       true, Menu_Text(texts, kSectionTips[i]));
+        f->section[i] = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, kColumnX[i], 452, BOTON_HOVER, picture,
+                                       archive, 0, true, Menu_Text(texts, kSectionTips[i]));
     }
     for (int i = 0; i < 3; ++i) {
         char picture[16];
         std::snprintf(picture, sizeof picture, "btn%d.bmp", i + 1);
-        f->clock[i] = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, kClockX[i], 435, BOTON_HOVER, picture, archive, 0, true);
+        f->clock[i] = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, kClockX[i], 435, BOTON_HOVER, picture,
+                                     archive, 0, true);
     }
     CareerTexts& t = g_CareerTexts;
     char* counters[4] = {t.szMsgAtleta, t.szMsgMedico, t.szMsgEntrenador, t.szMsgManager};
-    for (int i = 0; i < 4; ++i) f->counter[i] = Label(kCounterX[i], 428, 30, 17, counters[i], &f->counterFont);
+    for (int i = 0; i < 4; ++i)
+        f->counter[i] = Label(kCounterX[i], 428, 30, 17, counters[i], &f->counterFont);
     char* today[3] = {t.szHoyDia, t.szHoyMes, t.szHoyAnyo};
     char* next[3] = {t.szProxDia, t.szProxMes, t.szProxAnyo};
     for (int i = 0; i < 3; ++i) {
@@ -145,7 +165,7 @@ bool CareerBubble_Open(const char* archive, const char* queue, int id, PFNLOOP l
     Q7_Log("bubble: %s %d\n", queue, id);
     char section[16];
     std::snprintf(section, sizeof section, "M%d", id);
-    const HelpBoxLayout layout = {archive, "mensajes.ini", section, archive, "bocata.bmp", 4, 280, 19, 310, 422,
-                                  9,       285,            443,     373};
+    const HelpBoxLayout layout = {
+        archive, "mensajes.ini", section, archive, "bocata.bmp", 4, 280, 19, 310, 422, 9, 285, 443, 373};
     return HelpBox_Open(layout, loop);
 }

@@ -4,12 +4,14 @@
 // queue counters, today's and the next competition's dates and name), the
 // screen start, the message bubble over a queue, and the step taken when a
 // career was loaded over a career screen.
+#include <new>
+
+#include "engine/files/Q7Pack.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/data/FileIni.h"
 #include "game/framework/menus/MenuFont.h"
 
 class CBitmapMenu;
-class CFileIni;
-class CQ7Pack;
 class CTextMenu;
 
 enum CareerSection { SECCION_ATLETA, SECCION_MEDICO, SECCION_ENTRENADOR, SECCION_MANAGER };
@@ -34,6 +36,25 @@ extern const char kCareerOrderDigits[];
 
 // The screen's start: logged, manager music, a new menu level, its Loop and End.
 void CareerScreen_Begin(const char* name, PFNLOOP loop, PFNEND end);
+// A screen's widgets: its state (with a `texts` member) made, the archive's
+// "spanish.ini" read into it, then `build` over the open archive.
+template <typename Screen>
+Screen* CareerScreen_Build(const char* archive, void (*build)(Screen*, CQ7Pack*)) {
+    Screen* s = new (std::nothrow) Screen;
+    if (!s) return nullptr;
+    CQ7Pack pack(archive);
+    s->texts = new (std::nothrow) CFileIni;
+    if (s->texts) s->texts->LoadFromPack("spanish.ini", &pack);
+    build(s, &pack);
+    return s;
+}
+// A label bound to `text` with the tooltip `tip` of section GLOBAL (none
+// when tip is null), added to the root window.
+CTextMenu* CareerScreen_Label(int x, int y, int w, int h, char* text, CMenuFont* font, const CFileIni* texts,
+                              const char* tip, int alignment = TEXT_VCENTRE, int flags = 1);
+// The athlete's and trainer's leaving steps: a competition day to the
+// manager, a medical leave to the doctor. True when the screen leaves.
+bool CareerScreen_DayOrLeave();
 // The frame's fonts and widgets from the screen's archive and texts.
 void CareerFrame_Build(CareerFrame* f, CQ7Pack* archive, const CFileIni* texts, int own);
 void CareerFrame_Delete(CareerFrame* f);

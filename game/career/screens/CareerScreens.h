@@ -67,8 +67,8 @@ constexpr int kCreadorFilas = 7;
 constexpr int kCreadorTope = 20;
 struct CreadorState {
     float afIncremento[kCreadorFilas];
-    float fPuntos;                  // points left
-    float afBonus[kCreadorFilas];   // only the specialty's row is not 0
+    float fPuntos;                 // points left
+    float afBonus[kCreadorFilas];  // only the specialty's row is not 0
 };
 extern CreadorState g_Creador;
 // Bonuses of the specialty in force (iEspecialidad): one row gets its bonus.
@@ -91,7 +91,8 @@ int Manager_SaltaMes(const int estados[12]);
 // The minimum line from a format: the first two "%d" take `minimo` and
 // `superados`, the first "%s" `extra`, "%%" gives "%", anything else stays
 // as written; cut to size - 1.
-void Manager_LineaMinimo(char* out, size_t size, const char* format, int minimo, int superados, const char* extra);
+void Manager_LineaMinimo(char* out, size_t size, const char* format, int minimo, int superados,
+                         const char* extra);
 // The line of the calendar's state ("" when iProxMinimo is 0).
 void Manager_Minimo(char* out, size_t size, const char* format, const char* negacion);
 
@@ -111,8 +112,8 @@ void Atletas_Medalla();
 
 // Trainer's form window: the handles' x (54..430, at least 11 apart).
 struct EntrenadorArrastre {
-    int x[2];       // handle x
-    int ancla[2];   // mouse y at the start of a drag, 0 when none
+    int x[2];      // handle x
+    int ancla[2];  // mouse y at the start of a drag, 0 when none
 };
 // One tick of the drags: `pulsado` the handle pressed this tick (-1 none),
 // `boton` a mouse button held, the mouse at (mx, my). Sets iFormaIni and

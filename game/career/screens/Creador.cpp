@@ -29,12 +29,21 @@ namespace {
 constexpr const char* kArchive = "manager\\mcreador.dat";
 constexpr int kCountries = 10;
 constexpr int kLabelSize = 32;
-enum { FILA_FUERZA, FILA_VELOCIDAD, FILA_ACELERACION, FILA_SALTO, FILA_RESISTENCIA, FILA_REFLEJOS, FILA_FATIGA };
+enum {
+    FILA_FUERZA,
+    FILA_VELOCIDAD,
+    FILA_ACELERACION,
+    FILA_SALTO,
+    FILA_RESISTENCIA,
+    FILA_REFLEJOS,
+    FILA_FATIGA
+};
 
 const int kBarY[kCreadorFilas] = {297, 320, 345, 369, 395, 419, 444};
 const int kButtonY[kCreadorFilas] = {291, 315, 340, 364, 389, 414, 439};
-const char* const kRowTips[kCreadorFilas] = {"OPC_FUERZA", "OPC_VELOCIDAD", "OPC_ACELERACION", "OPC_SALTO",
-                                             "OPC_RESITENCIA", "OPC_REFLEJOS", "OPC_FATIGA"};
+const char* const kRowTips[kCreadorFilas] = {"OPC_FUERZA", "OPC_VELOCIDAD",  "OPC_ACELERACION",
+                                             "OPC_SALTO",  "OPC_RESITENCIA", "OPC_REFLEJOS",
+                                             "OPC_FATIGA"};
 
 struct Creador {
     CFileIni* texts = nullptr;
@@ -68,17 +77,9 @@ Creador* g_pCreador = nullptr;
 
 float* Valor(int row) {
     CareerState& g = g_Manager;
-    float* const values[kCreadorFilas] = {&g.fFuerza, &g.fVelocidad, &g.fAceleracion, &g.fSalto,
-                                          &g.fResistencia, &g.fReflejos, &g.fFatiga};
+    float* const values[kCreadorFilas] = {&g.fFuerza,      &g.fVelocidad, &g.fAceleracion, &g.fSalto,
+                                          &g.fResistencia, &g.fReflejos,  &g.fFatiga};
     return values[row];
-}
-
-CTextMenu* Label(int x, int y, int w, int h, char* text, CMenuFont* font, const CFileIni* texts, const char* tip,
-                 int flags = 1) {
-    CTextMenu* label = new (std::nothrow) CTextMenu(flags, x, y, w, h, text, font, TEXT_VCENTRE, kMenuWhite);
-    if (label) label->set_autohelp(Menu_Text(texts, tip));
-    Menu_Add(label);
-    return label;
 }
 
 void Build(Creador* c, CQ7Pack* archive) {
@@ -101,14 +102,16 @@ void Build(Creador* c, CQ7Pack* archive) {
         c->flag[i] = Screen_Highlight(295, 57, name, archive);
     }
     for (int r = 0; r < kCreadorFilas; ++r) {
-        c->bar[r] = Menu_AddSlider(MENU_NO_MOUSE | 1, 133, kBarY[r], "barra.bmp", archive, Menu_Text(t, kRowTips[r]));
+        c->bar[r] =
+            Menu_AddSlider(MENU_NO_MOUSE | 1, 133, kBarY[r], "barra.bmp", archive, Menu_Text(t, kRowTips[r]));
         c->plus[r] = Screen_Button(177, kButtonY[r], "mas.bmp", archive, t, kRowTips[r]);
         c->minus[r] = Screen_Button(213, kButtonY[r], "menos.bmp", archive, t, kRowTips[r]);
     }
-    c->points = Label(265, 282, 90, 42, c->pointsText, &c->swis32, t, "OPC_PUNTOS");
-    c->specialty = Label(390, 288, 144, 14, c->specialtyText, &c->arialb, t, "OPC_ESPECIALIDAD");
-    c->sex = Label(480, 371, 90, 16, c->sexText, &c->sw12b, t, "OPC_SEXO");
-    c->name = Label(288, 366, 128, 14, g_Manager.szEntrenador, &c->arialb, t, "OPC_NOMBRE", MENU_EDITABLE | 1);
+    c->points = CareerScreen_Label(265, 282, 90, 42, c->pointsText, &c->swis32, t, "OPC_PUNTOS");
+    c->specialty = CareerScreen_Label(390, 288, 144, 14, c->specialtyText, &c->arialb, t, "OPC_ESPECIALIDAD");
+    c->sex = CareerScreen_Label(480, 371, 90, 16, c->sexText, &c->sw12b, t, "OPC_SEXO");
+    c->name = CareerScreen_Label(288, 366, 128, 14, g_Manager.szEntrenador, &c->arialb, t, "OPC_NOMBRE",
+                                 TEXT_VCENTRE, MENU_EDITABLE | 1);
     c->previousCountry = Screen_Button(394, 194, "flechai.bmp", archive, t, "OPC_PAIS");
     c->nextCountry = Screen_Button(479, 194, "flechad.bmp", archive, t, "OPC_PAIS");
     c->nextSpecialty = Screen_Button(546, 285, "mas.bmp", archive, t, "OPC_ESPECIALIDAD");
@@ -118,7 +121,8 @@ void Build(Creador* c, CQ7Pack* archive) {
 }
 
 const char* Texto(const char* key) {
-    const char* text = g_pCreador && g_pCreador->texts ? g_pCreador->texts->get_value_char("TEXTOS", key) : nullptr;
+    const char* text =
+        g_pCreador && g_pCreador->texts ? g_pCreador->texts->get_value_char("TEXTOS", key) : nullptr;
     return text ? text : "";
 }
 
@@ -136,11 +140,20 @@ void Creador_Bonus() {
     CreadorState& c = g_Creador;
     for (float& b : c.afBonus) b = 0.0f;
     switch (g.iEspecialidad) {
-    case ESP_VELOCIDAD: c.afBonus[FILA_ACELERACION] = g.fBonusVelocidad; break;
-    case ESP_FONDO: c.afBonus[FILA_RESISTENCIA] = g.fBonusFondo; break;
-    case ESP_LANZAMIENTO: c.afBonus[FILA_FUERZA] = g.fBonusLanzamiento; break;
-    case ESP_SALTO: c.afBonus[FILA_SALTO] = g.fBonusSalto; break;
-    default: break;
+        case ESP_VELOCIDAD:
+            c.afBonus[FILA_ACELERACION] = g.fBonusVelocidad;
+            break;
+        case ESP_FONDO:
+            c.afBonus[FILA_RESISTENCIA] = g.fBonusFondo;
+            break;
+        case ESP_LANZAMIENTO:
+            c.afBonus[FILA_FUERZA] = g.fBonusLanzamiento;
+            break;
+        case ESP_SALTO:
+            c.afBonus[FILA_SALTO] = g.fBonusSalto;
+            break;
+        default:
+            break;
     }
 }
 
@@ -201,13 +214,7 @@ bool Init_Creador() {
     g_iPaisJugador = 8;
     g_iSexo = 0;
     CareerScreen_Begin("Init_Creador", Loop_Creador, End_Creador);
-    g_pCreador = new (std::nothrow) Creador;
-    if (Creador* c = g_pCreador) {
-        CQ7Pack archive(kArchive);
-        c->texts = new (std::nothrow) CFileIni;
-        if (c->texts) c->texts->LoadFromPack("spanish.ini", &archive);
-        Build(c, &archive);
-    }
+    g_pCreador = CareerScreen_Build(kArchive, Build);
     RefrescaCreador();
     GCloseMenu();
     return true;
@@ -267,8 +274,9 @@ void End_Creador() {
     if (Creador* c = g_pCreador) {
         g_pCreador = nullptr;
         delete c->texts;
-        for (CBitmapMenu** b : {&c->background, &c->help, &c->options, &c->mainMenu, &c->start, &c->previousCountry,
-                                &c->nextCountry, &c->nextSpecialty, &c->previousSpecialty, &c->men, &c->women})
+        for (CBitmapMenu** b :
+             {&c->background, &c->help, &c->options, &c->mainMenu, &c->start, &c->previousCountry,
+              &c->nextCountry, &c->nextSpecialty, &c->previousSpecialty, &c->men, &c->women})
             Menu_Delete(b);
         for (int i = 0; i < kCountries; ++i) {
             Menu_Delete(&c->big[i]);
@@ -295,6 +303,12 @@ void End_Creador() {
     g_Manager.bBajaMedica = 0;
 }
 
-bool Init_CreadorHelp() { return Screen_OpenHelp("Init_CreadorHelp", kArchive, Loop_CreadorHelp); }
-bool Loop_CreadorHelp() { return HelpBox_Loop(End_CreadorHelp, Loop_Creador); }
-void End_CreadorHelp() { HelpBox_End(); }
+bool Init_CreadorHelp() {
+    return Screen_OpenHelp("Init_CreadorHelp", kArchive, Loop_CreadorHelp);
+}
+bool Loop_CreadorHelp() {
+    return HelpBox_Loop(End_CreadorHelp, Loop_Creador);
+}
+void End_CreadorHelp() {
+    HelpBox_End();
+}

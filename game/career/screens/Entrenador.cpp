@@ -35,12 +35,14 @@ constexpr int kArrowY = 357;
 const int kBarY[kPlan] = {119, 142, 167, 191, 217, 241, 266};
 const int kButtonY[kPlan] = {111, 135, 160, 184, 209, 234, 259};
 
-const BotonPractica kMen[] = {{"100m.bmp", 22, 188, 0},      {"400m.bmp", 22, 215, 2},     {"110mv.bmp", 22, 239, 3},
-                              {"1500m.bmp", 118, 188, 14},   {"jabalina.bmp", 213, 188, 10}, {"peso.bmp", 213, 215, 9},
-                              {"disco.bmp", 213, 239, 11},   {"longitud.bmp", 309, 188, 5}, {"altura.bmp", 309, 215, 7},
-                              {"pertiga.bmp", 309, 239, 8}};
-const BotonPractica kWomen[] = {{"200m.bmp", 22, 188, 1},       {"100mv.bmp", 22, 215, 3},    {"800m.bmp", 118, 188, 13},
-                                {"jabalina.bmp", 213, 188, 10}, {"peso.bmp", 213, 215, 9},    {"longitud.bmp", 309, 188, 5},
+const BotonPractica kMen[] = {{"100m.bmp", 22, 188, 0},       {"400m.bmp", 22, 215, 2},
+                              {"110mv.bmp", 22, 239, 3},      {"1500m.bmp", 118, 188, 14},
+                              {"jabalina.bmp", 213, 188, 10}, {"peso.bmp", 213, 215, 9},
+                              {"disco.bmp", 213, 239, 11},    {"longitud.bmp", 309, 188, 5},
+                              {"altura.bmp", 309, 215, 7},    {"pertiga.bmp", 309, 239, 8}};
+const BotonPractica kWomen[] = {{"200m.bmp", 22, 188, 1},   {"100mv.bmp", 22, 215, 3},
+                                {"800m.bmp", 118, 188, 13}, {"jabalina.bmp", 213, 188, 10},
+                                {"peso.bmp", 213, 215, 9},  {"longitud.bmp", 309, 188, 5},
                                 {"altura.bmp", 309, 215, 7}};
 constexpr int kPracticas = 10;
 
@@ -70,26 +72,20 @@ Entrenador* g_pEntrenador = nullptr;
 bool g_bPracticaElegida = false;
 int g_iFlecha = 0;  // the arrow's smoothed position, kept between visits
 
-CTextMenu* Label(int x, int y, int w, int h, char* text, CMenuFont* font, const CFileIni* texts, const char* tip) {
-    CTextMenu* label = new (std::nothrow) CTextMenu(1, x, y, w, h, text, font, TEXT_VCENTRE, kMenuWhite);
-    if (label) label->set_autohelp(Menu_Text(texts, tip));
-    Menu_Add(label);
-    return label;
-}
-
 void Build(Entrenador* e, CQ7Pack* archive) {
     const CFileIni* t = e->texts;
     e->swis32.Load("swis32.bmp", archive, kCareerOrderDigits, 0);
     e->background = Screen_Background(g_iSexo == 1 ? "base2.bmp" : "base.bmp", archive);
     CareerFrame_Build(&e->frame, archive, t, SECCION_ENTRENADOR);
     for (int i = 0; i < kPlan; ++i) {
-        e->bar[i] = Menu_AddSlider(MENU_NO_MOUSE | 1, 498, kBarY[i], "barra.bmp", archive, Menu_Text(t, "OPC_NPLANIFICA"));
+        e->bar[i] = Menu_AddSlider(MENU_NO_MOUSE | 1, 498, kBarY[i], "barra.bmp", archive,
+                                   Menu_Text(t, "OPC_NPLANIFICA"));
         e->plus[i] = Screen_Button(553, kButtonY[i], "mas.bmp", archive, t, "OPC_SPLANIFICA");
         e->minus[i] = Screen_Button(590, kButtonY[i], "menos.bmp", archive, t, "OPC_BPLANIFICA");
     }
-    e->points = Label(315, 135, 90, 42, e->pointsText, &e->swis32, t, "OPC_PPLANIFICA");
-    e->passed = Label(216, 96, 90, 26, e->passedText, &e->frame.dateFont, t, "OPC_DPASADOS");
-    e->left = Label(216, 149, 90, 26, e->leftText, &e->frame.dateFont, t, "OPC_DQUEDAN");
+    e->points = CareerScreen_Label(315, 135, 90, 42, e->pointsText, &e->swis32, t, "OPC_PPLANIFICA");
+    e->passed = CareerScreen_Label(216, 96, 90, 26, e->passedText, &e->frame.dateFont, t, "OPC_DPASADOS");
+    e->left = CareerScreen_Label(216, 149, 90, 26, e->leftText, &e->frame.dateFont, t, "OPC_DQUEDAN");
     e->form = new (std::nothrow) CBarMenu(1, kBarLeft, 336, 386, 11);
     Menu_Add(e->form);
     const CareerState& g = g_Manager;
@@ -156,7 +152,8 @@ void Planning(Entrenador* e) {
 void Entrenador_Arrastre(EntrenadorArrastre* a, int pulsado, bool boton, int mx, int* my) {
     g_Manager.iFormaIni = a->x[0] - kBarLeft;
     g_Manager.iFormaFin = a->x[1] - kBarLeft;
-    if (pulsado >= 0 && pulsado < 2 && a->ancla[0] == 0 && a->ancla[1] == 0) a->ancla[pulsado] = *my != 0 ? *my : 1;
+    if (pulsado >= 0 && pulsado < 2 && a->ancla[0] == 0 && a->ancla[1] == 0)
+        a->ancla[pulsado] = *my != 0 ? *my : 1;
     if (!boton) {
         a->ancla[0] = a->ancla[1] = 0;
         return;
@@ -179,7 +176,8 @@ int Entrenador_Flecha(int p, int m, int h) {
 
 int Entrenador_Practicas(int sex, const BotonPractica** list) {
     *list = sex == 1 ? kWomen : kMen;
-    return sex == 1 ? static_cast<int>(sizeof kWomen / sizeof kWomen[0]) : static_cast<int>(sizeof kMen / sizeof kMen[0]);
+    return sex == 1 ? static_cast<int>(sizeof kWomen / sizeof kWomen[0])
+                    : static_cast<int>(sizeof kMen / sizeof kMen[0]);
 }
 
 void refresca_entrenador() {
@@ -197,13 +195,7 @@ void refresca_entrenador() {
 bool Init_Entrenador() {
     g_bPracticaElegida = false;
     CareerScreen_Begin("Init_Entrenador", Loop_Entrenador, End_Entrenador);
-    g_pEntrenador = new (std::nothrow) Entrenador;
-    if (Entrenador* e = g_pEntrenador) {
-        CQ7Pack archive(kArchive);
-        e->texts = new (std::nothrow) CFileIni;
-        if (e->texts) e->texts->LoadFromPack("spanish.ini", &archive);
-        Build(e, &archive);
-    }
+    g_pEntrenador = CareerScreen_Build(kArchive, Build);
     refresca_entrenador();
     GCloseMenu();
     return true;
@@ -214,16 +206,8 @@ bool Loop_Entrenador() {
     if (CareerScreen_Loaded()) return false;
     SuperManagerLoop();
     refresca_entrenador();
-    CareerState& g = g_Manager;
-    if (g.bCompeticionHoy) {
-        g_pfnInit = Init_Manager;
-        return false;
-    }
-    if (g.bBajaMedica) {
-        g_pfnInit = Init_Medico;
-        return false;
-    }
-    if (g.nMsgEntrenador > 0) return Init_EntrenadorMsg();
+    if (CareerScreen_DayOrLeave()) return false;
+    if (g_Manager.nMsgEntrenador > 0) return Init_EntrenadorMsg();
     Entrenador* e = g_pEntrenador;
     if (!e) return true;
     CareerFrame_Clock(e->frame);
@@ -275,12 +259,22 @@ void End_Entrenador() {
     g.bDeEntrenamiento = 1;
 }
 
-bool Init_EntrenadorHelp() { return Screen_OpenHelp("Init_EntrenadorHelp", kArchive, Loop_EntrenadorHelp); }
-bool Loop_EntrenadorHelp() { return HelpBox_Loop(End_EntrenadorHelp, Loop_Entrenador); }
-void End_EntrenadorHelp() { HelpBox_End(); }
+bool Init_EntrenadorHelp() {
+    return Screen_OpenHelp("Init_EntrenadorHelp", kArchive, Loop_EntrenadorHelp);
+}
+bool Loop_EntrenadorHelp() {
+    return HelpBox_Loop(End_EntrenadorHelp, Loop_Entrenador);
+}
+void End_EntrenadorHelp() {
+    HelpBox_End();
+}
 
 bool Init_EntrenadorMsg() {
     return CareerBubble_Open(kArchive, "entrenador", Career_PopEntrenador(), Loop_EntrenadorMsg);
 }
-bool Loop_EntrenadorMsg() { return HelpBox_Loop(End_EntrenadorMsg, Loop_Entrenador); }
-void End_EntrenadorMsg() { HelpBox_End(); }
+bool Loop_EntrenadorMsg() {
+    return HelpBox_Loop(End_EntrenadorMsg, Loop_Entrenador);
+}
+void End_EntrenadorMsg() {
+    HelpBox_End();
+}

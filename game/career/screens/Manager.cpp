@@ -57,31 +57,30 @@ struct Manager {
 
 Manager* g_pManager = nullptr;
 
-CTextMenu* Label(int x, int y, int w, int h, char* text, CMenuFont* font, const CFileIni* texts, const char* tip) {
-    CTextMenu* label = new (std::nothrow) CTextMenu(1, x, y, w, h, text, font, TEXT_VCENTRE_LEFT, kMenuWhite);
-    if (label && tip) label->set_autohelp(Menu_Text(texts, tip));
-    Menu_Add(label);
-    return label;
-}
-
 void Build(Manager* m, CQ7Pack* archive) {
     const CFileIni* t = m->texts;
+    for (int& state : m->states) state = MES_INSCRITO;
+    Menu_CopyText(m->format, sizeof m->format, texto_lineas(1, t));
     m->zurich.Attach(&g_fntZurich10);
     m->swis9.Load("swis9.bmp", archive, kOrderAccents, 0);
     m->background = Screen_Background("base.bmp", archive);
     CareerFrame_Build(&m->frame, archive, t, SECCION_MANAGER);
-    m->monthName = Label(18, 213, 80, 23, m->monthText, &m->zurich, t, nullptr);
+    m->monthName =
+        CareerScreen_Label(18, 213, 80, 23, m->monthText, &m->zurich, t, nullptr, TEXT_VCENTRE_LEFT);
     for (int r = 0; r < kRows; ++r) {
-        m->date[r] = Label(137, kRowY[r], 80, 16, m->dateText[r], &m->zurich, t, "OPC_FECHA");
-        m->name[r] = Label(226, kRowY[r], 263, 16, m->nameText[r], &m->zurich, t, "OPC_NOMBRE");
-        m->level[r] = Label(514, kRowY[r], 23, 16, m->levelText[r], &m->zurich, t, "OPC_NIVEL");
-        m->toggle[r] = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, 584, kToggleY[r], BOTON_PRESSED, "va.bmp", archive, 0,
-                                      false, Menu_Text(t, "OPC_PRESENTAR"));
+        m->date[r] = CareerScreen_Label(137, kRowY[r], 80, 16, m->dateText[r], &m->zurich, t, "OPC_FECHA",
+                                        TEXT_VCENTRE_LEFT);
+        m->name[r] = CareerScreen_Label(226, kRowY[r], 263, 16, m->nameText[r], &m->zurich, t, "OPC_NOMBRE",
+                                        TEXT_VCENTRE_LEFT);
+        m->level[r] = CareerScreen_Label(514, kRowY[r], 23, 16, m->levelText[r], &m->zurich, t, "OPC_NIVEL",
+                                         TEXT_VCENTRE_LEFT);
+        m->toggle[r] = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, 584, kToggleY[r], BOTON_PRESSED, "va.bmp",
+                                      archive, 0, false, Menu_Text(t, "OPC_PRESENTAR"));
         if (m->toggle[r]) m->toggle[r]->SetToggle(nullptr);
     }
     for (int i = 0; i < kMesesAnyo; ++i) {
-        CBitmapMenu* b = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, kMonthX[i], 127, BOTON_HIGHLIGHTED, "menu.bmp",
-                                        archive, 0, false, Menu_Text(t, "OPC_MES"));
+        CBitmapMenu* b = Menu_AddButton(MENU_HIDE_WITHOUT_PICTURE, kMonthX[i], 127, BOTON_HIGHLIGHTED,
+                                        "menu.bmp", archive, 0, false, Menu_Text(t, "OPC_MES"));
         if (b)
             for (const char* extra : {"menu.bmp", "vr.bmp", "x.bmp"}) b->AddPicture(extra, archive);
         m->month[i] = b;
@@ -97,7 +96,9 @@ int MonthUnderMouse(const Manager* m) {
     return -1;
 }
 
-bool ValidSlot(int j) { return j >= 0 && j < kCompMes; }
+bool ValidSlot(int j) {
+    return j >= 0 && j < kCompMes;
+}
 
 }  // namespace
 
@@ -124,7 +125,8 @@ int Manager_SaltaMes(const int estados[12]) {
     return from;
 }
 
-void Manager_LineaMinimo(char* out, size_t size, const char* format, int minimo, int superados, const char* extra) {
+void Manager_LineaMinimo(char* out, size_t size, const char* format, int minimo, int superados,
+                         const char* extra) {
     if (!out || size == 0) return;
     size_t used = 0;
     auto put = [&](const char* text, size_t n) {
@@ -176,7 +178,8 @@ void RefrescaManager() {
     Manager_EstadosMes(m->states);
     for (int s = 0; s < kRows; ++s) {
         const int j = g.aiCompMes[sel * kClaseMes + s];
-        if (m->toggle[s]) m->toggle[s]->SetToggle(ValidSlot(j) ? &g.aiInscrito[sel * kInscritoMes + j] : nullptr);
+        if (m->toggle[s])
+            m->toggle[s]->SetToggle(ValidSlot(j) ? &g.aiInscrito[sel * kInscritoMes + j] : nullptr);
         if (!ValidSlot(j)) {
             m->dateText[s][0] = m->nameText[s][0] = m->levelText[s][0] = '\0';
             continue;
@@ -206,15 +209,7 @@ void RefrescaManager() {
 
 bool Init_Manager() {
     CareerScreen_Begin("Init_Manager", Loop_Manager, End_Manager);
-    g_pManager = new (std::nothrow) Manager;
-    if (Manager* m = g_pManager) {
-        for (int& s : m->states) s = MES_INSCRITO;
-        CQ7Pack archive(kArchive);
-        m->texts = new (std::nothrow) CFileIni;
-        if (m->texts) m->texts->LoadFromPack("spanish.ini", &archive);
-        Menu_CopyText(m->format, sizeof m->format, texto_lineas(1, m->texts));
-        Build(m, &archive);
-    }
+    g_pManager = CareerScreen_Build(kArchive, Build);
     GCloseMenu();
     return true;
 }
@@ -271,12 +266,22 @@ void End_Manager() {
     delete m;
 }
 
-bool Init_ManagerHelp() { return Screen_OpenHelp("Init_ManagerHelp", kArchive, Loop_ManagerHelp); }
-bool Loop_ManagerHelp() { return HelpBox_Loop(End_ManagerHelp, Loop_Manager); }
-void End_ManagerHelp() { HelpBox_End(); }
+bool Init_ManagerHelp() {
+    return Screen_OpenHelp("Init_ManagerHelp", kArchive, Loop_ManagerHelp);
+}
+bool Loop_ManagerHelp() {
+    return HelpBox_Loop(End_ManagerHelp, Loop_Manager);
+}
+void End_ManagerHelp() {
+    HelpBox_End();
+}
 
 bool Init_ManagerMsg() {
     return CareerBubble_Open(kArchive, "manager", Career_PopManager(), Loop_ManagerMsg);
 }
-bool Loop_ManagerMsg() { return HelpBox_Loop(End_ManagerMsg, Loop_Manager); }
-void End_ManagerMsg() { HelpBox_End(); }
+bool Loop_ManagerMsg() {
+    return HelpBox_Loop(End_ManagerMsg, Loop_Manager);
+}
+void End_ManagerMsg() {
+    HelpBox_End();
+}

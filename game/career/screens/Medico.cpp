@@ -56,13 +56,6 @@ struct Medico {
 Medico* g_pMedico = nullptr;
 char g_szTextoLineas[kTextoLineas];
 
-CTextMenu* Label(int x, int y, int w, int h, char* text, CMenuFont* font, const CFileIni* texts, const char* tip) {
-    CTextMenu* label = new (std::nothrow) CTextMenu(1, x, y, w, h, text, font, TEXT_VCENTRE, kMenuWhite);
-    if (label) label->set_autohelp(Menu_Text(texts, tip));
-    Menu_Add(label);
-    return label;
-}
-
 void Build(Medico* d, CQ7Pack* archive) {
     const CFileIni* t = d->texts;
     d->swis32.Load("swis32.bmp", archive, kCareerOrderDigits, 0);
@@ -70,14 +63,16 @@ void Build(Medico* d, CQ7Pack* archive) {
     d->background = Screen_Background("base.bmp", archive);
     CareerFrame_Build(&d->frame, archive, t, SECCION_MEDICO);
     for (int j = 0; j < kNumJoints; ++j) {
-        d->bar[j] = Menu_AddSlider(MENU_NO_MOUSE | 1, 498, kBarY[j], "barra.bmp", archive, Menu_Text(t, "OPC_NCUIDADOS"));
+        d->bar[j] = Menu_AddSlider(MENU_NO_MOUSE | 1, 498, kBarY[j], "barra.bmp", archive,
+                                   Menu_Text(t, "OPC_NCUIDADOS"));
         d->plus[j] = Screen_Button(553, kButtonY[j], "mas.bmp", archive, t, "OPC_SCUIDADOS");
         d->minus[j] = Screen_Button(590, kButtonY[j], "menos.bmp", archive, t, "OPC_BCUIDADOS");
-        d->level[j] = Label(207, 112 + 28 * j, 72, 16, d->levelText[j], &d->arroyo10, t, "OPC_NLESION");
+        d->level[j] =
+            CareerScreen_Label(207, 112 + 28 * j, 72, 16, d->levelText[j], &d->arroyo10, t, "OPC_NLESION");
     }
-    d->points = Label(303, 142, 90, 42, d->pointsText, &d->swis32, t, "OPC_PCUIDADOS");
-    d->since = Label(302, 215, 90, 26, d->sinceText, &d->frame.dateFont, t, "OPC_DPASADOS");
-    d->until = Label(302, 269, 90, 26, d->untilText, &d->frame.dateFont, t, "OPC_DQUEDAN");
+    d->points = CareerScreen_Label(303, 142, 90, 42, d->pointsText, &d->swis32, t, "OPC_PCUIDADOS");
+    d->since = CareerScreen_Label(302, 215, 90, 26, d->sinceText, &d->frame.dateFont, t, "OPC_DPASADOS");
+    d->until = CareerScreen_Label(302, 269, 90, 26, d->untilText, &d->frame.dateFont, t, "OPC_DQUEDAN");
     d->summary = new (std::nothrow) CTextBoxMenu(1, 20, 337, 460, 0, texto_lineas(g_Manager.iEstado, t),
                                                  g_pAutoHelp ? &g_pAutoHelp->m_Font : nullptr);
     Menu_Add(d->summary);
@@ -137,13 +132,7 @@ void refresca_medico() {
 
 bool Init_Medico() {
     CareerScreen_Begin("Init_Medico", Loop_Medico, End_Medico);
-    g_pMedico = new (std::nothrow) Medico;
-    if (Medico* d = g_pMedico) {
-        CQ7Pack archive(kArchive);
-        d->texts = new (std::nothrow) CFileIni;
-        if (d->texts) d->texts->LoadFromPack("spanish.ini", &archive);
-        Build(d, &archive);
-    }
+    g_pMedico = CareerScreen_Build(kArchive, Build);
     refresca_medico();
     GCloseMenu();
     return true;
@@ -205,10 +194,22 @@ void End_Medico() {
     delete d;
 }
 
-bool Init_MedicoHelp() { return Screen_OpenHelp("Init_MedicoHelp", kArchive, Loop_MedicoHelp); }
-bool Loop_MedicoHelp() { return HelpBox_Loop(End_MedicoHelp, Loop_Medico); }
-void End_MedicoHelp() { HelpBox_End(); }
+bool Init_MedicoHelp() {
+    return Screen_OpenHelp("Init_MedicoHelp", kArchive, Loop_MedicoHelp);
+}
+bool Loop_MedicoHelp() {
+    return HelpBox_Loop(End_MedicoHelp, Loop_Medico);
+}
+void End_MedicoHelp() {
+    HelpBox_End();
+}
 
-bool Init_MedicoMsg() { return CareerBubble_Open(kArchive, "medico", Career_PopMedico(), Loop_MedicoMsg); }
-bool Loop_MedicoMsg() { return HelpBox_Loop(End_MedicoMsg, Loop_Medico); }
-void End_MedicoMsg() { HelpBox_End(); }
+bool Init_MedicoMsg() {
+    return CareerBubble_Open(kArchive, "medico", Career_PopMedico(), Loop_MedicoMsg);
+}
+bool Loop_MedicoMsg() {
+    return HelpBox_Loop(End_MedicoMsg, Loop_Medico);
+}
+void End_MedicoMsg() {
+    HelpBox_End();
+}
