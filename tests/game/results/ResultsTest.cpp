@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/career/screens/CareerScreens.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/menus/MenuSystem.h"
@@ -226,8 +227,11 @@ TEST_F(ResultsScreens, StandingsAddTheEventsPointsAndListEqualTotalsInCountryOrd
     EXPECT_EQ(t[11], "ATLETA 2");
     EXPECT_EQ(t[10], "3");
     g_iTipoCompeticion = 0;
+    EXPECT_EQ(g_pfnInitAtletas, Init_Atletas) << "the career's athlete screen";
+    g_pfnInitAtletas = nullptr;
     Press(28);
-    EXPECT_EQ(g_pfnInit, Init_PruebaNoDisponible) << "no career screen yet";
+    g_pfnInitAtletas = Init_Atletas;
+    EXPECT_EQ(g_pfnInit, Init_PruebaNoDisponible) << "without an athlete screen";
     EXPECT_EQ(g_pfnRetorno, Init_MainMenu);
 }
 
