@@ -10,6 +10,7 @@
 #include "tools/datakit/Areas.h"
 #include "tools/datakit/Catalog.h"
 #include "tools/datakit/KitPicture.h"
+#include "tools/datakit/KitSwimming.h"
 #include "tools/datakit/KitVenue.h"
 #include "tools/fixtures/IniWriter.h"
 
@@ -162,8 +163,8 @@ void AddVenue(Kit& kit, int index, const Venue& v) {
     if (index <= 9) {
         Stadium(m, 1800 + 250 * (index % 4), index != 0);
     } else if (index == 10) {
-        y = 300;
-        Hall(m, "suelo.bmp", 3500, y, true);
+        y = kPoolDeck;
+        PoolMap(m);
     } else if (index == 11) {
         Hall(m, "suelo.bmp", 3500, 0, false);
     } else {

@@ -38,6 +38,8 @@ const std::vector<Area>& Areas() {
         {"multiplayer", "player-mode selection, network lobby and split-screen set-up", BuildMultiplayer},
         {"career-screens", "the career screens: creator, calendar, athlete, trainer and doctor pictures, fonts, texts",
          BuildCareerScreens},
+        {"swimming", "the swimming races' archive: tuning, moves by stroke, lanes, water effects; pool map, splashes",
+         BuildSwimming},
     };
     return kAreas;
 }

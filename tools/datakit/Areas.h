@@ -46,5 +46,6 @@ void BuildDistance(Kit& kit);
 void BuildHeights(Kit& kit);
 void BuildMultiplayer(Kit& kit);
 void BuildCareerScreens(Kit& kit);
+void BuildSwimming(Kit& kit);
 
 }  // namespace datakit

@@ -37,7 +37,7 @@ constexpr unsigned kBlackKey = 0xFF000000u;
 
 const char* InitName() {
     const int e = g_Carrera.pDef ? g_Carrera.pDef->iPrueba : 0;
-    return e == 17 || e == 18 ? "Initrelevos" : e >= 13 ? "Initfondo" : e >= 3 ? "Initvallas" : "Initvelocidad";
+    return e >= 19 ? "Initnatacion" : e == 17 || e == 18 ? "Initrelevos" : e >= 13 ? "Initfondo" : e >= 3 ? "Initvallas" : "Initvelocidad";
 }
 
 // A tuning value that must be finite and above 0.

@@ -85,7 +85,10 @@ void Carrera_TextosResultado(int i) {
     char(&t)[5][160] = c.aszResultado[i];
     std::snprintf(t[0], sizeof t[0], "%d", MiVPartida.e[i].nPuesto);
     std::snprintf(t[1], sizeof t[1], "%.3s   %.63s", a ? a->szIniciales : "", a ? a->szNombre : "");
-    std::snprintf(t[2], sizeof t[2], "%02d.%02d.%02d", c.aiLlegadaSeg[i], c.aiLlegadaCent[i], c.aiLlegadaDiezmil[i]);
+    if (c.aiLlegadaMin[i] > 0)  // from a minute on the minutes show
+        std::snprintf(t[2], sizeof t[2], "%02d:%02d.%02d", c.aiLlegadaMin[i], c.aiLlegadaSeg[i], c.aiLlegadaCent[i]);
+    else
+        std::snprintf(t[2], sizeof t[2], "%02d.%02d.%02d", c.aiLlegadaSeg[i], c.aiLlegadaCent[i], c.aiLlegadaDiezmil[i]);
     std::snprintf(t[3], sizeof t[3], "%.3f", MiVPartida.e[i].fReaccion * 0.001f);
     std::snprintf(t[4], sizeof t[4], "%d", aiCalleDeSlot[i]);
 }

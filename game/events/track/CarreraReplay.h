@@ -24,8 +24,8 @@ struct CuadroVallas {
 };
 static_assert(sizeof(CuadroVallas) == 448, "a hurdle replay frame is 448 bytes");
 
-// The largest frame of any race (the relays'); the buffer holds 5000 of them.
-constexpr int kMaxTamCuadro = 672;
+// The largest frame of any race (the swimming races'); the buffer holds 5000 of them.
+constexpr int kMaxTamCuadro = 1408;
 
 // Frame n (0-4999) of the buffer at the running race's frame size.
 uint8_t* Carrera_Cuadro(int n);

@@ -143,10 +143,10 @@ TEST_F(LauncherRun, ARaceLostInFourthPlaceShowsTheRaceResultsWithTimesInMillisec
 
 TEST_F(LauncherRun, AnEventNotBuiltYetIsRefusedAndPlayComesBack) {
     PrepareFolder("[EVENTO]\nPRUEBAS=11\n", "- x5\nkeys=RETURN\n- x100\nkeys=ESCAPE\n");
-    auto game = Start(dir.Path() + "/lock", Env("19,0,0,0"));
+    auto game = Start(dir.Path() + "/lock", Env("31,0,0,0"));
     ASSERT_EQ(game->Wait(240), 1) << game->Log();
-    EXPECT_TRUE(InOrder(game->Log(), {"#! PonPrueba: prueba 19 no disponible", "screen: Init_PruebaNoDisponible",
-                                      "TestLauncher: back from event 19"}))
+    EXPECT_TRUE(InOrder(game->Log(), {"#! PonPrueba: prueba 31 no disponible", "screen: Init_PruebaNoDisponible",
+                                      "TestLauncher: back from event 31"}))
         << game->Log();
 }
 

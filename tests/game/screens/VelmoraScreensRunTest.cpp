@@ -2,9 +2,9 @@
 // script as a new user would: the intro, free play and back, the career's
 // creator and back, a competition from the team screen through the events
 // menu and set-up screen, saving and loading it, and quitting; then the
-// tutorial, credits and replays screens and back. The events these runs start
-// are the swimming events, not built yet: the launcher's refusal screen stands
-// in for them.
+// tutorial, credits and replays screens and back. The event these runs start
+// is the 50 m freestyle, left at once with Escape; a damaged replay of it
+// meets the launcher's refusal screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,10 +30,10 @@ using testsupport::KitPictureSize;
 using testsupport::KitPixel;
 using testsupport::ReadShot;
 
-// The event the runs start (50 m freestyle) and the launcher's refusal screen
-// standing in for it: Escape goes back.
+// The event the runs start (50 m freestyle): Escape leaves it at once, back
+// to the screen that started it.
 constexpr int kStandInEvent = 19;
-const std::string kStandInRefused = "PonPrueba: prueba " + std::to_string(kStandInEvent) + " no disponible";
+const std::string kStandInStarted = "screen: Initnatacion";
 void StandInEvent(testsupport::ScriptBuilder& s) {
     s.Idle(5);
     s.Key("ESCAPE");
@@ -143,10 +143,10 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
     EXPECT_TRUE(testsupport::InOrder(
         game.Log(),
         {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_FreePlay1", "screen: Init_FreePlay2",
-         kStandInRefused, "screen: Init_PruebaNoDisponible", "screen: Init_FreePlay2",
+         kStandInStarted, "screen: Init_FreePlay2",
          "screen: Init_FreePlay1", "screen: Init_MainMenu", "screen: Init_Creador", "screen: Init_MainMenu",
          "screen: Init_TeamMenu", "screen: Init_PruebaMenu", "screen: Init_CorrectoMenu",
-         kStandInRefused, "screen: Init_PruebaNoDisponible",
+         kStandInStarted,
          "screen: Init_PruebaMenu", "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_Abort",
          "screen: Init_TeamMenu", "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_PruebaMenu",
          "screen: Init_MConfiguracion", "screen: Init_Grabar", "screen: Init_Abort", "screen: Init_MainMenu",
@@ -214,8 +214,8 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
 }
 
 // The tutorial picker, the credits and the replays screen, each left for the
-// main menu; a replay of an event plays (the stand-in), one of an unknown event
-// is refused, and deleting the first of two replays moves the second down.
+// main menu; a damaged replay of the 50 m freestyle and one of an unknown event
+// are refused, and deleting the first of two replays moves the second down.
 TEST(VelmoraScreensRun, TutorialCreditsAndReplaysGoBackToTheMainMenu) {
     testsupport::ScopedTempDir dir;
     ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
@@ -270,10 +270,10 @@ TEST(VelmoraScreensRun, TutorialCreditsAndReplaysGoBackToTheMainMenu) {
     ASSERT_EQ(game.Wait(240), 1) << game.Log();
     EXPECT_TRUE(testsupport::InOrder(
         game.Log(),
-        {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_TutorialMenu", kStandInRefused,
-         "screen: Init_PruebaNoDisponible", "screen: Init_TutorialMenu", "screen: Init_MainMenu",
+        {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_TutorialMenu", kStandInStarted,
+         "screen: Init_TutorialMenu", "screen: Init_MainMenu",
          "screen: Init_Creditos", "screen: Init_MainMenu", "screen: Init_Repeticiones",
-         kStandInRefused, "screen: Init_PruebaNoDisponible", "screen: Init_Repeticiones",
+         "#! Initnatacion: repeticion no valida", "screen: Init_PruebaNoDisponible", "screen: Init_Repeticiones",
          "#!replay rep00001.sav: event 99 cannot be played", "screen: Init_MainMenu", "screen: Init_Exit",
          "Q7App: shutdown"}))
         << game.Log();

@@ -128,6 +128,7 @@ bool RaceRun::Init() {
     const bool ok = (g_iPrueba <= 2                      ? Initvelocidad
                      : g_iPrueba <= 4                    ? Initvallas
                      : g_iPrueba == 17 || g_iPrueba == 18 ? Initrelevos
+                     : g_iPrueba >= 19                    ? Initnatacion
                                                           : Initfondo)();
     m_bRunning = ok;
     return ok;

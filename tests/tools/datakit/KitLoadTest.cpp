@@ -150,6 +150,10 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kPictures = 
     {"trilong.dat",
      {"angulo1.bmp", "angulo2.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "arena02.bmp",
       "arena19.bmp", "cuadro.bmp", "marca.bmp", "juez.bmp", "bandera.bmp", "liston.bmp", "metros17.bmp"}},
+    {"natacion.dat",
+     {"angulo1.bmp", "barrita.bmp", "moviola.bmp", "Pause.bmp", "cursor.bmp", "r.bmp", "respirar.bmp", "#chp0025.bmp",
+      "#chp0040.bmp", "#est0007.bmp", "#est0022.bmp", "#fin0000.bmp", "#fin0025.bmp", "#end0000.bmp", "#end0035.bmp",
+      "#esp0010.bmp", "#esp0029.bmp"}},
 };
 
 TEST_F(KitLoad, EveryPictureOfTheMenusAndHudReadsAsA24BitBmp) {
