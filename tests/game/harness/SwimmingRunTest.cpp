@@ -43,11 +43,13 @@ std::unique_ptr<GameProcess> Start(const std::string& lock, const std::string& s
         std::vector<std::string>{"VELMORA_TEST_START=" + start, "VELMORA_TEST_DRAW_EVERY=4"});
 }
 
+// The script line of the gun: "race: gun after N drawn frames, pass P" (the
+// run draws one pass in four).
 int GunFrame(const std::string& log) {
     const size_t at = log.find("race: gun after ");
-    int frame = -1;
-    if (at != std::string::npos) std::sscanf(log.c_str() + at, "race: gun after %d", &frame);
-    return frame;
+    int frame = -1, pass = -1;
+    if (at != std::string::npos) std::sscanf(log.c_str() + at, "race: gun after %d drawn frames, pass %d", &frame, &pass);
+    return pass - 1;
 }
 
 std::string Idle(int ticks) {

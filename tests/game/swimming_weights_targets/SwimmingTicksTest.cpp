@@ -22,6 +22,7 @@
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/Records.h"
 #include "game/framework/replays/Replay.h"
+#include "game/framework/screens/Tutorial.h"
 #include "game/framework/services/RaceClock.h"
 #include "platform/random.h"
 #include "tests/game/track/RaceTestSupport.h"
