@@ -380,6 +380,17 @@ TEST_F(Swimming, AWonRaceIsSavedAndPlaysBackFrameForFrame) {
     ASSERT_GT(frames, 300);
     live.resize(frames);
     EXPECT_EQ(testsupport::ReadFile("rep/rep00000.sav").size(), 64u + 28332u + frames * 1408u);
+    // The frames carry the water: the entry splash once, then the wake.
+    int splash = 0, wake = 0;
+    for (int f = 0; f < frames; ++f) {
+        CuadroNatacion q;
+        std::memcpy(&q, Carrera_Cuadro(f), sizeof q);
+        splash += q.aaiVisibleEf[EF_ENTRADA][0];
+        wake += q.aaiVisibleEf[EF_ESTELA][0];
+        EXPECT_EQ(q.aafPosEf[EF_ESPUMA][0][1], 283.0f) << f;
+    }
+    EXPECT_GT(splash, 5);
+    EXPECT_GT(wake, frames / 2);
     Finish();
 
     g_bRepeticion = 1;
