@@ -225,7 +225,6 @@ extern int32_t g_iDeltaMs;         // ms between the starts of the last two pass
 extern uint32_t g_iLastFrameMs;    // GetTimeMs at the start of the previous pass
 extern uint8_t g_b3DEngine;        // between Start3DEngine and End3DEngine
 extern int32_t g_iFramesDrawn;     // passes that drew, for diagnostics
-extern int32_t g_iPasadas;         // passes of the frame (input script lines read)
 
 // Start-up (VelmApp.cpp).
 extern char g_aszResoluciones[5][32];

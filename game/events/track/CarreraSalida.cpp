@@ -222,7 +222,7 @@ bool Carrera_CuentaDisparo() {
     c.fTiempoFase -= Tick();
     if (c.fTiempoFase > 0.0f) return false;
     c.iFase = FASE_CARRERA;
-    Q7_Log("race: gun after %d drawn frames, pass %d\n", static_cast<int>(g_iFramesDrawn), static_cast<int>(g_iPasadas));
+    Q7_Log("race: gun after %d drawn frames\n", static_cast<int>(g_iFramesDrawn));
     for (int i = 0; i < Corredores(); ++i) {
         if (Carrera_EsHumano(i)) c.afTiempo[i] = 2000.0f;
         if (Carrera_EsJugador1(i) && g_bTutorial) c.afTiempo[i] = c.afReaccion[i] + 2000.0f;

@@ -39,7 +39,6 @@ int32_t g_iDeltaMs = 0;
 uint32_t g_iLastFrameMs = 0;
 uint8_t g_b3DEngine = 0;
 int32_t g_iFramesDrawn = 0;
-int32_t g_iPasadas = 0;
 
 namespace {
 
@@ -188,7 +187,6 @@ bool GameFrame() {
     g_iLastFrameMs = now;
     if (g_iNextTick == 0) g_iNextTick = now;
     if (g_pInput) g_pInput->Update();
-    ++g_iPasadas;
     Q7App_UpdateTime();
     if (!g_pfnLoop || !g_pfnLoop()) ChangeScreen();
     const bool onTime = TicksUntil(GetTimeMs(), g_iNextTick) > 0;

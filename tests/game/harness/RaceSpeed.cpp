@@ -1,4 +1,4 @@
-// Harness screen "racespeed": times the races on the kit. VELMORA_RACE_SPEED=
+// Harness screen "racespeed": times the races (swimming too) on the kit. VELMORA_RACE_SPEED=
 // <event>[+<event>...],<sex>,<ticks> runs each event in competition with
 // eight runners (relays: teams), player one mashing from the gun and jumping
 // in the take-off bands, for at most <ticks> ticks (Escape then). It logs
@@ -74,6 +74,7 @@ void Keys() {
     if (!g_Carrera.bEnJuego || g_Speed.tick > g_Speed.limit) g_abTeclas[1] = 0x80;
     if (g_Carrera.iFase != FASE_CARRERA) return;
     g_abTeclas[g_Speed.tick % 2 ? one : two] = 0x80;
+    if (g_iPrueba >= 19 && g_Speed.tick % 110 == 0) g_abTeclas[jump] = 0x80;  // swimmers breathe
     int h;
     float x;
     if (g_iPrueba == 3 && vallas_VentanaSalto110(0, &h, &x) == 2) g_abTeclas[jump] = 0x80;
@@ -104,6 +105,7 @@ bool Init_TimedRace() {
     const bool ok = (g_iPrueba <= 2                      ? Initvelocidad
                      : g_iPrueba <= 4                    ? Initvallas
                      : g_iPrueba == 17 || g_iPrueba == 18 ? Initrelevos
+                     : g_iPrueba >= 19                    ? Initnatacion
                                                           : Initfondo)();
     Q7_Log("racespeed: Init of event %d sex %d %.1f ms\n", g_iPrueba, g_iSexo, Ms(Clock::now() - start));
     g_Speed.raceLoop = g_pfnLoop;

@@ -1,14 +1,11 @@
 // The swimming races in the real game: the harness's test launcher starts
 // Initnatacion through the game's launcher on the sample data kit under the
-// test X server, in test mode with input scripts. A first run finds the drawn
-// frame of the gun; the second strokes (the alternate keys) and breathes
-// (V every 110 ticks) from the frame after it.
+// test X server, in test mode with input scripts that wait for the gun, then
+// stroke (the alternate keys) and breathe (V every 110 ticks).
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,15 +40,6 @@ std::unique_ptr<GameProcess> Start(const std::string& lock, const std::string& s
         std::vector<std::string>{"VELMORA_TEST_START=" + start, "VELMORA_TEST_DRAW_EVERY=4"});
 }
 
-// The script line of the gun: "race: gun after N drawn frames, pass P" (the
-// run draws one pass in four).
-int GunFrame(const std::string& log) {
-    const size_t at = log.find("race: gun after ");
-    int frame = -1, pass = -1;
-    if (at != std::string::npos) std::sscanf(log.c_str() + at, "race: gun after %d drawn frames, pass %d", &frame, &pass);
-    return pass - 1;
-}
-
 std::string Idle(int ticks) {
     std::string s;
     for (int t = 0; t < ticks; ++t) s += "-\n";
@@ -68,27 +56,10 @@ std::string Swim(int ticks) {
 
 class SwimmingRun : public ::testing::Test {
 protected:
-    int FindGun(const std::string& start, const std::string& prefix) {
-        PrepareFolder(prefix);
-        auto game = Start(dir.Path() + "/lock-gun", start);
-        const bool gun = game->WaitFor("race: gun after", 300);
-        game->Signal(SIGTERM);
-        game->Wait(60);
-        EXPECT_TRUE(gun) << game->Log();
-        return GunFrame(game->Log());
-    }
-    std::unique_ptr<GameProcess> Race(const std::string& start, const std::string& prefix, const std::string& race,
-                                      int gun) {
-        std::string script;
-        int ticks = 0;
-        for (size_t at = 0; at < prefix.size() && ticks <= gun;) {
-            const size_t end = prefix.find('\n', at);
-            script += prefix.substr(at, end - at) + "\n";
-            at = end + 1;
-            ++ticks;
-        }
-        if (ticks <= gun) script += "- x" + std::to_string(gun + 1 - ticks) + "\n";
-        script += race;
+    // `prefix`, the wait for the gun, the race's strokes, then the keys
+    // that leave whatever follows the race; waits for the end.
+    std::unique_ptr<GameProcess> Race(const std::string& start, const std::string& prefix, int strokes) {
+        std::string script = prefix + "wait=race: gun\n" + Swim(strokes);
         for (int i = 0; i < 8; ++i) script += "- x20\nkeys=RETURN\n- x20\nkeys=ESCAPE\n";
         PrepareFolder(script);
         auto game = Start(dir.Path() + "/lock", start);
@@ -103,10 +74,7 @@ TEST_F(SwimmingRun, AWonFiftyFreestyleIsBookedAndKeptAsAReplay) {
     // The presentation cut with V, swimmer after swimmer.
     std::string prefix = Idle(5) + "keys=RETURN\n";
     for (int i = 0; i < 10; ++i) prefix += Idle(19) + "keys=V\n";
-    prefix += Idle(900);
-    const int gun = FindGun("19,0,1,0", prefix);
-    ASSERT_GT(gun, 5);
-    auto game = Race("19,0,1,0", prefix, Swim(800), gun);
+    auto game = Race("19,0,1,0", prefix, 800);
     EXPECT_TRUE(InOrder(game->Log(), {"screen: Initnatacion", "race: gun", "screen: Init_ResCarreras",
                                       "TestLauncher: back from event 19 places 1"}))
         << game->Log();
@@ -127,10 +95,7 @@ TEST_F(SwimmingRun, AWonFiftyFreestyleIsBookedAndKeptAsAReplay) {
 }
 
 TEST_F(SwimmingRun, APracticeHundredBackstrokeTurnsAndReachesTheResults) {
-    const std::string prefix = Idle(5) + "keys=RETURN\n" + Idle(900);
-    const int gun = FindGun("22,0,0,0", prefix);
-    ASSERT_GT(gun, 5);
-    auto game = Race("22,0,0,0", prefix, Swim(1700), gun);
+    auto game = Race("22,0,0,0", Idle(5) + "keys=RETURN\n", 1700);
     EXPECT_TRUE(InOrder(game->Log(), {"screen: Initnatacion", "race: gun", "TestLauncher: back from event 22"}))
         << game->Log();
     const float time = At<float>(Read("testblock.sav"), runtest::Resultado(0));

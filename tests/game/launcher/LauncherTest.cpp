@@ -91,11 +91,10 @@ TEST_F(Launcher, PonPruebaInstallsEachBuiltEventAndRefusesTheRest) {
         EXPECT_EQ(MiVPartida.e[0].fResultado + MiVPartida.e[0].fIntento[2], 0.0f);
         EXPECT_EQ(Places(0), 0);
     }
-    EventTable_Override(19, nullptr);
-    g_iPrueba = 19;
+    g_iPrueba = 31;
     PonPrueba(ReturnScreen);
-    EXPECT_EQ(g_pfnInit, Init_PruebaNoDisponible) << "an event not built yet";
-    EXPECT_NE(g_log.find("#! PonPrueba: prueba 19 no disponible"), std::string::npos);
+    EXPECT_EQ(g_pfnInit, Init_PruebaNoDisponible) << "an index outside the table";
+    EXPECT_NE(g_log.find("#! PonPrueba: prueba 31 no disponible"), std::string::npos);
 }
 
 TEST_F(Launcher, BarHeightsComeFromTheReferenceOrTheKeptRivalMarks) {
