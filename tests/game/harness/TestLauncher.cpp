@@ -87,9 +87,10 @@ bool StartNetwork(const char* role) {
 }
 
 void SaveBlock() {
-    FILE* f = std::fopen("testblock.sav", "wb");
-    const bool saved = f && ArcadeState_Write(f);
-    if (f) std::fclose(f);
+    FILE* f = std::fopen("testblock.sav.tmp", "wb");
+    bool saved = f && ArcadeState_Write(f);
+    if (f && std::fclose(f) != 0) saved = false;
+    saved = saved && std::rename("testblock.sav.tmp", "testblock.sav") == 0;
     Q7_Log("TestLauncher: testblock.sav %s\n", saved ? "written" : "NOT written");
 }
 
@@ -128,10 +129,11 @@ bool Init_TestLauncher() {
     if (!g_Launcher.started) {
         FirstVisit();
     } else {
+        // Saved before the line below: a test that sees it may read the file.
+        SaveBlock();
         const CountryRecord* e = MiVPartida.e;
         Q7_Log("TestLauncher: back from event %d places %d %d %d %d %d %d %d %d\n", g_iPrueba, e[0].nPuesto,
                e[1].nPuesto, e[2].nPuesto, e[3].nPuesto, e[4].nPuesto, e[5].nPuesto, e[6].nPuesto, e[7].nPuesto);
-        SaveBlock();
     }
     GInitMenu();
     std::snprintf(g_Launcher.line, sizeof g_Launcher.line, "TEST LAUNCHER %zu/%zu", g_Launcher.next,
