@@ -13,6 +13,7 @@
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/input/DirectInput.h"
+#include "game/framework/launcher/Launcher.h"
 #include "game/framework/net/Match.h"
 #include "game/framework/net/MatchMessages.h"
 #include "game/framework/net/NetSession.h"
@@ -321,7 +322,7 @@ bool CarreraRed_Inicia(int event) {
     pon_funcion_receptora(nullptr, event);
     g_bPausa = 0;
     g_bFinCarreraRed = 0;
-        const bool host = CarreraRed_Host();
+    const bool host = CarreraRed_Host();
     g_bEsperaSalida = host ? 0 : 1;
     if (juego_abortado || !CarreraRed_Barrera() || juego_abortado) return false;
     if (host) {
@@ -347,6 +348,12 @@ void CarreraRed_Rechazo() {
     r.bAbortoEnviado = true;
     juego_abortado = 1;
     env_mensaje(MSG_ABORTA_CARRERA);
+}
+
+bool CarreraRed_NoDisponible(const char* init) {
+    Q7_Log("#! %s: carrera en red no disponible\n", init);
+    juego_abortado = 1;
+    return Init_PruebaNoDisponible();
 }
 
 void CarreraRed_Paso(int i, int paso) {

@@ -47,6 +47,11 @@ bool CarreraRed_Inicia(int event);
 void CarreraRed_FinInit();
 // A refusal after the network step: 10 once.
 void CarreraRed_Rechazo();
+// An Init whose race has no network game: logged "#! <init>: carrera en red
+// no disponible" and refused on every machine before any network step, so no
+// peer waits. Returns the refusal screen's Init: `if (g_bRed) return
+// CarreraRed_NoDisponible("Initxxx");`
+bool CarreraRed_NoDisponible(const char* init);
 
 // Slot i reached start step 1-3 (the shared start calls it); a client's own
 // runner signals it to the host.

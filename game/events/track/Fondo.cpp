@@ -15,6 +15,7 @@
 #include "engine/sound/VLMSound.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraCarga.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/events/track/CarreraReplay.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
@@ -783,12 +784,7 @@ void Fondo_MueveCorredores() {
 }
 
 bool Initfondo() {
-    if (g_bRed) {
-        // Every node refuses before any network step, so no peer waits.
-        Q7_Log("#! Initfondo: carrera en red no disponible\n");
-        juego_abortado = 1;
-        return Init_PruebaNoDisponible();
-    }
+    if (g_bRed) return CarreraRed_NoDisponible("Initfondo");
     Start3DEngine();
     Q7_Log("screen: Initfondo\n");
     const int prueba = g_iPrueba == 15 && g_iSexo ? 32 : g_iPrueba;

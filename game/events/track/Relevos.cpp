@@ -17,6 +17,7 @@
 #include "engine/scene/Q7RenderList.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraCarga.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/events/track/CarreraReplay.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
@@ -418,12 +419,7 @@ void relevos_ReiniciaVelocidades() {
 bool relevos_LoadIni() { return Carrera_LeeAjustes(false); }
 
 bool Initrelevos() {
-    if (g_bRed) {
-        // Every node refuses before any network step, so no peer waits.
-        Q7_Log("#! Initrelevos: carrera en red no disponible\n");
-        juego_abortado = 1;
-        return Init_PruebaNoDisponible();
-    }
+    if (g_bRed) return CarreraRed_NoDisponible("Initrelevos");
     Start3DEngine();
     Q7_Log("screen: Initrelevos\n");
     const CarreraDef* def = Relevos_Def(g_iPrueba);

@@ -19,6 +19,7 @@
 #include "engine/sound/VLMSound.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraCarga.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/events/track/CarreraReplay.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
@@ -569,12 +570,7 @@ bool natacion_LeeReplay(int number) {
 }
 
 bool Initnatacion() {
-    if (g_bRed) {
-        // Every node refuses before any network step, so no peer waits.
-        Q7_Log("#! Initnatacion: carrera en red no disponible\n");
-        juego_abortado = 1;
-        return Init_PruebaNoDisponible();
-    }
+    if (g_bRed) return CarreraRed_NoDisponible("Initnatacion");
     Start3DEngine();
     Q7_Log("screen: Initnatacion\n");
     const CarreraDef* def = Natacion_Def(g_iPrueba);
