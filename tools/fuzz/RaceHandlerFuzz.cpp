@@ -1,7 +1,8 @@
-// The race handlers (sprints and hurdles) fed peers' messages: one machine of
-// a three-player session (host id 1, clients 2 and 3), host or client, in a
-// race of 2-8 runners at a phase the input picks; then records of a sender
-// byte (id 1, 2, 3 or a stranger; bit 2: the hurdles' handler) and a piece.
+// The race handlers (sprints, hurdles, distance races) fed peers' messages:
+// one machine of a three-player session (host id 1, clients 2 and 3), host
+// or client, in a race of 2-8 runners at a phase the input picks; then
+// records of a sender byte (id 1, 2, 3 or a stranger; bit 2: the hurdles'
+// handler, bit 3: the distance races') and a piece.
 // Whatever comes, the race's tables stay in range and its texts terminated.
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,17 @@ void vallas_Derriba(int h, int k) {
     g_Vallas.aiVallaCaida[h][k] = 1;
 }
 
+void Fondo_FilaCalle(int i) {
+    if (i < 0 || i >= kMaxCorredores) __builtin_trap();
+}
+
+int g_aiCalleRed[kMaxCorredores];
+
+void Fondo_TomaCalle(int i, int calle, int punto) {
+    if (i < 0 || i >= g_iNumJugadores || calle < 1 || calle > 8 || punto < 0 || i == g_iJugadorActual) __builtin_trap();
+    g_aiCalleRed[i] = calle;
+}
+
 void Carrera_TextosResultado(int i) {
     if (i < 0 || i >= kMaxCorredores) __builtin_trap();
     const AthleteRecord& a = MiVPartida.e[i].p[0];
@@ -84,7 +96,7 @@ void Seeds(std::vector<Seed>* seeds) {
     Put(&time, 4, 150.0f);
     Put<int32_t>(&time, 8, 1);
     Put<int32_t>(&time, 16, 12);
-    Add(&host, 1 | 4, time);
+    Add(&host, 1 | 8, time);
     Bytes valla = Message(MSG_VALLA, sizeof(MsgValla));
     Put<int32_t>(&valla, 8, 1);
     Put<int32_t>(&valla, 12, 4);
@@ -92,6 +104,11 @@ void Seeds(std::vector<Seed>* seeds) {
     Bytes signal = Message(MSG_SENAL, sizeof(MsgSenal));
     Put<int32_t>(&signal, 8, 52);
     Add(&host, 2, signal);
+    Bytes calle = Message(MSG_DATOS_FONDO, sizeof(MsgDatosFondo));
+    Put<int32_t>(&calle, 8, 1);
+    Put<int32_t>(&calle, 12, 5);
+    Put<int32_t>(&calle, 16, 40);
+    Add(&host, 1 | 8, calle);
     seeds->push_back({"host", host});
     // A client waiting for its set-up, then the go and the results.
     Bytes client{0, 4, 0, 0};
@@ -131,7 +148,9 @@ void Run(const uint8_t* data, size_t size) {
         Bytes message = in.Piece();
         const uint32_t from = SenderId(sender);
         void* bytes = message.empty() ? nullptr : message.data();
-        if (sender & 4)
+        if (sender & 8)
+            rec_info_fondo(bytes, static_cast<uint32_t>(message.size()), from, 0);
+        else if (sender & 4)
             rec_info_vallas(bytes, static_cast<uint32_t>(message.size()), from, 0);
         else
             rec_info_velocidad(bytes, static_cast<uint32_t>(message.size()), from, 0);

@@ -31,6 +31,24 @@ constexpr int32_t kPasoAborto = 0xFF;
 int32_t g_iEtiqueta = 0;
 bool g_bBarreraAborto = false;
 
+// The running race's own steps (CarreraRed_Frame).
+const ReglasRed kSinReglas = {};
+const ReglasRed* g_pReglas = &kSinReglas;
+
+void Andando() {
+    if (g_pReglas->pfnAndando)
+        g_pReglas->pfnAndando();
+    else
+        Carrera_TodosAndando();
+}
+
+void EnTacos() {
+    if (g_pReglas->pfnEnTacos)
+        g_pReglas->pfnEnTacos();
+    else
+        Carrera_TodosEnTacos();
+}
+
 float Tick() { return static_cast<float>(g_iTickMs); }
 
 int Corredores() { return g_iNumJugadores < kMaxCorredores ? (g_iNumJugadores < 0 ? 0 : g_iNumJugadores) : kMaxCorredores; }
@@ -125,6 +143,7 @@ void Listos() {
     CarreraHud_Radares(gauge, false);
     c.fTiempoFase = 2000.0f;
     c.iFase = FASE_LISTOS;
+    g_iCntArrive = 0;
     for (int i = 0; i < Corredores(); ++i) {
         if (!CarreraRed_Conduce(i)) continue;
         c.aiEstado[i] = CORREDOR_LISTO;
@@ -143,6 +162,7 @@ void Disparo() {
         Carrera_ParaSonido("01_1.wav");
         Carrera_Sonido("02_2.wav", true);
     }
+    if (g_pReglas->pfnDisparo) g_pReglas->pfnDisparo();
 }
 
 bool Presentacion() {
@@ -150,12 +170,14 @@ bool Presentacion() {
     const int n = Corredores();
     CarreraHud_Radares(false, false);
     bool fin = false;
-    if (CarreraRed_Host()) {
+    const bool host = CarreraRed_Host();
+    if (host || g_pReglas->bPresentacionPropia) {
+        g_abSenales[50] = 0;
         c.fTiempoFase += Tick();
         if (c.fTiempoFase >= 5000.0f) {
             c.fTiempoFase = 0.0f;
             Carrera_PresentaSiguiente();
-            env_senal(50, 99);
+            if (host) env_senal(50, 99);
             fin = c.iPresentado >= n + 1;
         } else {
             OrbitCamera_Update();
@@ -185,14 +207,14 @@ void PasosHost() {
         c.iFase = FASE_ENTRANDO;
         env_senal(3, 99);
         CarreraRed_Barrera();
-        Carrera_TodosAndando();
+        Andando();
         break;
     case FASE_ENTRANDO:
         if (!Todos(2)) break;
         c.iFase = FASE_EN_TACOS;
         env_senal(4, 99);
         CarreraRed_Barrera();
-        Carrera_TodosEnTacos();
+        EnTacos();
         break;
     case FASE_EN_TACOS:
         if (!Todos(3)) break;
@@ -222,14 +244,14 @@ void PasosCliente() {
         s[3] = 0;
         if (c.iFase < FASE_ENTRANDO) {
             CarreraRed_Barrera();
-            Carrera_TodosAndando();
+            Andando();
         }
     }
     if (s[4]) {
         s[4] = 0;
         if (c.iFase < FASE_EN_TACOS) {
             CarreraRed_Barrera();
-            Carrera_TodosEnTacos();
+            EnTacos();
         }
     }
     if (s[6]) {
@@ -278,8 +300,10 @@ bool PasoFase() {
         return Acaba();
     default: break;
     }
-    for (int i = 0; i < Corredores(); ++i)
-        if (CarreraRed_Conduce(i) && !Carrera_PasoSalida(i)) return false;
+    for (int i = 0; i < Corredores(); ++i) {
+        if (!CarreraRed_Conduce(i)) continue;
+        if (!(g_pReglas->pfnPaso ? g_pReglas->pfnPaso(i) : Carrera_PasoSalida(i))) return false;
+    }
     if (CarreraRed_Host())
         PasosHost();
     else
@@ -288,18 +312,27 @@ bool PasoFase() {
 }
 
 void Mueve() {
-    EstadoCarrera& c = g_Carrera;
-    const bool host = CarreraRed_Host();
     for (int i = 0; i < Corredores(); ++i) {
         if (CarreraRed_Conduce(i)) {
-            const bool antes = c.abLlegado[i] != 0;
             Carrera_MueveCorredor(i);
-            if (!antes && c.abLlegado[i] && !host && i == g_iJugadorActual) EnviaLlegada(i);
         } else {
             Corredor_PonVelAnim(i, 0.0f);
             aplica_estado_remoto(i);
         }
     }
+}
+
+// The movement; a client's own finish in it goes to the host (11).
+void MueveYReserva() {
+    EstadoCarrera& c = g_Carrera;
+    const int p1 = g_iJugadorActual;
+    const bool propio = p1 >= 0 && p1 < kMaxCorredores && !CarreraRed_Host();
+    const bool antes = propio && c.abLlegado[p1];
+    if (g_pReglas->pfnMueve)
+        g_pReglas->pfnMueve();
+    else
+        Mueve();
+    if (propio && !antes && c.abLlegado[p1]) EnviaLlegada(p1);
 }
 
 }  // namespace
@@ -381,6 +414,7 @@ void CarreraRed_AceleraCpu() {
 bool CarreraRed_Frame(const ReglasRed& reglas) {
     EstadoCarrera& c = g_Carrera;
     RedCarrera& r = g_CarreraRed;
+    g_pReglas = &reglas;
     if (NetWaitBroken()) juego_abortado = 1;  // a human left or the host is gone
     if (Key_Pressed(kKeyEscape) && !juego_abortado) {
         juego_abortado = 1;
@@ -411,9 +445,9 @@ bool CarreraRed_Frame(const ReglasRed& reglas) {
     if (!PasoFase()) return false;
     if (juego_abortado) return true;  // a barrier broke: out next tick
     Carrera_Reloj();
-    Mueve();
+    MueveYReserva();
     Carrera_Agujas();
-    Carrera_Decaimiento();
+    if (!reglas.bSinDecaimiento) Carrera_Decaimiento();
     if (reglas.pfnExtras) reglas.pfnExtras();
     return true;
 }

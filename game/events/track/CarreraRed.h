@@ -23,10 +23,18 @@ struct RedCarrera {
 };
 extern RedCarrera g_CarreraRed;
 
-// The race's own parts of the network frame.
+// The race's own parts of the network frame. Past the first two, a null
+// member keeps the sprints' and hurdles' step.
 struct ReglasRed {
-    void (*pfnAcelera)();  // the speed step every 15 ticks (host and client differ inside)
-    void (*pfnExtras)();   // after the movement (bars, hurdles)
+    void (*pfnAcelera)() = nullptr;  // the speed step every 15 ticks (host and client differ inside)
+    void (*pfnExtras)() = nullptr;   // after the movement (bars, hurdles)
+    bool (*pfnPaso)(int i) = nullptr;  // a driven runner's start and race step (Carrera_PasoSalida); false ends the race
+    void (*pfnMueve)() = nullptr;      // every runner's movement: driven ones run, the others take their states
+    void (*pfnAndando)() = nullptr;    // the step to phase 3 (Carrera_TodosAndando)
+    void (*pfnEnTacos)() = nullptr;    // the step to phase 4 (Carrera_TodosEnTacos)
+    void (*pfnDisparo)() = nullptr;    // after the gun's shared step, before its barrier
+    bool bSinDecaimiento = false;    // the race decays its runners' speed itself
+    bool bPresentacionPropia = false;  // a client times its presentation itself (no signal 50)
 };
 
 // True when this machine runs slot i (its player one, and on the host every
@@ -70,9 +78,13 @@ void CarreraRed_AceleraCpu();
 
 // The shared race handler: what every race takes (1, 2, 3, 4, 5, 9, 10, 11,
 // 12, 13), after the size, sender and range checks. Returns the accepted type
-// (0 dropped) so a race may act on its own types (14) with the sender's slot
-// in *sender.
+// (0 dropped; a 9 or 11 that booked nothing too) so a race may act on its
+// own types (14, 16) with the sender's slot in *sender.
 int CarreraRed_Recibe(void* message, uint32_t size, uint32_t from, int* sender);
 // A message 14 (slot, hurdle) passes the checks: slot and hurdle in range,
 // sent by whoever drives that slot, not a runner of this machine.
 bool CarreraRed_VallaValida(int sender, int slot, int hurdle);
+// A message 16 (slot, lane, path index) passes the checks: slot in range,
+// lane 1-8, index 0 or more, sent by whoever drives that slot, not a runner
+// of this machine.
+bool CarreraRed_CalleValida(int sender, int slot, int lane, int index);

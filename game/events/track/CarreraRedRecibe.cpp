@@ -8,6 +8,7 @@
 #include "engine/app/Q7Log.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraRed.h"
+#include "game/events/track/Fondo.h"
 #include "game/events/track/Vallas.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/launcher/EventEntries.h"
@@ -93,14 +94,14 @@ void TomaPreparacion(const void* message) {
 
 // Message 9 on a client: the host's places, times and reactions replace
 // this machine's, when every row of the race is sound.
-void TomaResultados(const void* message) {
+bool TomaResultados(const void* message) {
     const MsgResultadosCarrera m = Lee<MsgResultadosCarrera>(message);
     const int n = Corredores();
-    if (!Finitos(m.reaccion, 8)) return;
+    if (!Finitos(m.reaccion, 8)) return false;
     for (int i = 0; i < n; ++i)
         if (!TiempoValido(m.minutos[i], m.segundos[i], m.centesimas[i], m.milesimas[i]) || m.puesto[i] < 1 ||
             m.puesto[i] > n)
-            return;
+            return false;
     EstadoCarrera& c = g_Carrera;
     for (int i = 0; i < n; ++i) {
         c.aiLlegadaMin[i] = static_cast<int16_t>(m.minutos[i]);
@@ -117,16 +118,17 @@ void TomaResultados(const void* message) {
         Copia(a.szNombre, sizeof a.szNombre, m.nombre[i], sizeof m.nombre[i]);
         Carrera_TextosResultado(i);
     }
+    return true;
 }
 
 // Message 11 on the host: a client's own runner finished. Booked once,
 // after the gun; the reaction rides in the header's spare bytes.
-void TomaLlegada(const void* message, int sender) {
+bool TomaLlegada(const void* message, int sender) {
     EstadoCarrera& c = g_Carrera;
     const MsgTiempo m = Lee<MsgTiempo>(message);
     const int s = m.slot, n = Corredores();
-    if (s != sender || s < 1 || s >= n || s >= Humanos() || c.abLlegado[s] || !Disparado()) return;
-    if (!TiempoValido(m.minutos, m.segundos, m.centesimas, m.milesimas)) return;
+    if (s != sender || s < 1 || s >= n || s >= Humanos() || c.abLlegado[s] || !Disparado()) return false;
+    if (!TiempoValido(m.minutos, m.segundos, m.centesimas, m.milesimas)) return false;
     float reaccion;
     memcpy(&reaccion, &m.h.unused, sizeof reaccion);
     const bool primero = g_iCntArrive == 0;
@@ -149,6 +151,7 @@ void TomaLlegada(const void* message, int sender) {
         c.fTiempoFase = 5000.0f;
         c.iFase = FASE_LLEGADOS;
     }
+    return true;
 }
 
 // Signals: who may send each code.
@@ -219,12 +222,9 @@ int CarreraRed_Recibe(void* message, uint32_t size, uint32_t from, int* sender) 
     case MSG_PREPARA_CARRERA: TomaPreparacion(message); return type;
     case MSG_HUD: g_bPausa = g_bPausa ? 0 : 1; return type;
     case MSG_SENAL: TomaSenal(message, s); return type;
-    case MSG_RESULTADOS_CARRERA: TomaResultados(message); return type;
+    case MSG_RESULTADOS_CARRERA: return TomaResultados(message) ? type : 0;
     case MSG_ABORTA_CARRERA: juego_abortado = 1; return type;
-    case MSG_TIEMPO:
-        if (!host) return 0;
-        TomaLlegada(message, s);
-        return type;
+    case MSG_TIEMPO: return host && TomaLlegada(message, s) ? type : 0;
     case MSG_FIN_CARRERA: g_bFinCarreraRed = 1; return type;
     case MSG_ESTADO_TODOS: TomaEstados(message); return type;
     case MSG_LLEGADA:
@@ -233,9 +233,22 @@ int CarreraRed_Recibe(void* message, uint32_t size, uint32_t from, int* sender) 
     }
 }
 
-bool CarreraRed_VallaValida(int sender, int slot, int hurdle) {
-    if (slot < 0 || slot >= Corredores() || hurdle < 0 || hurdle > 9 || CarreraRed_Conduce(slot)) return false;
+namespace {
+
+// A runner of another machine, reported by the machine that drives it.
+bool RunnerDe(int sender, int slot) {
+    if (slot < 0 || slot >= Corredores() || CarreraRed_Conduce(slot)) return false;
     return slot == sender || (sender == 0 && !g_aiHumano[slot]);
+}
+
+}  // namespace
+
+bool CarreraRed_VallaValida(int sender, int slot, int hurdle) {
+    return hurdle >= 0 && hurdle <= 9 && RunnerDe(sender, slot);
+}
+
+bool CarreraRed_CalleValida(int sender, int slot, int lane, int index) {
+    return lane >= 1 && lane <= 8 && index >= 0 && RunnerDe(sender, slot);
 }
 
 void rec_info_velocidad(void* message, uint32_t size, uint32_t from, uint32_t) {
@@ -251,4 +264,19 @@ void rec_info_vallas(void* message, uint32_t size, uint32_t from, uint32_t) {
     if (!CarreraRed_VallaValida(sender, m.calle, m.valla)) return;
     vallas_Derriba(m.valla, vallas_Fila(m.calle));
     Q7_Log("race: hurdle %d knocked by slot %d over the network\n", m.valla, m.calle);
+}
+
+void rec_info_fondo(void* message, uint32_t size, uint32_t from, uint32_t) {
+    int sender;
+    const int type = CarreraRed_Recibe(message, size, from, &sender);
+    if (type == MSG_TIEMPO || type == MSG_RESULTADOS_CARRERA) {
+        // The rows' lanes are the ones the runners ran in.
+        for (int i = 0; i < Corredores(); ++i)
+            if (type == MSG_RESULTADOS_CARRERA || i == sender) Fondo_FilaCalle(i);
+        return;
+    }
+    if (type != MSG_DATOS_FONDO) return;
+    MsgDatosFondo m;
+    memcpy(&m, message, sizeof m);
+    if (CarreraRed_CalleValida(sender, m.a, m.b, m.c)) Fondo_TomaCalle(m.a, m.b, m.c);
 }

@@ -23,6 +23,7 @@
 #include "game/framework/data/PlayersDb.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/launcher/Launcher.h"
+#include "game/framework/net/Match.h"
 #include "game/framework/screens/Tutorial.h"
 #include "game/framework/services/EventSounds.h"
 #include "game/framework/services/Path.h"
@@ -119,7 +120,7 @@ void CambiosHumano(int jugador) {
             f.fEsperaGolpe = 5000.0f;
         }
     }
-    if (movido) Fondo_ActualizaZancada();
+    if (movido && !g_bRed) Fondo_ActualizaZancada();  // the network change takes it itself
 }
 
 // ---- HUD ----
@@ -211,10 +212,11 @@ bool Construye(const CarreraDef& d) {
     if (!Carrera_AbreArchivo()) return Carrera_Rechaza("archivo de la prueba ausente");
     if (g_bRepeticion)
         Estadio_Set(g_estadio);
-    else
+    else if (!g_bRed || CarreraRed_Host())
         Estadio_Choose();
+    if (g_bRed && !CarreraRed_Inicia(g_iPrueba)) return Carrera_Rechaza("partida en red interrumpida");
     LoadBar_Progress(0.4f);
-    g_pfnLoop = Loopfondo;
+    g_pfnLoop = !g_bRed ? Loopfondo : CarreraRed_Host() ? Loopfondo_server : Loopfondo_cliente;
     g_pfnEnd = Endfondo;
     if (!fondo_LoadIni()) return Carrera_Rechaza("ajustes no validos");
     Carrera_CargaSonidos();
@@ -346,6 +348,17 @@ void TodosListos() {
     }
 }
 
+// Every runner walks to the line (phase 3).
+void TodosAndando() {
+    EstadoCarrera& c = g_Carrera;
+    Carrera_Play(c.iSndBip);
+    CarreraHud_Mensaje(0);
+    if (EnCompeticion()) Carrera_Sonido("89_BIS.wav");
+    g_iContados = 0;
+    c.iFase = FASE_ENTRANDO;
+    if (g_estadio) Sonido("020101.wav");
+}
+
 void EnLinea() {
     EstadoCarrera& c = g_Carrera;
     EstadoFondo& f = g_Fondo;
@@ -376,6 +389,12 @@ void EstadoHumano6(int i, int jugador) {
     EstadoCarrera& c = g_Carrera;
     EstadoFondo& f = g_Fondo;
     if (jugador >= 0) Fondo_ActualizaJugador(jugador);
+    if (g_bRed && c.iFase != FASE_CARRERA) {
+        // No false starts over the network (the frame fires the gun): a
+        // press before it keeps no speed.
+        if (jugador >= 0) f.aJugador[jugador].fVelocidad = 0.0f;
+        return;
+    }
     if (i == g_iJugadorActual && c.iFase != FASE_CARRERA) {
         if (jugador < 0) c.afTiempo[i] -= Tick();
         c.fTiempoFase -= Tick();
@@ -428,6 +447,7 @@ void CorriendoHumano(int i, int jugador) {
         const int oj = JugadorDe(otro);
         const float tope = oj >= 0 ? f.aJugador[oj].fVelocidad : g_afVelocidad[otro];
         if (tope < nivel) nivel = tope;
+        if (g_bRed && CarreraRed_Host()) Fondo_ActualizaZancada();
     }
 }
 
@@ -472,21 +492,20 @@ void PasoCorredor(int i) {
         c.aiEstado[i] = CORREDOR_ENTRANDO;
         Corredor_PonAnim(i, CLIP_ANTESALA, 10);
         Corredor_PonVelAnim(i, 1.0f);
-        if (++g_iContados >= n) {
-            Carrera_Play(c.iSndBip);
-            CarreraHud_Mensaje(0);
-            if (EnCompeticion()) Carrera_Sonido("89_BIS.wav");
-            g_iContados = 0;
-            c.iFase = FASE_ENTRANDO;
-            if (g_estadio) Sonido("020101.wav");
-        }
+        if (g_bRed)
+            CarreraRed_Paso(i, 1);
+        else if (++g_iContados >= n)
+            TodosAndando();
         break;
     case CORREDOR_ENTRANDO:
         if (r->m_iAnim != CLIP_ANTESALA || r->GetFrame() < 157) break;
         c.aiEstado[i] = CORREDOR_EN_TACOS;
         c.afTiempo[i] = 1000.0f + static_cast<float>(platform::Rand() % 1000);
         Corredor_PonVelAnim(i, 0.0f);
-        if (++g_iContados >= n) EnLinea();
+        if (g_bRed)
+            CarreraRed_Paso(i, 2);
+        else if (++g_iContados >= n)
+            EnLinea();
         break;
     case CORREDOR_EN_TACOS:
         if (c.iFase != FASE_EN_TACOS) break;
@@ -496,7 +515,12 @@ void PasoCorredor(int i) {
         c.afTiempo[i] = 5000.0f;
         Corredor_PonCuadro(i, 268.0f);
         Corredor_PonVelAnim(i, 0.0f);
-        if (++g_iContados >= n) TodosListos();
+        if (g_bRed) {
+            r->m_iBlendLeft = 0;  // held exactly at the set frame
+            CarreraRed_Paso(i, 3);
+        } else if (++g_iContados >= n) {
+            TodosListos();
+        }
         break;
     case CORREDOR_LEVANTANDO:
         break;
@@ -516,9 +540,9 @@ void PasoCorredor(int i) {
         RaceClock_Split();
         CarreraHud_Mensaje(-1);
         c.aiEstado[i] = CORREDOR_CORRIENDO;
-        Corredor_PonAnim(i, CLIP_CORRER, 3);
+        Corredor_PonAnim(i, CLIP_CORRER, g_bRed ? 5 : 3);
         Corredor_PonCuadro(i, static_cast<float>(platform::Rand() % 9));
-        Corredor_PonVelAnim(i, 1.0f);
+        if (!g_bRed) Corredor_PonVelAnim(i, 1.0f);
         break;
     case CORREDOR_CORRIENDO:
         c.afTiempo[i] = c.afTiempo[i] - Tick() > 0.0f ? c.afTiempo[i] - Tick() : 0.0f;
@@ -537,7 +561,7 @@ void PasoCorredor(int i) {
     case CORREDOR_SALTANDO:
     case CORREDOR_CAIDA: {
         const bool salto = c.aiEstado[i] == CORREDOR_SALTANDO;
-        if (r->GetFrame() >= (salto ? 12 : 114)) {
+        if (r->GetFrame() >= (salto ? 12 : g_bRed ? 67 : 114)) {
             Corredor_PonAnim(i, CLIP_CORRER, 3);
             c.aiEstado[i] = CORREDOR_CORRIENDO;
         }
@@ -558,7 +582,7 @@ void CruzaLinea(int i) {
     f.aiVueltas[i] += 1;
     f.aiSigObstaculo[i] = 0;
     f.aiCaida[i] = -1;
-    if (i == g_iJugadorActual && !SoloCpu()) {
+    if (i == g_iJugadorActual && !SoloCpu() && !g_bRed) {
         const bool primera = f.iDistancia == 0;
         f.iDistancia += primera ? f.iPrimerCruce : 400;
         std::snprintf(f.szParcial, sizeof f.szParcial, "%d:%02d:%02d", g_iCronoMin, g_iCronoSeg, g_iCronoCent);
@@ -566,7 +590,7 @@ void CruzaLinea(int i) {
     }
     if (f.aiVueltas[i] == f.iVueltasTotal - 1) {
         if (i == g_iJugadorActual) c.bGrabando = true;
-        Corredor_PonAnim(i, CLIP_CORRER2, 5);
+        Corredor_PonAnim(i, CLIP_CORRER2, g_bRed ? 3 : 5);
         Corredor_PonCuadro(i, static_cast<float>(platform::Rand() % 9));
         c.afVelMax[i] = f.afVelFinal[i];
         const AthleteRecord* a = g_pJugadores[i];
@@ -581,11 +605,12 @@ void CruzaLinea(int i) {
             Q7_Log("race: bell for slot %d\n", i);
         }
     } else if (f.aiVueltas[i] == f.iVueltasTotal && !c.abLlegado[i]) {
-        f.aiPaseos[i] = 9 - (g_iCntArrive + 1);
+        const int puesto = g_iCntArrive + 1;
+        f.aiPaseos[i] = g_bRed ? 2 * (9 - puesto) : 9 - puesto;
         Carrera_Llegada(i);
         c.bFotoFinish = false;  // the distance races show no photo
-        MiVPartida.e[i].nCalle = f.aiCalle[i];
-        std::snprintf(c.aszResultado[i][4], sizeof c.aszResultado[i][4], "%d", f.aiCalle[i]);
+        if (g_bRed) c.aiAnimFinal[i] = 0;  // over the network a finisher ends standing
+        Fondo_FilaCalle(i);
     }
 }
 
@@ -728,63 +753,95 @@ void Fondo_CambiaCalle(int i, int calle) {
     f.aiCalle[i] = calle;
     const CComplex2* r = Runner(i);
     CPath* path = Calle(i);
-    if (!r || !path) return;
-    f.aiPuntoCamino[i] = Fondo_PuntoCercano(path, r->m_fPos[0], r->m_fPos[1], r->m_fPos[2]) + 9;
+    if (r && path) f.aiPuntoCamino[i] = Fondo_PuntoCercano(path, r->m_fPos[0], r->m_fPos[1], r->m_fPos[2]) + 9;
+    if (!g_bRed || !CarreraRed_Conduce(i)) return;
+    // Every machine follows the change: the strides first, then message 16.
+    Fondo_ActualizaZancada();
+    env_datos_fondo(i, calle, f.aiPuntoCamino[i]);
+    Q7_Log("race: slot %d to lane %d\n", i, calle);
 }
+
+namespace {
+
+// Slot i toward the next point of its lane path; the 800 m break opens the
+// inside lanes to a runner this machine runs.
+void Guia(int i, CComplex2* r, bool conducido) {
+    EstadoCarrera& c = g_Carrera;
+    EstadoFondo& f = g_Fondo;
+    CPath* path = Calle(i);
+    if (!path) return;
+    const int antes = f.aiPuntoCamino[i];
+    const int k = path->AdvanceFrom(f.aiPuntoCamino[i], r->m_fPos[0], r->m_fPos[1], r->m_fPos[2]);
+    float px, py, pz;
+    path->GetPoint(k, &px, &py, &pz);
+    r->TurnTo(px, py, pz, 1.0f);
+    if (conducido && c.aiEstado[i] == CORREDOR_CORRIENDO && !f.abCambioCalle[i] && f.aiVueltas[i] <= 0 &&
+        Fondo_PasaCorte(antes + 2, k, aiPuntoCorte[i]))
+        f.abCambioCalle[i] = 1;
+}
+
+// Slot i's root motion, laps, finish and end poses.
+void Mueve(int i, CComplex2* r) {
+    EstadoCarrera& c = g_Carrera;
+    EstadoFondo& f = g_Fondo;
+    const float x0 = r->m_fPos[0];
+    r->Advance(0.0f);
+    const float x1 = r->m_fPos[0];
+    const int estado = c.aiEstado[i];
+    // A runner jumping or fallen on the line still crosses it.
+    const bool enCarrera = estado == CORREDOR_CORRIENDO || estado == CORREDOR_SALTANDO || estado == CORREDOR_CAIDA;
+    if (!enCarrera) return;
+    if (Fondo_CruzaMeta(x0, x1)) CruzaLinea(i);
+    if (estado != CORREDOR_CORRIENDO) return;
+    const int now = r->m_iAnim, frame = r->GetFrame();
+    const bool ultima = f.aiVueltas[i] >= f.iVueltasTotal - 1;
+    if (ultima && x0 < 1673.0f && x1 >= 1673.0f && now != CLIP_LLEGADA && now != CLIP_FINALV && now != CLIP_FINALD)
+        Corredor_PonAnim(i, CLIP_LLEGADA, 3);
+    if (now == CLIP_LLEGADA && frame >= 95) {
+        Corredor_PonAnim(i, CLIP_ANDA, 3);
+        Corredor_PonVelAnim(i, 1.0f);
+    } else if (now == CLIP_ANDA && frame == 29) {
+        if (f.aiPaseos[i] > 0)
+            Corredor_PonAnim(i, CLIP_ANDA, 3);
+        else if (c.aiAnimFinal[i] || (g_bRed && c.abLlegado[i]))
+            Corredor_PonAnim(i, c.aiAnimFinal[i], 3);
+        f.aiPaseos[i] -= 1;
+    } else if ((now == CLIP_FINALV || now == CLIP_FINALD) && frame >= 355) {
+        Corredor_PonVelAnim(i, 0.0f);
+    }
+}
+
+}  // namespace
 
 void Fondo_MueveCorredores() {
     EstadoCarrera& c = g_Carrera;
-    EstadoFondo& f = g_Fondo;
     for (int i = 0; i < Corredores(); ++i) {
         CComplex2* r = Runner(i);
         if (!r) continue;
         const int anim = r->m_iAnim;
-        if (anim != CLIP_LLEGADA && anim != CLIP_ANDA &&
-            !(c.aiAnimFinal[i] && anim == c.aiAnimFinal[i])) {
-            if (CPath* path = Calle(i)) {
-                const int antes = f.aiPuntoCamino[i];
-                const int k = path->AdvanceFrom(f.aiPuntoCamino[i], r->m_fPos[0], r->m_fPos[1], r->m_fPos[2]);
-                float px, py, pz;
-                path->GetPoint(k, &px, &py, &pz);
-                r->TurnTo(px, py, pz, 1.0f);
-                const int corte = aiPuntoCorte[i];
-                if (c.aiEstado[i] == CORREDOR_CORRIENDO && !f.abCambioCalle[i] && f.aiVueltas[i] <= 0 &&
-                    Fondo_PasaCorte(antes + 2, k, corte))
-                    f.abCambioCalle[i] = 1;
-            }
-        }
-        const float x0 = r->m_fPos[0];
-        r->Advance(0.0f);
-        const float x1 = r->m_fPos[0];
-        const int estado = c.aiEstado[i];
-        // A runner jumping or fallen on the line still crosses it.
-        const bool enCarrera =
-            estado == CORREDOR_CORRIENDO || estado == CORREDOR_SALTANDO || estado == CORREDOR_CAIDA;
-        if (!enCarrera) continue;
-        if (Fondo_CruzaMeta(x0, x1)) CruzaLinea(i);
-        if (estado != CORREDOR_CORRIENDO) continue;
-        const int now = r->m_iAnim, frame = r->GetFrame();
-        const bool ultima = f.aiVueltas[i] >= f.iVueltasTotal - 1;
-        if (ultima && x0 < 1673.0f && x1 >= 1673.0f && now != CLIP_LLEGADA && now != CLIP_FINALV &&
-            now != CLIP_FINALD)
-            Corredor_PonAnim(i, CLIP_LLEGADA, 3);
-        if (now == CLIP_LLEGADA && frame >= 95) {
-            Corredor_PonAnim(i, CLIP_ANDA, 3);
-            Corredor_PonVelAnim(i, 1.0f);
-        } else if (now == CLIP_ANDA && frame == 29) {
-            if (f.aiPaseos[i] > 0)
-                Corredor_PonAnim(i, CLIP_ANDA, 3);
-            else if (c.aiAnimFinal[i])
-                Corredor_PonAnim(i, c.aiAnimFinal[i], 3);
-            f.aiPaseos[i] -= 1;
-        } else if ((now == CLIP_FINALV || now == CLIP_FINALD) && frame >= 355) {
-            Corredor_PonVelAnim(i, 0.0f);
-        }
+        if (anim != CLIP_LLEGADA && anim != CLIP_ANDA && !(c.aiAnimFinal[i] && anim == c.aiAnimFinal[i]))
+            Guia(i, r, true);
+        Mueve(i, r);
     }
 }
 
+void Fondo_FilaCalle(int i) {
+    if (i < 0 || i >= kMaxCorredores) return;
+    const int calle = g_Fondo.aiCalle[i];
+    MiVPartida.e[i].nCalle = calle;
+    std::snprintf(g_Carrera.aszResultado[i][4], sizeof g_Carrera.aszResultado[i][4], "%d", calle);
+}
+
+void Fondo_TomaCalle(int i, int calle, int punto) {
+    if (i < 0 || i >= kMaxCorredores || calle < 1 || calle > kMaxCorredores || punto < 0) return;
+    EstadoFondo& f = g_Fondo;
+    f.aiCalle[i] = calle;
+    const CPath* path = Calle(i);
+    f.aiPuntoCamino[i] = path && path->GetCount() > 0 ? punto % path->GetCount() : punto;
+    Q7_Log("race: slot %d to lane %d over the network\n", i, calle);
+}
+
 bool Initfondo() {
-    if (g_bRed) return CarreraRed_NoDisponible("Initfondo");
     Start3DEngine();
     Q7_Log("screen: Initfondo\n");
     const int prueba = g_iPrueba == 15 && g_iSexo ? 32 : g_iPrueba;
@@ -811,6 +868,7 @@ bool Initfondo() {
     g_Carrera.reglas = ReglasCarrera{};
     if (!Construye(*def)) return Carrera_ResultadoRechazo();
     Arranca(*def);
+    if (g_bRed) CarreraRed_FinInit();
     ResyncTick();
     return true;
 }
@@ -861,3 +919,61 @@ void Endfondo() {
     Carrera_Libera();
     g_Fondo = EstadoFondo{};
 }
+
+namespace {
+
+bool PasoRed(int i) {
+    PasoCorredor(i);
+    return true;
+}
+
+// The runners this machine drives run; the others are steered and take
+// their states, without laps.
+void MueveRed() {
+    for (int i = 0; i < Corredores(); ++i) {
+        CComplex2* r = Runner(i);
+        if (!r) continue;
+        const bool conducido = CarreraRed_Conduce(i);
+        if (r->m_iAnim != CLIP_LLEGADA) Guia(i, r, conducido);
+        if (conducido) {
+            Mueve(i, r);
+        } else {
+            Corredor_PonVelAnim(i, 0.0f);
+            aplica_estado_remoto(i);
+        }
+    }
+}
+
+void DisparoRed() {
+    ParaSonido("01_1.wav");
+    if (g_estadio) Sonido("02_2.wav", true);
+    const int p1 = g_iJugadorActual;
+    if (!CarreraRed_Host() && !SoloCpu() && p1 >= 0 && p1 < Corredores()) Corredor_PonCuadro(p1, 268.0f);
+}
+
+// Barriers counted for the runners this machine drives, the bars.
+void ExtrasRed() {
+    EstadoFondo& f = g_Fondo;
+    if (f.bObstaculos)
+        for (int i = 0; i < Corredores(); ++i)
+            if (const CComplex2* r = Runner(i); r && CarreraRed_Conduce(i))
+                Fondo_PasaObstaculo(f.aiSigObstaculo[i], r->m_fPos[0], r->m_fPos[1], r->m_fPos[2]);
+    Fondo_ActualizaBarras();
+}
+
+const ReglasRed kReglasFondo = {nullptr, ExtrasRed, PasoRed, MueveRed, TodosAndando, EnLinea, DisparoRed, true, true};
+
+bool LoopRed() {
+    EstadoFondo& f = g_Fondo;
+    if (f.iCuentaZancada >= 15) {
+        f.iCuentaZancada = 0;
+        if (g_Carrera.iFase >= FASE_EN_TACOS) Fondo_ActualizaZancada();
+    }
+    return CarreraRed_Frame(kReglasFondo);
+}
+
+}  // namespace
+
+bool Loopfondo_server() { return LoopRed(); }
+
+bool Loopfondo_cliente() { return LoopRed(); }

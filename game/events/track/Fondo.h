@@ -63,3 +63,12 @@ void Fondo_ActualizaBarras();
 void Fondo_CambiaCalle(int i, int calle);
 // Steering, movement, laps, bell, finish, end poses of every runner.
 void Fondo_MueveCorredores();
+// Slot i's results row and record take the lane he runs in.
+void Fondo_FilaCalle(int i);
+// A lane change another machine reported (message 16, checked): slot i in
+// `calle`, following its path from `punto` (reduced modulo the path).
+void Fondo_TomaCalle(int i, int calle, int punto);
+
+// The network frames (host and client) over CarreraRed_Frame.
+bool Loopfondo_server();
+bool Loopfondo_cliente();

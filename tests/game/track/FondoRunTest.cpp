@@ -184,12 +184,13 @@ TEST_F(Fondo, ACareerAthleteRunsAtHisSpeedAndStaminaForms) {
     g_fCarreraVelocidad = g_fCarreraResistencia = 100.0f;
 }
 
-TEST_F(Fondo, NetworkGamesAndBadTuningAreRefused) {
+TEST_F(Fondo, ANetworkGameWhoseSessionIsGoneIsRefused) {
     NewGame(13, 0, 0, 1);
     g_bRed = 1;
     EXPECT_TRUE(Init());  // the refusal screen's Init
     g_bRed = 0;
-    EXPECT_TRUE(racetest::Logged("#! Initfondo: carrera en red no disponible"));
+    EXPECT_TRUE(racetest::Logged("#! Initfondo: partida en red interrumpida"));
+    EXPECT_FALSE(racetest::Logged("carrera en red no disponible"));
 }
 
 }  // namespace

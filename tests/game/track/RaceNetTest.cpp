@@ -3,15 +3,19 @@
 // a whole sprint run by the game as host with a peer playing the client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/Q7Globals.h"
+#include "engine/scene/Q7Complex2.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraRed.h"
+#include "game/events/track/Fondo.h"
 #include "game/events/track/TrackGlobals.h"
 #include "game/events/track/Vallas.h"
 #include "game/events/track/Velocidad.h"
@@ -46,6 +50,14 @@ T Make(int type) {
 MsgSenal Senal(int code) {
     MsgSenal m = Make<MsgSenal>(MSG_SENAL);
     m.codigo = code;
+    return m;
+}
+
+MsgDatosFondo Calle(int slot, int lane, int index) {
+    MsgDatosFondo m = Make<MsgDatosFondo>(MSG_DATOS_FONDO);
+    m.a = slot;
+    m.b = lane;
+    m.c = index;
     return m;
 }
 
@@ -404,6 +416,161 @@ TEST_F(RaceNet, AnEscapeSendsTheAbortOnceAndALostClientEndsTheRace) {
     const racetest::Outcome lost = Run(400);
     EXPECT_TRUE(lost.ended) << "the host left the race on its own";
     EXPECT_EQ(juego_abortado, 1);
+}
+
+struct LaneRow {
+    const char* what;
+    int from;  // 0 the host, 1 and 2 the clients, -1 a stranger
+    MsgDatosFondo m;
+    uint32_t size;
+    bool taken;
+};
+
+MsgDatosFondo Relayed(MsgDatosFondo m, int origin) {
+    m.h.origin = static_cast<int16_t>(origin);
+    return m;
+}
+
+// The distance race's handler row by row: the game hosts (or is client 1),
+// peers in slots 1 and 2, slot 3 a computer runner.
+class RaceNetLanes : public RaceNet {
+public:
+    void Rows(bool gameHosts, const std::vector<LaneRow>& rows) {
+        Network(gameHosts, 2);
+        ASSERT_EQ(g_iNumHum, 3);
+        g_iNumJugadores = 4;
+        g_Carrera.pDef = Fondo_Def(13);
+        for (const LaneRow& r : rows) {
+            for (int i = 0; i < 8; ++i) g_Fondo.aiCalle[i] = g_Fondo.aiPuntoCamino[i] = 99;
+            std::vector<uint8_t> bytes(r.size + 1, 0);
+            std::memcpy(bytes.data(), &r.m, std::min<size_t>(r.size, sizeof r.m));
+            const uint32_t from = r.from < 0 ? 999u : r.from == 0 ? Id(*host) : Id(*clients[r.from - 1]);
+            rec_info_fondo(bytes.data(), r.size, from, 0);
+            const int slot = r.m.a >= 0 && r.m.a < 8 ? r.m.a : 0;
+            EXPECT_EQ(g_Fondo.aiCalle[slot] == r.m.b && g_Fondo.aiPuntoCamino[slot] == r.m.c, r.taken) << r.what;
+        }
+    }
+};
+
+const uint32_t kCalleSize = sizeof(MsgDatosFondo);
+
+TEST_F(RaceNetLanes, TheHostTakesAClientsLaneChangeForItsOwnRunnerOnlyWithinRange) {
+    Rows(true, {
+                   {"lane 0", 1, Calle(1, 0, 40), kCalleSize, false},
+                   {"lane 9", 1, Calle(1, 9, 40), kCalleSize, false},
+                   {"index -1", 1, Calle(1, 3, -1), kCalleSize, false},
+                   {"another human's runner", 1, Calle(2, 3, 40), kCalleSize, false},
+                   {"the host's own runner", 1, Calle(0, 3, 40), kCalleSize, false},
+                   {"a computer runner (the host's)", 1, Calle(3, 3, 40), kCalleSize, false},
+                   {"no slot 4 in a race of four", 1, Calle(4, 3, 40), kCalleSize, false},
+                   {"slot -1", 1, Calle(-1, 3, 40), kCalleSize, false},
+                   {"a stranger", -1, Calle(1, 3, 40), kCalleSize, false},
+                   {"one byte short", 1, Calle(1, 3, 40), kCalleSize - 1, false},
+                   {"one byte long", 1, Calle(1, 3, 40), kCalleSize + 1, false},
+                   {"its own runner, lane 8", 1, Calle(1, 8, 40), kCalleSize, true},
+                   {"its own runner, lane 1, index 0", 2, Calle(2, 1, 0), kCalleSize, true},
+               });
+}
+
+TEST_F(RaceNetLanes, AClientTakesTheHostsComputerRunnersAndTheOtherHumansOwnOnly) {
+    Rows(false, {
+                    {"the client's own runner", 0, Calle(1, 3, 40), kCalleSize, false},
+                    {"the other client's runner, as the host's", 0, Calle(2, 3, 40), kCalleSize, false},
+                    {"a computer runner, relayed as the other client's", 0, Relayed(Calle(3, 3, 40), 2), kCalleSize,
+                     false},
+                    {"the other client's own runner, relayed", 0, Relayed(Calle(2, 5, 7), 2), kCalleSize, true},
+                    {"a computer runner from the other client", 2, Calle(3, 3, 40), kCalleSize, false},
+                    {"a computer runner from the host", 0, Calle(3, 2, 12), kCalleSize, true},
+                });
+}
+
+TEST_F(RaceNet, TheGameHostsAnEightHundredAClientChangesLaneAndFinishesWithTheHostsRows) {
+    Network(true, 1);
+    CNetSession& peer = *clients[0];
+    peer.m_pfnReceive = Keep;
+    NewGame(13, 0, 1, 4);
+    ArrivalsAhead(peer, 1);
+    ASSERT_TRUE(Init());
+    ASSERT_EQ(g_pfnLoop, Loopfondo_server);
+    EXPECT_TRUE(racetest::Logged("race: network host, slot 0 of 2 humans, 4 runners"));
+    // The peer's runner reaches every step at once.
+    for (int code : {51, 52, 53}) From(peer, Senal(code));
+    PumpAll();
+    ASSERT_TRUE(PeerGot(MSG_PREPARA_CARRERA));
+
+    bool seenGun = false, moved = false, finished = false;
+    int hostsOwnLanes = 0;
+    m_after = [&] {
+        PumpAll();
+        if (g_Carrera.iFase == FASE_CARRERA) seenGun = true;
+        if (seenGun && !moved && g_Carrera.aiEstado[0] == CORREDOR_CORRIENDO) {
+            moved = true;
+            From(peer, Calle(1, 5, 100000));  // index past the path: taken modulo its points
+        }
+        // The peer's runner finishes once the host's own has.
+        if (!finished && g_Carrera.abLlegado[0]) {
+            finished = true;
+            From(peer, Tiempo(1, 60, 43, 21, 210.0f));  // no 60th second
+            MsgTiempo t = Tiempo(1, 52, 34, 56, 187.0f);
+            t.minutos = 1;
+            From(peer, t);
+            From(peer, t);  // a repeat
+        }
+    };
+    // Player one's rhythm above the zone until his level is full, then in it.
+    const racetest::Outcome o = Run(12000, [](int tick) -> racetest::Keys {
+        const int p1 = g_iJugadorActual;
+        if (g_Carrera.aiEstado[p1] < CORREDOR_LISTO || tick % 2) return {};
+        const float share = g_Fondo.aJugador[0].fVelocidad >= 0.999f ? 0.55f : 0.85f;
+        if (g_afVelocidad[p1] >= share * g_fMaxVelocidad) return {};
+        return {g_bTeclaAlterna ? g_aiTeclasOne[3] : g_aiTeclasOne[2]};
+    });
+    EXPECT_TRUE(o.ended) << o.ticks;
+    EXPECT_TRUE(seenGun);
+    for (const std::string& line : racetest::LogLines())
+        hostsOwnLanes += line.find("race: slot") != std::string::npos && line.find("over the network") == std::string::npos;
+    // The peer's lane change: taken, its path index reduced.
+    EXPECT_TRUE(racetest::Logged("race: slot 1 to lane 5 over the network"));
+    EXPECT_EQ(g_Fondo.aiCalle[1], 5);
+    // Every lane change of the host's runners went out as 16.
+    int lanes = 0;
+    for (const Received& r : g_peerGot) {
+        if (r.bytes[0] != MSG_DATOS_FONDO) continue;
+        ASSERT_EQ(r.bytes.size(), sizeof(MsgDatosFondo));
+        MsgDatosFondo m;
+        std::memcpy(&m, r.bytes.data(), sizeof m);
+        EXPECT_NE(m.a, 1) << "the peer's own runner is the peer's";
+        EXPECT_GE(m.b, 1);
+        EXPECT_LE(m.b, 8);
+        EXPECT_GE(m.c, 0);
+        ++lanes;
+    }
+    EXPECT_EQ(lanes, hostsOwnLanes);
+    // The finishes: places 1-4 once each, the peer's booked once from its message.
+    EXPECT_EQ(g_iCntArrive, 4);
+    int places = 0;
+    for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
+    EXPECT_EQ(places, 0x1E);
+    EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 187.0f);
+    EXPECT_EQ(MiVPartida.e[1].nCalle, 5);
+    // A remote finisher's row reads as a local one: from the minute on.
+    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "01:52.34");
+    EXPECT_STREQ(g_Carrera.aszResultado[1][4], "5");
+    const char* local = g_Carrera.aszResultado[0][2];
+    EXPECT_TRUE(std::strlen(local) == 8 && local[2] == ':' && local[5] == '.') << local;
+    char lane[8];
+    std::snprintf(lane, sizeof lane, "%d", g_Fondo.aiCalle[0]);
+    EXPECT_STREQ(g_Carrera.aszResultado[0][4], lane);
+    // Results and the race-over message went to the peer.
+    ASSERT_TRUE(PeerGot(MSG_FIN_CARRERA));
+    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
+    ASSERT_TRUE(res);
+    MsgResultadosCarrera m;
+    std::memcpy(&m, res->bytes.data(), sizeof m);
+    EXPECT_EQ(m.minutos[1], 1);
+    EXPECT_EQ(m.segundos[1], 52);
+    EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
+    std::printf("800 m over the network: %d ticks, %d lane changes sent\n", o.ticks, lanes);
 }
 
 }  // namespace
