@@ -91,6 +91,7 @@ void Carrera_TextosResultado(int i) {
         std::snprintf(t[2], sizeof t[2], "%02d.%02d.%02d", c.aiLlegadaSeg[i], c.aiLlegadaCent[i], c.aiLlegadaDiezmil[i]);
     std::snprintf(t[3], sizeof t[3], "%.3f", MiVPartida.e[i].fReaccion * 0.001f);
     std::snprintf(t[4], sizeof t[4], "%d", aiCalleDeSlot[i]);
+    if (c.reglas.pfnTextos) c.reglas.pfnTextos(i);
 }
 
 void Carrera_Sale(bool abandonada) {

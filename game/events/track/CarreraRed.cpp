@@ -432,7 +432,9 @@ bool CarreraRed_Frame(const ReglasRed& reglas) {
     if (g_bPausa) return g_bFinCarreraRed ? Acaba() : true;
     if (c.bEnJuego) {
         if (r.iCiclo == 0) {
-            if (CarreraRed_Host())
+            if (reglas.pfnEstados)
+                reglas.pfnEstados();
+            else if (CarreraRed_Host())
                 env_estado_todos();
             else
                 env_estado_jugador();

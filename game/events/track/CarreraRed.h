@@ -35,6 +35,7 @@ struct ReglasRed {
     void (*pfnDisparo)() = nullptr;    // after the gun's shared step, before its barrier
     bool bSinDecaimiento = false;    // the race decays its runners' speed itself
     bool bPresentacionPropia = false;  // a client times its presentation itself (no signal 50)
+    void (*pfnEstados)() = nullptr;    // the states' send (13 from the host, 1 from a client)
 };
 
 // True when this machine runs slot i (its player one, and on the host every

@@ -295,11 +295,12 @@ bool Construye() {
     if (g_bSplit) Q7Render_SetSplitScreen(0, 0);
     if (g_bRepeticion)
         Estadio_Set(g_estadio);
-    else
+    else if (!g_bRed || CarreraRed_Host())
         Estadio_Choose();
+    if (g_bRed && !relevos_IniciaRed()) return Rechaza("partida en red interrumpida");
     LoadBar_Progress(0.5f);
     EventSounds_LoadSpeed();
-    g_pfnLoop = Looprelevos;
+    g_pfnLoop = !g_bRed ? Looprelevos : CarreraRed_Host() ? Looprelevos_server : Looprelevos_cliente;
     g_pfnEnd = Endrelevos;
     if (!relevos_LoadIni()) return Rechaza("ajustes no validos");
     Carrera_CargaSonidos();
@@ -334,7 +335,7 @@ bool Construye() {
 
 void Arranca() {
     EstadoCarrera& c = g_Carrera;
-    relevos_Corredores();
+    if (!g_bRed) relevos_Corredores();
     OrbitaPrimero();
     c.iPresentado = 0;
     c.iModoCamara1 = c.iModoCamara2 = 12;
@@ -352,7 +353,7 @@ void Arranca() {
     c.iSeguido2 = g_iJugador2;
     c.fAgujaP1 = c.fAgujaP2 = 0.0f;
     c.iFase = FASE_PRESENTACION;
-    if (!EnCompeticion()) Carrera_FinPresentacion();
+    if (!EnCompeticion() && !g_bRed) Carrera_FinPresentacion();
     ReferenciasCamara();
     LoadBar_Progress(1.0f);
     LoadBar_Remove();
@@ -419,7 +420,6 @@ void relevos_ReiniciaVelocidades() {
 bool relevos_LoadIni() { return Carrera_LeeAjustes(false); }
 
 bool Initrelevos() {
-    if (g_bRed) return CarreraRed_NoDisponible("Initrelevos");
     Start3DEngine();
     Q7_Log("screen: Initrelevos\n");
     const CarreraDef* def = Relevos_Def(g_iPrueba);
@@ -442,9 +442,11 @@ bool Initrelevos() {
     };
     g_Carrera.reglas.pfnReinicia = relevos_ReiniciaSalida;
     g_Carrera.reglas.pfnCorriendo = relevos_Corriendo;
+    g_Carrera.reglas.pfnTextos = relevos_Textos;
     if (!Construye()) return Carrera_ResultadoRechazo();
     g_iIdxManoD = g_apRelevista[0][0] ? g_apRelevista[0][0]->get_subobj_index("MANOD") : -1;
     Arranca();
+    if (g_bRed) CarreraRed_FinInit();
     ResyncTick();
     return true;
 }
@@ -496,6 +498,10 @@ void relevos_ReiniciaSalida() {
 }
 
 void Endrelevos() {
+    if (g_bRed) {
+        fin_red_carrera();
+        libera_colas_relevos();
+    }
     LiberaCaminos();
     Carrera_Libera();
     std::memset(g_apRelevista, 0, sizeof g_apRelevista);

@@ -77,6 +77,24 @@ void relevos_ReiniciaVelocidades();
 void relevos_Corriendo(int team);
 // One tick of every runner: steering, movement, exchanges, passages, arrivals.
 void relevos_Corredores();
+// The same for team t alone (its waiting runners cast shadows when `sombra`).
+void relevos_Equipo(int team, bool sombra);
+// Team t's result time as minutes, seconds and hundredths (the race's
+// pfnTextos); player one's HUD clock the same way while he runs.
+void relevos_Textos(int team);
+void relevos_TextoReloj();
+// Team t's current runner takes his root-motion scale from his speed.
+void relevos_EscalaActual(int team);
+
+// The network race: the host's and a client's frames, their runner
+// updates, the host's speed step every 15 ticks, the network step of the
+// Init. The handler rec_info_relevos is in launcher/EventEntries.h.
+bool Looprelevos_server();
+bool Looprelevos_cliente();
+void relevos_CorredoresServer();
+void relevos_CorredoresCliente();
+void relevos_AceleraCpuRed();
+bool relevos_IniciaRed();
 void relevos_VelocidadP1();
 void relevos_VelocidadP2();
 void relevos_AlternaP1();

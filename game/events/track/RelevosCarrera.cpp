@@ -57,7 +57,7 @@ void Escala(CComplex2* m, float s) {
 }
 
 // The arrival of team t: the shared booking, the photo taken of every
-// team's last runner, the time as minutes, seconds and hundredths.
+// team's last runner.
 void Llega(int t) {
     EstadoCarrera& c = g_Carrera;
     CComplex2* actuales[kMaxCorredores];
@@ -67,8 +67,6 @@ void Llega(int t) {
             if (g_apRelevista[kPiernas - 1][k]) c.apCorredor[k] = g_apRelevista[kPiernas - 1][k];
     Carrera_Llegada(t);
     std::memcpy(c.apCorredor, actuales, sizeof actuales);
-    std::snprintf(c.aszResultado[t][2], sizeof c.aszResultado[t][2], "%02d.%02d.%02d", c.aiLlegadaMin[t],
-                  c.aiLlegadaSeg[t], c.aiLlegadaCent[t]);
 }
 
 // The gauge input of player 0 or 1 for one tick in the band.
@@ -197,6 +195,24 @@ void PasoEquipo(int t) {
     if (c.aiEstado[t] == CORREDOR_CORRIENDO) g_afTiempoTramo[t] += Tick();
 }
 
+// The runners of team t who do not hold the baton: 4 x 400 visibility
+// (shadows when `sombra`), the giver finishing his hand-over.
+void Seguidores(int t, bool sombra) {
+    const int cur = g_aiCorredorActual[t];
+    for (int r = 0; r < kPiernas; ++r) {
+        CComplex2* m = g_apRelevista[r][t];
+        if (!m || r == cur) continue;
+        if (Es400()) {
+            m->m_bVisible = g_aiVisibleRelevo[r][t] ? 1 : 0;
+            if (m->m_bVisible && sombra) m->m_bShadow = g_iSombras ? 1 : 0;
+        }
+        if (m->m_iAnim == REL_ENTREGA) {
+            m->Advance(0.0f);
+            if (m->GetFrame() >= 217) m->m_fSpeed = 0.0f;
+        }
+    }
+}
+
 // 4 x 400: the next runner appears, the previous one leaves.
 void Visibilidad(int t) {
     const int cur = g_aiCorredorActual[t];
@@ -214,10 +230,8 @@ void Reloj() {
     EstadoCarrera& c = g_Carrera;
     if (c.iFase != FASE_CARRERA || g_bFalta || g_bTutorial) return;
     g_fCrono += Tick();
-    const int p1 = g_iJugadorActual, p2 = g_iJugador2;
-    if (c.iUseCpu || (p1 >= 0 && p1 < kMaxCorredores && !c.abLlegado[p1]))
-        std::snprintf(c.hud.szTiempo1, sizeof c.hud.szTiempo1, "%02d.%02d.%02d", g_iCronoMin, g_iCronoSeg,
-                      g_iCronoCent);
+    relevos_TextoReloj();
+    const int p2 = g_iJugador2;
     if (g_bSplit && p2 >= 0 && p2 < kMaxCorredores && !c.abLlegado[p2])
         std::snprintf(c.hud.szTiempo2, sizeof c.hud.szTiempo2, "%02d.%02d.%02d", g_iCronoMin, g_iCronoSeg,
                       g_iCronoCent);
@@ -358,24 +372,37 @@ void relevos_Corriendo(int t) {
 
 void relevos_Corredores() {
     const int n = Equipos();
-    for (int t = 0; t < n; ++t) {
-        const int cur = g_aiCorredorActual[t];
-        for (int r = 0; r < kPiernas; ++r) {
-            CComplex2* m = g_apRelevista[r][t];
-            if (!m || r == cur) continue;
-            if (Es400()) {
-                m->m_bVisible = g_aiVisibleRelevo[r][t] ? 1 : 0;
-                if (m->m_bVisible) m->m_bShadow = g_iSombras ? 1 : 0;
-            }
-            if (m->m_iAnim == REL_ENTREGA) {
-                m->Advance(0.0f);
-                if (m->GetFrame() >= 217) m->m_fSpeed = 0.0f;
-            }
-        }
-    }
+    for (int t = 0; t < n; ++t) Seguidores(t, true);
     for (int t = 0; t < n; ++t) PasoEquipo(t);
     if (Es400())
         for (int t = 0; t < n; ++t) Visibilidad(t);
+}
+
+void relevos_Equipo(int team, bool sombra) {
+    if (!Valido(team)) return;
+    Seguidores(team, sombra);
+    PasoEquipo(team);
+    if (Es400()) Visibilidad(team);
+}
+
+void relevos_Textos(int team) {
+    EstadoCarrera& c = g_Carrera;
+    if (team < 0 || team >= kMaxCorredores) return;
+    std::snprintf(c.aszResultado[team][2], sizeof c.aszResultado[team][2], "%02d.%02d.%02d", c.aiLlegadaMin[team],
+                  c.aiLlegadaSeg[team], c.aiLlegadaCent[team]);
+}
+
+void relevos_EscalaActual(int team) {
+    if (Valido(team)) Escala(Relevista(g_aiCorredorActual[team], team), 1.0f + g_afVelocidad[team]);
+}
+
+void relevos_TextoReloj() {
+    EstadoCarrera& c = g_Carrera;
+    const int p1 = g_iJugadorActual;
+    if (c.iFase != FASE_CARRERA || g_bFalta || g_bTutorial) return;
+    if (c.iUseCpu || (p1 >= 0 && p1 < kMaxCorredores && !c.abLlegado[p1]))
+        std::snprintf(c.hud.szTiempo1, sizeof c.hud.szTiempo1, "%02d.%02d.%02d", g_iCronoMin, g_iCronoSeg,
+                      g_iCronoCent);
 }
 
 bool Looprelevos() {

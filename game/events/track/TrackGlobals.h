@@ -147,6 +147,7 @@ struct ReglasCarrera {
     void (*pfnGrabaExtra)(uint8_t* frame);        // the race's part of a replay frame
     void (*pfnPoneExtra)(const uint8_t* frame);
     bool bComentaSalida;              // commentary on each human's start
+    void (*pfnTextos)(int i) = nullptr;  // the race's own result texts over the shared ones
 };
 
 struct EstadoCarrera {

@@ -86,6 +86,7 @@ void libera_colas_relevos();
 void Match_QueueState(const void* record);
 void Match_QueueRelayState(const void* record, int runner);
 int Match_QueuedStates(int slot);
+int Match_QueuedRelayStates(int team, int runner);
 // Queues a signal code 0-99 (others are dropped), at most 64 (the oldest
 // dropped); Match_ClearSignals empties the list.
 void Match_QueueSignal(int code);

@@ -125,6 +125,11 @@ int Match_QueuedStates(int slot) {
     return slot >= 0 && slot < 8 ? static_cast<int>(g_Queues[slot].states.size()) : 0;
 }
 
+int Match_QueuedRelayStates(int team, int runner) {
+    return team >= 0 && team < 8 && runner >= 0 && runner < 4 ? static_cast<int>(g_RelayQueues[team][runner].states.size())
+                                                               : 0;
+}
+
 void aplica_estado_remoto(int slot) {
     if (slot < 0 || slot >= 8) return;
     StateQueue& q = g_Queues[slot];

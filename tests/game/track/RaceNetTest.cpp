@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraRed.h"
 #include "game/events/track/Fondo.h"
+#include "game/events/track/Relevos.h"
 #include "game/events/track/TrackGlobals.h"
 #include "game/events/track/Vallas.h"
 #include "game/events/track/Velocidad.h"
@@ -26,6 +28,7 @@
 #include "game/framework/net/NetSession.h"
 #include "platform/net_transport.h"
 #include "tests/game/track/RaceTestSupport.h"
+#include "tests/support/ForwardingTransport.h"
 
 namespace {
 
@@ -571,6 +574,290 @@ TEST_F(RaceNet, TheGameHostsAnEightHundredAClientChangesLaneAndFinishesWithTheHo
     EXPECT_EQ(m.segundos[1], 52);
     EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
     std::printf("800 m over the network: %d ticks, %d lane changes sent\n", o.ticks, lanes);
+}
+
+// Relays: team states (17, 18) and batons (19).
+MsgTestigo Testigo(int team, int leg) {
+    MsgTestigo m = Make<MsgTestigo>(MSG_TESTIGO);
+    m.equipo = team;
+    m.corredor = leg;
+    return m;
+}
+
+MsgEstadoEquipo Equipo(int team) {
+    MsgEstadoEquipo m = Make<MsgEstadoEquipo>(MSG_ESTADO_EQUIPO);
+    for (EstadoRelevo& e : m.corredores) {
+        e.h.type = MSG_ESTADO_EQUIPO;
+        e.team = team;
+        e.x = 100.0f;
+    }
+    return m;
+}
+
+int Encolados(int team) {
+    int n = 0;
+    for (int r = 0; r < 4; ++r) n += Match_QueuedRelayStates(team, r);
+    return n;
+}
+
+class RelayNet : public RaceNet {
+protected:
+    // A relay of `teams` without models: the handler's checks alone.
+    void Relevo(int teams) {
+        g_iNumJugadores = teams;
+        g_Carrera.pDef = Relevos_Def(17);
+        g_Carrera.iFase = FASE_CARRERA;
+        g_Carrera.reglas.pfnTextos = relevos_Textos;
+        for (int& leg : g_aiCorredorActual) leg = 0;
+        for (int& f : g_Carrera.abLlegado) f = 0;
+        g_iCntArrive = 0;
+        inicia_colas_relevos();
+    }
+};
+
+TEST_F(RelayNet, TheHostTakesBatonsAndTeamStatesOnlyFromTheTeamsOwnerWithinRange) {
+    Network(true, 2);  // the game hosts team 0; peers run teams 1 and 2; team 3 is a computer team
+    Relevo(4);
+    CNetSession& a = *clients[0];
+    CNetSession& b = *clients[1];
+    struct Row {
+        const char* what;
+        CNetSession* from;
+        MsgTestigo m;
+        uint32_t size;
+        int leg1;  // team 1's leg after the row
+    } rows[] = {
+        {"leg 4", &a, Testigo(1, 4), 28, 0},
+        {"leg -1", &a, Testigo(1, -1), 28, 0},
+        {"team n", &a, Testigo(4, 1), 28, 0},
+        {"one byte short", &a, Testigo(1, 1), 27, 0},
+        {"one byte long", &a, Testigo(1, 1), 29, 0},
+        {"another human's team", &b, Testigo(1, 1), 28, 0},
+        {"the host's own team", &a, Testigo(0, 1), 28, 0},
+        {"a computer team the host drives", &a, Testigo(3, 1), 28, 0},
+        {"from its owner", &a, Testigo(1, 2), 28, 2},
+        {"an earlier leg", &a, Testigo(1, 1), 28, 2},
+        {"a repeat", &a, Testigo(1, 2), 28, 2},
+        {"a later leg", &a, Testigo(1, 3), 28, 3},
+    };
+    for (const Row& r : rows) {
+        Hand(rec_info_relevos, *r.from, r.m, r.size);
+        EXPECT_EQ(g_aiCorredorActual[1], r.leg1) << r.what;
+        EXPECT_EQ(g_aiCorredorActual[0] + g_aiCorredorActual[2] + g_aiCorredorActual[3], 0) << r.what;
+    }
+    std::vector<uint8_t> stranger(sizeof(MsgTestigo), 0);
+    const MsgTestigo t = Testigo(2, 1);
+    std::memcpy(stranger.data(), &t, sizeof t);
+    rec_info_relevos(stranger.data(), sizeof t, 999, 0);
+    EXPECT_EQ(g_aiCorredorActual[2], 0) << "a stranger";
+
+    // 17: a client's own team only, whole, finite; 18 is the host's.
+    MsgEstadoEquipo otra = Equipo(2);
+    MsgEstadoEquipo mezcla = Equipo(1);
+    mezcla.corredores[3].team = 2;
+    MsgEstadoEquipo nan = Equipo(1);
+    nan.corredores[2].heading = std::nanf("");
+    for (const MsgEstadoEquipo& m : {otra, mezcla, nan}) Hand(rec_info_relevos, a, m);
+    Hand(rec_info_relevos, a, Equipo(1), 183);
+    Hand(rec_info_relevos, a, Make<MsgEstadoEquipos>(MSG_ESTADO_EQUIPOS));
+    EXPECT_EQ(Encolados(0) + Encolados(1) + Encolados(2) + Encolados(3), 0);
+    Hand(rec_info_relevos, a, Equipo(1));
+    EXPECT_EQ(Encolados(1), 4);
+
+    // 11 of a relay team: its row as the relays' own (minutes, seconds, hundredths).
+    Hand(rec_info_relevos, a, Tiempo(1, 41, 23, 5, 150.0f));
+    EXPECT_EQ(g_iCntArrive, 1);
+    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "00.41.23");
+    EXPECT_EQ(g_Carrera.aiAnimFinal[1], REL_FINALV);
+}
+
+TEST_F(RelayNet, AClientTakesTheHostsTeamsAndItsBatonsButNotItsOwnTeam) {
+    Network(false, 2);  // the game is team 1; the host team 0, a peer team 2, team 3 a computer team
+    ASSERT_EQ(g_iJugadorActual, 1);
+    Relevo(4);
+    MsgEstadoEquipos todos = Make<MsgEstadoEquipos>(MSG_ESTADO_EQUIPOS);
+    for (int t = 0; t < 4; ++t) todos.equipos[t] = Equipo(t);
+    todos.equipos[3].corredores[0].frame = std::nanf("");
+    Hand(rec_info_relevos, *host, todos);
+    EXPECT_EQ(Encolados(0), 4);
+    EXPECT_EQ(Encolados(1) + Encolados(2), 0) << "its own team, another human's";
+    EXPECT_EQ(Encolados(3), 0) << "a block with a NaN";
+    todos.equipos[3].corredores[0].frame = 2.0f;
+    Hand(rec_info_relevos, *host, todos);
+    EXPECT_EQ(Encolados(3), 4);
+    Hand(rec_info_relevos, *clients[1], Equipo(2));
+    EXPECT_EQ(Encolados(2), 4) << "the other client's own team, through the host";
+
+    Hand(rec_info_relevos, *host, Testigo(1, 1));
+    EXPECT_EQ(g_aiCorredorActual[1], 0) << "a team this machine drives";
+    Hand(rec_info_relevos, *host, Testigo(2, 1));
+    EXPECT_EQ(g_aiCorredorActual[2], 0) << "a human team from the host";
+    Hand(rec_info_relevos, *clients[1], Testigo(3, 1));
+    EXPECT_EQ(g_aiCorredorActual[3], 0) << "a computer team from a client";
+    Hand(rec_info_relevos, *host, Testigo(3, 1));
+    Hand(rec_info_relevos, *clients[1], Testigo(2, 2));
+    Hand(rec_info_relevos, *host, Testigo(0, 3));
+    EXPECT_EQ(g_aiCorredorActual[3], 1);
+    EXPECT_EQ(g_aiCorredorActual[2], 2);
+    EXPECT_EQ(g_aiCorredorActual[0], 3);
+}
+
+TEST_F(RelayNet, TheGameHostsAFourByHundredAClientPeerRunsTeamOneAndBothHaveTheResults) {
+    Network(true, 1);
+    CNetSession& peer = *clients[0];
+    peer.m_pfnReceive = Keep;
+    NewGame(17, 0, 1, 4);
+    ArrivalsAhead(peer, 1);
+    ASSERT_TRUE(Init());
+    ASSERT_EQ(g_pfnLoop, Looprelevos_server);
+    From(peer, Senal(51));
+    From(peer, Senal(52));
+    From(peer, Senal(53));
+    int gun = -1, tick = 0;
+    m_after = [&] {
+        PumpAll();
+        ++tick;
+        if (g_Carrera.iFase == FASE_CARRERA && gun < 0) gun = tick;
+        if (gun < 0) return;
+        const int t = tick - gun;
+        if (t % 3 == 0) From(peer, Equipo(1), false);
+        if (t == 300 || t == 600 || t == 900) From(peer, Testigo(1, t / 300));
+        if (t == 950) {
+            From(peer, Testigo(1, 1));  // late: the baton stays with leg 3
+            From(peer, Tiempo(1, 41, 23, 5, 163.0f));
+        }
+    };
+    const racetest::Outcome o = Run(5000, racetest::Perfect);
+    EXPECT_TRUE(o.ended) << o.ticks;
+    ASSERT_GE(gun, 0);
+    EXPECT_EQ(g_iCntArrive, 4);
+    EXPECT_EQ(g_aiCorredorActual[1], 3);
+    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "00.41.23");
+    EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 163.0f);
+    int places = 0;
+    for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
+    EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
+    for (int t = 0; t < 4; ++t)
+        if (t != 1) {
+            EXPECT_EQ(g_aiCorredorActual[t], 3) << t;
+            EXPECT_GT(MiVPartida.e[t].fResultado, 30000.0f) << t;
+        }
+    // The peer saw the host's teams (18) and their hand-overs (19), then the results.
+    int estados = 0, testigos[4] = {};
+    for (const Received& r : g_peerGot) {
+        estados += r.bytes[0] == MSG_ESTADO_EQUIPOS;
+        if (r.bytes[0] != MSG_TESTIGO) continue;
+        MsgTestigo m;
+        std::memcpy(&m, r.bytes.data(), sizeof m);
+        ASSERT_TRUE(m.equipo >= 0 && m.equipo < 4 && m.equipo != 1);
+        EXPECT_EQ(m.corredor, testigos[m.equipo] + 1) << "each hand-over once, in order";
+        testigos[m.equipo] = m.corredor;
+    }
+    EXPECT_GT(estados, 100);
+    EXPECT_EQ(testigos[0] + testigos[2] + testigos[3], 9);
+    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
+    ASSERT_TRUE(res);
+    MsgResultadosCarrera m;
+    std::memcpy(&m, res->bytes.data(), sizeof m);
+    EXPECT_EQ(m.segundos[1], 41);
+    EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
+}
+
+// The game's transport calls `hook` at each poll: a peer answers while the
+// game waits inside its Init.
+class HookTransport : public testsupport::ForwardingTransport {
+public:
+    HookTransport(std::unique_ptr<platform::NetTransport> inner, std::function<void()>* hook)
+        : ForwardingTransport(std::move(inner)), m_hook(hook) {}
+    bool Poll(platform::NetEvent* event) override {
+        if (*m_hook) (*m_hook)();
+        return ForwardingTransport::Poll(event);
+    }
+
+private:
+    std::function<void()>* m_hook;
+};
+
+TEST_F(RelayNet, AFourByFourHundredClientShowsItsNextRunnerTwelveSecondsAfterTheGun) {
+    // The game runs team 1; a peer plays the host.
+    std::function<void()> onPoll;
+    host = Machine("host");
+    ASSERT_TRUE(host->ConnectTCPIP(nullptr));
+    ASSERT_TRUE(host->CreateSession("velmora", 8, 0));
+    char hostName[] = "anfitrion", name[] = "cliente";
+    ASSERT_TRUE(host->CreatePlayer(hostName));
+    clients.push_back(std::make_unique<CNetSession>(std::make_unique<HookTransport>(hub.CreateTransport("c0"), &onPoll)));
+    CNetSession& game = *clients.back();
+    game.m_uTimeoutMs = 500;
+    game.m_fnWaitPump = [this] { PumpAll(); };
+    ASSERT_TRUE(game.ConnectTCPIP("host"));
+    ASSERT_TRUE(game.JoinSession(0));
+    ASSERT_TRUE(game.CreatePlayer(name));
+    PumpAll();
+    g_pRed = &game;
+    g_bRed = 1;
+    pon_jugadores_red();
+    CNetSession& anfitrion = *host;
+    anfitrion.m_pfnReceive = Keep;
+    NewGame(18, 0, 1, 4);
+    MsgPreparaCarrera prep = Make<MsgPreparaCarrera>(MSG_PREPARA_CARRERA);
+    for (int i = 0; i < 8; ++i)
+        if (g_pJugadores[i]) prep.atletas[i] = *g_pJugadores[i];
+    prep.competidores = 4;
+    prep.estadio = g_estadio;
+    ArrivalsAhead(anfitrion, 1);
+    From(anfitrion, MatchHeader{MSG_LLEGADA, 0, 1 << 8 | 0xFF});  // the abort's barrier
+    bool setUp = false;
+    onPoll = [&] {
+        if (setUp || !g_bEsperaSalida || g_pRed != &game) return;
+        setUp = true;
+        From(anfitrion, prep);
+        From(anfitrion, MatchHeader{MSG_SALIDA, 0, 0});
+    };
+    ASSERT_TRUE(Init());
+    ASSERT_EQ(g_pfnLoop, Looprelevos_cliente);
+    const int me = g_iJugadorActual;
+    int sent = 0, listos = 0, gun = -1, tick = 0;
+    bool hiddenBefore = false, shownAfter = false, sentShown = false;
+    m_after = [&] {
+        PumpAll();
+        ++tick;
+        const int paso = g_CarreraRed.aiPaso[me];
+        if (sent == 0) From(anfitrion, Senal(2)), sent = 1;
+        if (sent == 1 && paso >= 1) From(anfitrion, Senal(3)), sent = 2;
+        if (sent == 2 && paso >= 2) From(anfitrion, Senal(4)), sent = 3;
+        if (sent == 3 && paso >= 3) From(anfitrion, Senal(6)), sent = 4;
+        if (sent == 4 && g_Carrera.iFase == FASE_LISTOS && ++listos == 60) From(anfitrion, Senal(13)), sent = 5;
+        if (g_Carrera.iFase == FASE_CARRERA && gun < 0) gun = tick;
+        if (gun < 0) return;
+        const int ms = (tick - gun) * g_iTickMs;
+        CComplex2* next = g_apRelevista[1][me];
+        if (ms > 11000 && ms < 11500 && next) hiddenBefore = !g_aiVisibleRelevo[1][me] && !next->m_bVisible;
+        if (ms > 12500 && ms < 13000 && next) shownAfter = g_aiVisibleRelevo[1][me] && next->m_bVisible;
+        if (ms > 13500 && !sentShown) {
+            sentShown = true;
+            for (const Received& r : g_peerGot) {
+                if (r.bytes[0] != MSG_ESTADO_EQUIPO) continue;
+                MsgEstadoEquipo m;
+                std::memcpy(&m, r.bytes.data(), sizeof m);
+                if (m.corredores[1].visible) shownAfter = shownAfter && m.corredores[1].team == me;
+            }
+            From(anfitrion, MatchHeader{MSG_ABORTA_CARRERA, 0, 0});
+        }
+    };
+    const racetest::Outcome o = Run(2500, racetest::Mash);
+    EXPECT_TRUE(o.ended) << o.ticks;
+    ASSERT_GE(gun, 0) << "the host's gun reached the client";
+    EXPECT_TRUE(hiddenBefore);
+    EXPECT_TRUE(shownAfter);
+    int visibles = 0;
+    for (const Received& r : g_peerGot) {
+        if (r.bytes[0] != MSG_ESTADO_EQUIPO) continue;
+        MsgEstadoEquipo m;
+        std::memcpy(&m, r.bytes.data(), sizeof m);
+        visibles += m.corredores[1].visible != 0;
+    }
+    EXPECT_GT(visibles, 0) << "the client's states show its next runner too";
 }
 
 }  // namespace

@@ -230,12 +230,15 @@ TEST_F(Relevos, TheTutorialRunsItselfAndSplitScreenRunsTwoTeams) {
     g_bSplit = 0;
 }
 
-TEST_F(Relevos, NetworkGamesAndDamagedArchivesAreRefused) {
+TEST_F(Relevos, ANetworkGameWithoutItsSessionAndDamagedArchivesAreRefused) {
     NewGame(17, 0, 0, 2);
     g_bRed = 1;
     EXPECT_TRUE(Init());  // the refusal screen's Init
     g_bRed = 0;
-    EXPECT_TRUE(racetest::Logged("#! Initrelevos: carrera en red no disponible"));
+    EXPECT_NE(g_pfnLoop, Looprelevos_cliente);
+    EXPECT_EQ(juego_abortado, 1);
+    juego_abortado = 0;
+    EXPECT_TRUE(racetest::Logged("partida en red interrumpida"));
     struct Row {
         const char* drop;
         const char* why;
