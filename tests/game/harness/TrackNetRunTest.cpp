@@ -34,11 +34,11 @@ void PrepareFolder(const std::string& script) {
     testsupport::WriteFile("script.txt", script);
 }
 
-// Enter in the launcher, then `ticks` of the running keys in turn (V, the
-// jump, every `jump` ticks when non-zero), then Enter through whatever
-// screens follow the race.
-std::string Script(int ticks, int jump) {
-    std::string s = "- x5\nkeys=RETURN\n";
+// Enter in the launcher, the `start` lines, then `ticks` of the running keys
+// in turn (V, the jump, every `jump` ticks when non-zero), then Enter through
+// whatever screens follow the race.
+std::string Script(int ticks, int jump, const std::string& start = "") {
+    std::string s = "- x5\nkeys=RETURN\n" + start;
     for (int t = 0; t < ticks; ++t) s += std::string("keys=") + (t % 2 ? "B" : "C") + (jump && t % jump == 0 ? ",V" : "") + "\n";
     for (int i = 0; i < 200; ++i) s += "- x4\nkeys=RETURN\n";
     return s;
@@ -51,7 +51,7 @@ protected:
         for (const char* side : {"host", "client"}) mkdir((dir.Path() + "/" + side).c_str(), 0755);
     }
     std::unique_ptr<GameProcess> Side(const char* side, const std::string& script, const std::string& start,
-                                      int peerTimeoutMs = 20000) {
+                                      int peerTimeoutMs = 20000, int drawEvery = 4) {
         const std::string folder = dir.Path() + "/" + side;
         if (chdir(folder.c_str()) != 0) return nullptr;
         PrepareFolder(script);
@@ -65,7 +65,7 @@ protected:
                                      "VELMORA_NET_PORT=" + std::to_string(port), "VELMORA_NET_SEARCH=127.0.0.1",
                                      "VELMORA_NET_WAIT_MS=60000",
                                      "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerTimeoutMs),
-                                     "VELMORA_TEST_DRAW_EVERY=4"});
+                                     "VELMORA_TEST_DRAW_EVERY=" + std::to_string(drawEvery)});
         if (chdir(dir.Path().c_str()) != 0) return nullptr;
         return p;
     }
@@ -85,8 +85,9 @@ protected:
     int port = 0;
 };
 
-// Both blocks hold the same places, times and reactions for every slot.
-void ExpectSameBooking(const std::string& host, const std::string& client, int runners) {
+// Both blocks hold the same places, times and reactions for every slot
+// (the computer runners' reactions above 0 when `cpuReacts`).
+void ExpectSameBooking(const std::string& host, const std::string& client, int runners, bool cpuReacts = true) {
     ASSERT_EQ(host.size(), 28332u);
     ASSERT_EQ(client.size(), 28332u);
     for (int i = 0; i < runners; ++i) {
@@ -95,7 +96,7 @@ void ExpectSameBooking(const std::string& host, const std::string& client, int r
         EXPECT_GT(At<float>(host, runtest::Resultado(i)), 5000.0f) << i;
         const size_t reaccion = runtest::Country(i) + 36;
         EXPECT_FLOAT_EQ(At<float>(host, reaccion), At<float>(client, reaccion)) << i;
-        if (i >= 2) {  // the mashers react in the gun's tick
+        if (i >= 2 && cpuReacts) {  // the mashers react in the gun's tick
             EXPECT_GT(At<float>(host, reaccion), 0.0f) << i;
         }
     }
@@ -130,6 +131,27 @@ TEST_F(TrackNetRun, AHurdleTheClientKnocksFallsOnTheHostAndTheHostLeavesWhenTheC
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5 + 10));
     host->Signal(SIGTERM);
     host->Wait(60);
+}
+
+// A 4 x 100 m: each copy runs its own team (the host also the six computer
+// teams), the baton of the other machine's team moves on its 19, both books agree.
+TEST_F(TrackNetRun, HostAndClientRunAFourByHundredAndBookTheSamePlacesAndTimes) {
+    const std::string script = Script(1600, 0, "keys=C wait=race: gun\n");
+    auto host = Side("host", script, "17,3,1,0", 20000, 8);
+    auto client = Side("client", script, "17,3,1,0", 20000, 8);
+    ASSERT_TRUE(host && client);
+    ASSERT_TRUE(BothReach(*host, *client, "TestLauncher: back from event 17", 600)) << host->Log() << client->Log();
+    for (GameProcess* p : {host.get(), client.get()}) {
+        EXPECT_TRUE(testsupport::InOrder(p->Log(), {"screen: Initrelevos", "race: network", "race: gun",
+                                                    "race: baton of team", "TestLauncher: back from event 17"}))
+            << p->Log();
+    }
+    EXPECT_NE(host->Log().find("race: slot 1 finished over the network"), std::string::npos) << host->Log();
+    ExpectSameBooking(Block("host"), Block("client"), 8, false);
+    for (GameProcess* p : {host.get(), client.get()}) {
+        p->Signal(SIGTERM);
+        p->Wait(60);
+    }
 }
 
 }  // namespace
