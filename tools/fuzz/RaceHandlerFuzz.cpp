@@ -1,14 +1,15 @@
-// The race handlers (sprints, hurdles, distance races) fed peers' messages:
-// one machine of a three-player session (host id 1, clients 2 and 3), host
-// or client, in a race of 2-8 runners at a phase the input picks; then
-// records of a sender byte (id 1, 2, 3 or a stranger; bit 2: the hurdles'
-// handler, bit 3: the distance races') and a piece.
+// The race handlers (sprints, hurdles, distance races, relays) fed peers'
+// messages: one machine of a three-player session (host id 1, clients 2 and
+// 3), host or client, in a race of 2-8 runners at a phase the input picks;
+// then records of a sender byte (id 1, 2, 3 or a stranger; bit 2: the
+// hurdles' handler, bit 3: the distance races', bit 4: the relays') and a piece.
 // Whatever comes, the race's tables stay in range and its texts terminated.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "game/events/track/CarreraRed.h"
+#include "game/events/track/Relevos.h"
 #include "game/events/track/TrackGlobals.h"
 #include "game/events/track/Vallas.h"
 #include "game/framework/VelmGlobals.h"
@@ -57,6 +58,15 @@ int g_aiCalleRed[kMaxCorredores];
 void Fondo_TomaCalle(int i, int calle, int punto) {
     if (i < 0 || i >= g_iNumJugadores || calle < 1 || calle > 8 || punto < 0 || i == g_iJugadorActual) __builtin_trap();
     g_aiCalleRed[i] = calle;
+}
+
+int g_aiCorredorActual[kMaxCorredores];
+
+void relevos_TomaTestigo(int team, int leg) {
+    if (team < 0 || team >= g_iNumJugadores || leg <= g_aiCorredorActual[team] || leg >= kPiernas ||
+        team == g_iJugadorActual)
+        __builtin_trap();
+    g_aiCorredorActual[team] = leg;
 }
 
 void Carrera_TextosResultado(int i) {
@@ -122,6 +132,21 @@ void Seeds(std::vector<Seed>* seeds) {
     Add(&client, 0, res);
     Add(&client, 4, Message(MSG_ESTADO_TODOS, sizeof(MsgEstadoTodos)));
     seeds->push_back({"client", client});
+    // A relay client: the host's teams (18), a baton of the host's team, the
+    // other client's team (17).
+    Bytes relay{0, 2, 0, 13};
+    Bytes teams = Message(MSG_ESTADO_EQUIPOS, sizeof(MsgEstadoEquipos));
+    for (int t = 0; t < 4; ++t)
+        for (int r = 0; r < 4; ++r)
+            Put<int32_t>(&teams, 8 + t * sizeof(MsgEstadoEquipo) + 8 + r * sizeof(EstadoRelevo) + 8, t);
+    Add(&relay, 0 | 16, teams);
+    Bytes baton = Message(MSG_TESTIGO, sizeof(MsgTestigo));
+    Put<int32_t>(&baton, 12, 2);
+    Add(&relay, 0 | 16, baton);
+    Bytes team = Message(MSG_ESTADO_EQUIPO, sizeof(MsgEstadoEquipo));
+    for (int r = 0; r < 4; ++r) Put<int32_t>(&team, 8 + r * sizeof(EstadoRelevo) + 8, 2);
+    Add(&relay, 2 | 16, team);
+    seeds->push_back({"relay", relay});
 }
 
 void Run(const uint8_t* data, size_t size) {
@@ -143,12 +168,16 @@ void Run(const uint8_t* data, size_t size) {
     g_bEsperaSalida = session.m_bHost ? 0 : 1;
     g_iCntArrive = 0;
     inicia_colas();
+    inicia_colas_relevos();
+    for (int& leg : g_aiCorredorActual) leg = 0;
     for (int records = 0; records < 64 && !in.Empty(); ++records) {
         const uint8_t sender = in.Byte();
         Bytes message = in.Piece();
         const uint32_t from = SenderId(sender);
         void* bytes = message.empty() ? nullptr : message.data();
-        if (sender & 8)
+        if (sender & 16)
+            rec_info_relevos(bytes, static_cast<uint32_t>(message.size()), from, 0);
+        else if (sender & 8)
             rec_info_fondo(bytes, static_cast<uint32_t>(message.size()), from, 0);
         else if (sender & 4)
             rec_info_vallas(bytes, static_cast<uint32_t>(message.size()), from, 0);
@@ -169,8 +198,12 @@ void Run(const uint8_t* data, size_t size) {
             if (!Terminated(r->szModelo, sizeof r->szModelo) || !Terminated(r->szPiel, sizeof r->szPiel)) __builtin_trap();
     }
     if (g_CarreraRed.bSetup && (CarreraRed_Competidores() < g_iNumHum || CarreraRed_Competidores() > 8)) __builtin_trap();
-    for (int slot = 0; slot < 8; ++slot)
+    for (int slot = 0; slot < 8; ++slot) {
         if (Match_QueuedStates(slot) > 4) __builtin_trap();
+        for (int leg = 0; leg < kPiernas; ++leg)
+            if (Match_QueuedRelayStates(slot, leg) > 4 || (slot >= n && Match_QueuedRelayStates(slot, leg) > 0))
+                __builtin_trap();
+    }
     g_pRed = nullptr;
 }
 

@@ -95,6 +95,8 @@ void relevos_CorredoresServer();
 void relevos_CorredoresCliente();
 void relevos_AceleraCpuRed();
 bool relevos_IniciaRed();
+// A checked 19: team t's baton to the right hand of its runner of that leg.
+void relevos_TomaTestigo(int team, int leg);
 void relevos_VelocidadP1();
 void relevos_VelocidadP2();
 void relevos_AlternaP1();
