@@ -34,8 +34,7 @@ struct RelayQueue {
 };
 
 StateQueue g_Queues[8];
-RelayQueue g_RelayQueues[8][4];
-int g_aiRelayStep[8];
+RelayQueue g_RelayQueues[8][4];  // each runner eases on his own
 
 bool Finite(float a, float b, float c, float d, float e) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(e);
@@ -73,13 +72,13 @@ void Apply(CComplex2* model, Easing& e, const T& s) {
 }
 
 // No state this tick: the last step twice more, the frame on by one.
-void Coast(CComplex2* model, Easing& e, int* step) {
-    if (*step < 2) {
+void Coast(CComplex2* model, Easing& e) {
+    if (e.step < 2) {
         model->m_fPos[0] += e.dx;
         model->m_fPos[2] += e.dz;
     }
     if (e.advance && model->GetFrame() < model->m_iNumFrames - 1) model->SetFrame(std::floor(model->m_fFrame) + 1.0f);
-    ++*step;
+    ++e.step;
 }
 
 }  // namespace
@@ -95,13 +94,11 @@ void Match_ResetEasing() {
     for (StateQueue& q : g_Queues) q.easing = Easing();
     for (auto& team : g_RelayQueues)
         for (RelayQueue& q : team) q.easing = Easing();
-    for (int& step : g_aiRelayStep) step = 2;
 }
 
 void inicia_colas_relevos() {
     for (auto& team : g_RelayQueues)
         for (RelayQueue& q : team) q = RelayQueue();
-    for (int& step : g_aiRelayStep) step = 2;
     Match_ClearSignals();
 }
 
@@ -142,7 +139,7 @@ void aplica_estado_remoto(int slot) {
         q.easing.step = 0;
         return;
     }
-    if (model) Coast(model, q.easing, &q.easing.step);
+    if (model) Coast(model, q.easing);
 }
 
 void aplica_estado_relevos(int team, int runner) {
@@ -155,8 +152,8 @@ void aplica_estado_relevos(int team, int runner) {
         if (!model) return;
         Apply(model, q.easing, s);
         model->m_bVisible = s.visible ? 1 : 0;
-        g_aiRelayStep[team] = 0;
+        q.easing.step = 0;
         return;
     }
-    if (model) Coast(model, q.easing, &g_aiRelayStep[team]);
+    if (model) Coast(model, q.easing);
 }

@@ -401,6 +401,29 @@ TEST_F(RemoteStates, EachStateIsReachedOverThreeTicksOnePerTick) {
     EXPECT_NEAR(model.m_fPos[2], -9.0f, 1e-3);
 }
 
+TEST_F(RemoteStates, EveryRelayRunnerOfATeamEasesOnItsOwn) {
+    inicia_colas_relevos();
+    CComplex2 models[4];
+    for (int r = 0; r < 4; ++r) {
+        g_apModeloRelevo[2][r] = &models[r];
+        EstadoRelevo s = {};
+        s.team = 2;
+        s.anim = -1;
+        s.x = 30.0f * (r + 1);
+        s.visible = r < 2;
+        Match_QueueRelayState(&s, r);
+    }
+    // One state each, then an empty queue: every runner goes the other two
+    // thirds over two ticks and holds.
+    for (int tick = 0; tick < 4; ++tick)
+        for (int r = 0; r < 4; ++r) aplica_estado_relevos(2, r);
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_NEAR(models[r].m_fPos[0], 30.0f * (r + 1), 1e-3) << r;
+        EXPECT_EQ(models[r].m_bVisible, r < 2 ? 1 : 0) << r;
+        g_apModeloRelevo[2][r] = nullptr;
+    }
+}
+
 TEST(MatchSignals, CountsFlagsAndDropsCodesOutside0To99) {
     inicia_colas();
     g_aiSenales[0] = 0;
