@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -594,6 +595,15 @@ MsgEstadoEquipo Equipo(int team) {
     return m;
 }
 
+// The host's Loop timed tick by tick (no drawing in these runs).
+std::vector<double> g_tickUs;
+bool LoopCronometrado() {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool on = Looprelevos_server();
+    g_tickUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    return on;
+}
+
 int Encolados(int team) {
     int n = 0;
     for (int r = 0; r < 4; ++r) n += Match_QueuedRelayStates(team, r);
@@ -710,6 +720,8 @@ TEST_F(RelayNet, TheGameHostsAFourByHundredAClientPeerRunsTeamOneAndBothHaveTheR
     ArrivalsAhead(peer, 1);
     ASSERT_TRUE(Init());
     ASSERT_EQ(g_pfnLoop, Looprelevos_server);
+    g_pfnLoop = LoopCronometrado;
+    g_tickUs.clear();
     From(peer, Senal(51));
     From(peer, Senal(52));
     From(peer, Senal(53));
@@ -761,6 +773,10 @@ TEST_F(RelayNet, TheGameHostsAFourByHundredAClientPeerRunsTeamOneAndBothHaveTheR
     std::memcpy(&m, res->bytes.data(), sizeof m);
     EXPECT_EQ(m.segundos[1], 41);
     EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
+    std::sort(g_tickUs.begin(), g_tickUs.end());
+    if (!g_tickUs.empty())
+        std::printf("4 x 100 m host tick without drawing: median %.0f us, worst %.0f us over %zu ticks\n",
+                    g_tickUs[g_tickUs.size() / 2], g_tickUs.back(), g_tickUs.size());
 }
 
 // The game's transport calls `hook` at each poll: a peer answers while the
