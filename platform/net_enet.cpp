@@ -140,11 +140,23 @@ public:
             if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
             if (e.type == ENET_EVENT_TYPE_DISCONNECT) Forget(e.peer);
         }
+        m_closed = Counters();
         enet_host_destroy(m_host);
         m_host = nullptr;
         m_hosting = false;
         m_peers.clear();
         m_ids.clear();
+    }
+
+    NetCounters Counters() const override {
+        NetCounters c = m_closed;
+        if (m_host) {
+            c.sentBytes += m_host->totalSentData;
+            c.receivedBytes += m_host->totalReceivedData;
+            c.sentDatagrams += m_host->totalSentPackets;
+            c.receivedDatagrams += m_host->totalReceivedPackets;
+        }
+        return c;
     }
 
 private:
@@ -214,6 +226,7 @@ private:
 
     NetConfig m_config;
     ENetHost* m_host = nullptr;
+    NetCounters m_closed;  // of the hosts closed before this one
     bool m_hosting = false;
     std::vector<uint8_t> m_answer;
     std::map<NetPeer, ENetPeer*> m_peers;

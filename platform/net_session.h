@@ -80,6 +80,8 @@ public:
     // Whether the message Receive gave last was sent guaranteed (a host
     // relays it with the same delivery).
     bool LastGuaranteed() const { return m_lastGuaranteed; }
+    // The transport's traffic counts.
+    NetCounters Counters() const { return m_transport->Counters(); }
 
 private:
     struct Remote {

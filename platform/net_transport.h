@@ -26,6 +26,15 @@ struct NetAddress {
     uint16_t port = 0;
 };
 
+// What a transport put on and took off the network since it was made: the
+// real transport's own counts (datagrams and their bytes with ENet's
+// protocol headers, UDP/IP headers not included); zero for transports that
+// keep none.
+struct NetCounters {
+    uint64_t sentBytes = 0, receivedBytes = 0;
+    uint64_t sentDatagrams = 0, receivedDatagrams = 0;
+};
+
 struct NetEvent {
     enum Kind { Connected, Disconnected, Received } kind = Received;
     NetPeer peer = 0;
@@ -63,6 +72,8 @@ public:
     // Drops one peer (it sees Disconnected) or every peer and the host.
     virtual void Disconnect(NetPeer peer) = 0;
     virtual void Close() = 0;
+
+    virtual NetCounters Counters() const { return {}; }
 };
 
 // Settings of the real transport; from the environment by default:

@@ -407,6 +407,10 @@ void CNetSession::RemovePlayer(uint32_t id) {
     m_iLocalSlot = FindPlayer(m_idLocal);
 }
 
+platform::NetCounters CNetSession::Counters() const {
+    return m_pSession ? m_pSession->Counters() : platform::NetCounters{};
+}
+
 int CNetSession::FindPlayer(uint32_t id) const {
     for (int row = 0; row < m_iNumPlayers; ++row)
         if (m_aPlayers[row].id == static_cast<int32_t>(id)) return row;

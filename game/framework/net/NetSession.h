@@ -88,6 +88,8 @@ public:
     // came through the host carries it as its origin.
     int SenderSlot(const void* message, uint32_t size, uint32_t from) const;
     void HandleSystemMessage(const platform::NetSystemMessage& message);
+    // The transport's traffic counts (zero before ConnectTCPIP).
+    platform::NetCounters Counters() const;
 
     // Barrier arrivals. A game message whose type is a barrier tag (6 from
     // the start; the races add theirs) is counted for its sender's row as it

@@ -2,8 +2,8 @@
 // <event>[+<event>...],<mode>,<kind>,<sex>[,<split>] builds a game block with those
 // events available; Enter starts the next event through PonPrueba, which
 // comes back here ("TestLauncher: back", the block saved as "testblock.sav");
-// Escape quits. VELMORA_TEST_NET=host|join first hosts, or joins on
-// 127.0.0.1, and waits (bounded) for two players.
+// Escape quits. VELMORA_TEST_NET=host|join[:n] first hosts, or joins on
+// 127.0.0.1, and waits (bounded) for n players (2-8, default 2).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,11 +62,27 @@ void ReadStart() {
     if (g_bSplit) g_iPaisJugador2 = 1;
 }
 
-// Hosts a session or joins the one at 127.0.0.1; both wait for two players.
+// "host" or "join", then ":n" players (2-8, default 2).
+bool ReadNet(const char* text, bool* host, int* players) {
+    const std::string s = text;
+    const std::string role = s.substr(0, s.find(':'));
+    *players = 2;
+    if (role != "host" && role != "join") return false;
+    *host = role == "host";
+    if (role.size() == s.size()) return true;
+    char* end = nullptr;
+    const long n = std::strtol(s.c_str() + role.size() + 1, &end, 10);
+    if (*end || n < 2 || n > 8) return false;
+    *players = static_cast<int>(n);
+    return true;
+}
+
+// Hosts a session or joins the one at 127.0.0.1; both wait for n players.
 bool StartNetwork(const char* role) {
-    if (!g_pRed) return false;
-    const bool host = std::strcmp(role, "host") == 0;
-    g_iNumHum = 2;
+    bool host = false;
+    int players = 2;
+    if (!g_pRed || !ReadNet(role, &host, &players)) return false;
+    g_iNumHum = players;
     if (!g_pRed->ConnectTCPIP(host ? nullptr : "127.0.0.1")) return false;
     char name[32];
     std::snprintf(name, sizeof name, "%s", host ? "anfitrion" : "invitado");
@@ -79,11 +95,11 @@ bool StartNetwork(const char* role) {
         }
         if (!g_pRed->JoinSession(0) || !g_pRed->CreatePlayer(name)) return false;
     }
-    const bool two = espera_jugadores();  // g_iNumHum = 2
-    g_bRed = two ? 1 : 0;
+    const bool all = espera_jugadores();  // g_iNumHum of them
+    g_bRed = all ? 1 : 0;
     g_iParticipantes = 8;
     Q7_Log("TestLauncher: %s, %d players, slot %d\n", role, g_pRed->m_iNumPlayers, g_pRed->m_iLocalSlot);
-    return two;
+    return all;
 }
 
 void SaveBlock() {

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +53,8 @@ protected:
         for (const char* side : {"host", "client"}) mkdir((dir.Path() + "/" + side).c_str(), 0755);
     }
     std::unique_ptr<GameProcess> Side(const char* side, const std::string& script, const std::string& start,
-                                      int peerTimeoutMs = 20000, int drawEvery = 4) {
+                                      int peerTimeoutMs = 20000, int drawEvery = 4,
+                                      const std::string& players = "") {
         const std::string folder = dir.Path() + "/" + side;
         if (chdir(folder.c_str()) != 0) return nullptr;
         PrepareFolder(script);
@@ -61,7 +64,7 @@ protected:
             std::vector<std::string>{"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
             folder + "/lock",
             std::vector<std::string>{"VELMORA_TEST_START=" + start,
-                                     std::string("VELMORA_TEST_NET=") + (side[0] == 'h' ? "host" : "join"),
+                                     std::string("VELMORA_TEST_NET=") + (side[0] == 'h' ? "host" : "join") + players,
                                      "VELMORA_NET_PORT=" + std::to_string(port), "VELMORA_NET_SEARCH=127.0.0.1",
                                      "VELMORA_NET_WAIT_MS=60000",
                                      "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerTimeoutMs),
@@ -152,6 +155,82 @@ TEST_F(TrackNetRun, HostAndClientRunAFourByHundredAndBookTheSamePlacesAndTimes) 
         p->Signal(SIGTERM);
         p->Wait(60);
     }
+}
+
+// Times of a run's lines holding `text`.
+int Count(const std::string& log, const std::string& text) {
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
+// A third human: the test peer joins as slot 2 or 1 and, all through the
+// 110 m hurdles, sends messages the others must drop (host-only types,
+// other slots' states, finishes and hurdles, sizes off by one, NaN, a
+// repeated finish, an earlier race's barrier tags, forged origins and
+// senders) while playing its own runner: it knocks hurdle 4 and finishes
+// in 14.87 s with a 187 ms reaction. Both copies book the same race, the
+// peer's genuine finish, and none of the forged effects.
+TEST_F(TrackNetRun, AThirdPlayerForgingMessagesAllRaceLongChangesNothingTheOthersBook) {
+    auto host = Side("host", Script(1500, 0), "3,3,1,0", 20000, 8, ":3");
+    auto client = Side("client", Script(1500, 20), "3,3,1,0", 20000, 8, ":3");
+    ASSERT_TRUE(host && client);
+    ASSERT_TRUE(host->WaitFor("screen: Init_TestLauncher", 60)) << host->Log();
+    mkdir((dir.Path() + "/peerlock").c_str(), 0700);
+    GameProcess peer(RACE_PEER_BIN, {"--forge", "--knock", "4", "--finish-ms", "14870", "--seconds", "240"},
+                     dir.Path() + "/peerlock",
+                     {"VELMORA_NET_PORT=" + std::to_string(port), "VELMORA_NET_SEARCH=127.0.0.1",
+                      "VELMORA_NET_TIMEOUT_MS=20000"});
+    ASSERT_TRUE(peer.WaitFor("peer: joined, slot", 60)) << peer.Log() << host->Log();
+    const size_t at = peer.Log().find("peer: joined, slot ");
+    const int slot = std::atoi(peer.Log().c_str() + at + std::strlen("peer: joined, slot "));
+    ASSERT_TRUE(slot == 1 || slot == 2) << peer.Log();
+    const int other = 3 - slot;
+
+    ASSERT_TRUE(BothReach(*host, *client, "TestLauncher: back from event 3", 300))
+        << host->Log() << client->Log() << peer.Log();
+    ASSERT_TRUE(peer.WaitFor("peer: results", 30)) << peer.Log();
+    EXPECT_TRUE(testsupport::InOrder(peer.Log(), {"peer: go, slot", "peer: gun", "peer: knocked hurdle 4",
+                                                  "peer: finished in 14870 ms", "peer: results: place"}))
+        << peer.Log();
+    EXPECT_EQ(peer.Log().find("peer: abort"), std::string::npos) << peer.Log();
+
+    // Both copies: the same places, times and reactions; the peer's own
+    // finish as it sent it first (not its repeat at 9 s); no forged 5 s
+    // finish of another slot.
+    const std::string hb = Block("host"), cb = Block("client");
+    ExpectSameBooking(hb, cb, 8);
+    EXPECT_FLOAT_EQ(At<float>(hb, runtest::Resultado(slot)), 14870.0f);
+    EXPECT_FLOAT_EQ(At<float>(hb, runtest::Country(slot) + 36), 187.0f);
+    int places = 0;
+    for (int i = 0; i < 8; ++i) {
+        places |= 1 << At<int32_t>(hb, runtest::Puesto(i));
+        EXPECT_GT(At<float>(hb, runtest::Resultado(i)), 10000.0f) << i;
+    }
+    EXPECT_EQ(places, 0x1FE) << "places 1-8 once each";
+    EXPECT_NE(peer.Log().find("results: place " + std::to_string(At<int32_t>(hb, runtest::Puesto(slot))) +
+                              " time 148700"),
+              std::string::npos)
+        << peer.Log();
+
+    // Logs: each client's finish booked once by the host; the peer's one
+    // hurdle and no forged one shows on either copy; nothing paused.
+    EXPECT_EQ(Count(host->Log(), "race: slot " + std::to_string(slot) + " finished over the network"), 1);
+    EXPECT_EQ(Count(host->Log(), "race: slot " + std::to_string(other) + " finished over the network"), 1);
+    for (GameProcess* p : {host.get(), client.get()}) {
+        EXPECT_EQ(Count(p->Log(), "knocked by slot " + std::to_string(slot) + " over"), 1) << p->Log();
+        EXPECT_NE(p->Log().find("hurdle 4 knocked by slot " + std::to_string(slot)), std::string::npos);
+        EXPECT_EQ(p->Log().find("red: espera abandonada"), std::string::npos) << p->Log();
+    }
+    for (GameProcess* p : {host.get(), client.get(), &peer}) {
+        p->Signal(SIGTERM);
+        p->Wait(60);
+    }
+    // It forged all race long: at least one round of every kind.
+    const size_t sent = peer.Log().find("forged messages sent");
+    ASSERT_NE(sent, std::string::npos) << peer.Log();
+    const size_t comma = peer.Log().rfind(", ", sent);
+    EXPECT_GE(std::atoi(peer.Log().c_str() + comma + 2), 88) << peer.Log();
 }
 
 }  // namespace

@@ -197,6 +197,11 @@ TEST(EnetTransport, CarriesA64KiBMessageAndRefusesLargerPackets) {
     ASSERT_TRUE(PollUntil(*host, *client, &e,
                           [](const platform::NetEvent& ev) { return ev.kind == platform::NetEvent::Received; }));
     EXPECT_EQ(e.data, packet);
+    // ENet's own counts: the whole packet in fragments, with their headers.
+    const platform::NetCounters sent = client->Counters(), got = host->Counters();
+    EXPECT_GT(sent.sentBytes, packet.size());
+    EXPECT_GT(got.receivedBytes, packet.size());
+    EXPECT_GT(sent.sentDatagrams, packet.size() / 1500);
 }
 
 }  // namespace
