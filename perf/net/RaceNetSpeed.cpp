@@ -1,4 +1,4 @@
-// race_net_speed <kit folder> [events, e.g. 0+3] [players 2-8]: network races
+// race_net_speed <kit folder> [events, e.g. 0+3+13+17] [players 2-8]: network races
 // measured with a host and test peers over ENet on 127.0.0.1. The game hosts
 // in this process (no window, nothing drawn) and runs each race tick by tick
 // as fast as it can, player one mashing (and jumping in the hurdles' take-off
@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
             std::lock_guard<std::mutex> lock(peersLock);
             for (size_t k = 0; k < peers.size(); ++k) {
                 racepeer::Options o;
-                o.finishMs = (event <= 2 ? 10800 : event <= 4 ? 14500 : 120000) + 150 * static_cast<int>(k);
+                o.finishMs = (event <= 2 ? 10800 : event <= 4 ? 14500 : event == 17 ? 40000 : event == 18 ? 190000 : 120000) +
+                             150 * static_cast<int>(k);
                 peers[k]->peer = std::make_unique<racepeer::RacePeer>(*peers[k]->session, peers[k]->transport, o);
                 peers[k]->session->m_pfnReceive = PeerReceive;
             }

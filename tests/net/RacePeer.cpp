@@ -166,7 +166,10 @@ void RacePeer::OnMessage(const void* message, uint32_t size, uint32_t from) {
         }
         break;
     case MSG_ESTADO_TODOS:
-        if (size == sizeof(MsgEstadoTodos) && fromHost) OnStates(message);
+        if (size == sizeof(MsgEstadoTodos) && fromHost) OnStates(message, false);
+        break;
+    case MSG_ESTADO_EQUIPOS:
+        if (size == sizeof(MsgEstadoEquipos) && fromHost) OnStates(message, true);
         break;
     case MSG_RESULTADOS_CARRERA:
         if (size == sizeof(MsgResultadosCarrera) && fromHost) OnResults(message);
@@ -200,19 +203,67 @@ void RacePeer::OnGo() {
     for (int step = 51; step <= 53; ++step) ToHost(Senal(step));
 }
 
-void RacePeer::OnStates(const void* message) {
+void RacePeer::OnStates(const void* message, bool relay) {
     if (!m_go) return;
     if (m_gun && !m_finished) {
         ++m_statesSinceGun;
-        if (m_statesSinceGun * 3 * m_options.tickMs >= m_options.finishMs) SendFinish();
+        const int ms = m_statesSinceGun * 3 * m_options.tickMs;
+        // A relay team hands the baton on at each quarter of its time.
+        if (relay && m_leg < 3 && ms >= m_options.finishMs * (m_leg + 1) / 4) {
+            ++m_leg;
+            MsgTestigo t = Make<MsgTestigo>(MSG_TESTIGO);
+            t.equipo = Slot();
+            t.corredor = m_leg;
+            ToAll(t);
+        }
+        if (ms >= m_options.finishMs) SendFinish();
         if (m_options.knock >= 0 && !m_knocked && m_statesSinceGun * 3 * m_options.tickMs >= m_options.finishMs / 3) {
             m_knocked = true;
             ToAll(Valla(Slot(), m_options.knock));
             Say("knocked hurdle %d", m_options.knock);
         }
     }
-    SendState(message);
+    if (relay)
+        SendTeam(message);
+    else
+        SendState(message);
     if (m_options.forge) ForgeOne();
+}
+
+// The relays: its team's four runners take a computer team's (or the
+// host's) in its own lane.
+void RacePeer::SendTeam(const void* message) {
+    MsgEstadoEquipos m;
+    std::memcpy(&m, message, sizeof m);
+    const int self = Slot();
+    if (self < 0 || self >= 8) return;
+    if (m_ref < 0) {
+        int a = -1, b = -1;
+        for (int i = m_session.m_iNumPlayers; i < 8; ++i) {
+            if (m.equipos[i].corredores[0].team != i || m.equipos[i].corredores[0].h.type == 0) continue;
+            if (a < 0)
+                a = i;
+            else if (b < 0 && aiCalleDeSlot[i] != aiCalleDeSlot[a])
+                b = i;
+        }
+        m_ref = 0;
+        if (a >= 0 && b >= 0) {
+            const float lanes = static_cast<float>(aiCalleDeSlot[b] - aiCalleDeSlot[a]);
+            m_laneStep[0] = (m.equipos[b].corredores[0].x - m.equipos[a].corredores[0].x) / lanes;
+            m_laneStep[1] = (m.equipos[b].corredores[0].z - m.equipos[a].corredores[0].z) / lanes;
+            m_ref = a;
+        }
+    }
+    MsgEstadoEquipo e = m.equipos[m_ref];
+    const float lanes = static_cast<float>(aiCalleDeSlot[self] - aiCalleDeSlot[m_ref]);
+    e.h = Header(MSG_ESTADO_EQUIPO);
+    for (EstadoRelevo& r : e.corredores) {
+        if (!std::isfinite(r.x) || !std::isfinite(r.z)) return;
+        r.team = self;
+        r.x += m_laneStep[0] * lanes;
+        r.z += m_laneStep[1] * lanes;
+    }
+    ToAll(e, false);
 }
 
 // Its runner takes the shadowed computer runner's move in its own lane.

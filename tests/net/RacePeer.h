@@ -4,8 +4,9 @@
 // game's globals, so that several peers and the game may share a process.
 // It arrives at every barrier it sees, signals its start steps once the go
 // came, sends its runner's state for every state message of the host (the
-// runner shadows a computer runner, moved to its own lane) and its finish
-// (11) a set time after the gun. With `forge` it also sends, throughout,
+// runner shadows a computer runner, moved to its own lane; in the relays its
+// team's four, with the baton handed on at each quarter of its time) and its
+// finish (11) a set time after the gun. With `forge` it also sends, throughout,
 // messages the others must drop: host-only types, other slots' states,
 // finishes and hurdles, sizes off by one, values out of range or NaN,
 // repeated finishes, earlier races' barrier tags, forged origins and
@@ -99,7 +100,8 @@ public:
 private:
     void OnBarrier(int32_t tag);
     void OnGo();
-    void OnStates(const void* message);
+    void OnStates(const void* message, bool relay);
+    void SendTeam(const void* states);
     void OnResults(const void* message);
     void SendState(const void* states);
     void SendFinish();
@@ -121,6 +123,7 @@ private:
     int m_untaggedSent = 0;
     bool m_go = false, m_gun = false, m_finished = false, m_results = false, m_aborted = false;
     bool m_knocked = false;
+    int m_leg = 0;  // relays: its team's runner with the baton
     int m_statesSinceGun = 0;
     int m_forged = 0, m_forgeStep = 0;
     int m_place = 0;

@@ -225,7 +225,11 @@ int CarreraRed_Recibe(void* message, uint32_t size, uint32_t from, int* sender) 
     case MSG_RESULTADOS_CARRERA: return TomaResultados(message) ? type : 0;
     case MSG_ABORTA_CARRERA: juego_abortado = 1; return type;
     case MSG_TIEMPO: return host && TomaLlegada(message, s) ? type : 0;
-    case MSG_FIN_CARRERA: g_bFinCarreraRed = 1; return type;
+    case MSG_FIN_CARRERA:
+        // Only once the race is run (an early or stale 12 would cut the
+        // after-race phase): after the gun, on the host after its signal 11.
+        if (host ? g_CarreraRed.bSenal11 : Disparado()) g_bFinCarreraRed = 1;
+        return type;
     case MSG_ESTADO_TODOS: TomaEstados(message); return type;
     case MSG_LLEGADA:
     case MSG_LLEGADA2: return type;  // counted by the session

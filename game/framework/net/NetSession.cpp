@@ -304,8 +304,19 @@ bool CNetSession::TakeArrivals(int type, int rows) {
 
 void CNetSession::CountTagged(int type, int32_t tag, int slot) {
     if (tag == 0 || BarrierIndex(type) < 0 || slot < 0 || slot >= m_iNumPlayers || HasTagged(type, tag, slot)) return;
-    if (m_Tagged.size() >= static_cast<size_t>(kMaxTagged)) m_Tagged.erase(m_Tagged.begin());
-    m_Tagged.push_back({type, tag, m_aPlayers[slot].id});
+    const int32_t id = m_aPlayers[slot].id;
+    int own = 0;
+    for (const Tagged& t : m_Tagged) own += t.id == id;
+    if (own >= kMaxTaggedPerSender) {
+        for (auto it = m_Tagged.begin(); it != m_Tagged.end(); ++it)
+            if (it->id == id) {
+                m_Tagged.erase(it);
+                break;
+            }
+    } else if (m_Tagged.size() >= static_cast<size_t>(kMaxTagged)) {
+        m_Tagged.erase(m_Tagged.begin());
+    }
+    m_Tagged.push_back({type, tag, id});
 }
 
 bool CNetSession::HasTagged(int type, int32_t tag, int slot) const {

@@ -108,8 +108,11 @@ public:
     // apart from the untagged counts above. TakeTagged: when rows 0 ..
     // rows-1 each hold the tag, it is taken from all of them, true.
     // DropTagsBelow forgets the tags of that type below `tag` (an earlier
-    // race's). At most kMaxTagged are kept, the oldest forgotten first.
+    // race's). At most kMaxTaggedPerSender are kept of one sender (its
+    // oldest forgotten first, so a flooding player loses only his own) and
+    // kMaxTagged in all.
     static constexpr int kMaxTagged = 256;
+    static constexpr int kMaxTaggedPerSender = 32;
     void CountTagged(int type, int32_t tag, int slot);
     bool HasTagged(int type, int32_t tag, int slot) const;
     bool TakeTagged(int type, int32_t tag, int rows);

@@ -325,6 +325,14 @@ TEST_F(Match, TaggedArrivalsCountOncePerSenderAndTagAndAnEarlierRacesAreDropped)
     host->DropTagsBelow(MSG_LLEGADA, 0x0200);
     EXPECT_FALSE(host->HasTagged(MSG_LLEGADA, 0x0101, 2));
     EXPECT_TRUE(host->HasTagged(MSG_LLEGADA, 0x0203, 2)) << "the next race's arrival stays";
+
+    // A player flooding tags forgets only his own oldest, not another's arrival.
+    arrive(*clients[0], 0x0204);
+    for (int32_t k = 0; k < 300; ++k) arrive(*clients[1], 0x0300 + k);
+    PumpAll();
+    EXPECT_TRUE(host->HasTagged(MSG_LLEGADA, 0x0204, 1)) << "ana's arrival outlives bruno's flood";
+    EXPECT_TRUE(host->HasTagged(MSG_LLEGADA, 0x0300 + 299, 2));
+    EXPECT_FALSE(host->HasTagged(MSG_LLEGADA, 0x0203, 2)) << "bruno's oldest went first";
 }
 
 TEST_F(Match, ArrivalCountsMoveWithTheirRowsWhenAPlayerLeaves) {

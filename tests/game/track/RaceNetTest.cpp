@@ -255,6 +255,13 @@ TEST_F(RaceNet, TheHostsHandlerTakesOnlyWhatEachSenderMaySendWithinRange) {
     abort[0] = MSG_ABORTA_CARRERA;
     rec_info_velocidad(abort.data(), 8, 999, 0);  // nobody in the session
     EXPECT_EQ(juego_abortado, 0);
+    // Race over: only once every runner is in (the host's signal 11).
+    g_Carrera.iFase = FASE_EN_TACOS;
+    Hand(rec_info_velocidad, b, MatchHeader{MSG_FIN_CARRERA, 0, 0});
+    g_Carrera.iFase = FASE_CARRERA;
+    Hand(rec_info_velocidad, b, MatchHeader{MSG_FIN_CARRERA, 0, 0});
+    EXPECT_EQ(g_bFinCarreraRed, 0) << "a 12 before the after-race phase";
+    g_CarreraRed.bSenal11 = true;
     Hand(rec_info_velocidad, b, MatchHeader{MSG_FIN_CARRERA, 0, 0});
     EXPECT_EQ(g_bFinCarreraRed, 1);
     Hand(rec_info_velocidad, b, MatchHeader{MSG_ABORTA_CARRERA, 0, 0});
@@ -324,6 +331,15 @@ TEST_F(RaceNet, AClientTakesTheSetUpOnceBeforeItsGoAndOnlySoundResults) {
     g_Carrera.iFase = FASE_CARRERA;
     Hand(rec_info_velocidad, *host, Tiempo(0, 10, 0, 0, 100.0f));
     EXPECT_EQ(g_iCntArrive, 0);
+    // Race over: taken after the gun, not before it (an earlier race's).
+    g_bFinCarreraRed = 0;
+    g_Carrera.iFase = FASE_LISTOS;
+    Hand(rec_info_velocidad, *host, MatchHeader{MSG_FIN_CARRERA, 0, 0});
+    EXPECT_EQ(g_bFinCarreraRed, 0);
+    g_Carrera.iFase = FASE_CARRERA;
+    Hand(rec_info_velocidad, *host, MatchHeader{MSG_FIN_CARRERA, 0, 0});
+    EXPECT_EQ(g_bFinCarreraRed, 1);
+    g_bFinCarreraRed = 0;
 }
 
 TEST_F(RaceNet, TheGameHostsAHundredAClientPeerFinishesItAndBothHaveTheResults) {
