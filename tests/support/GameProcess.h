@@ -25,6 +25,8 @@ public:
     // -1 when it is still running after `seconds`.
     int Wait(int seconds);
     void Signal(int sig);
+    // Reads what the log has brought in, waiting at most `timeoutMs` for it.
+    void Drain(int timeoutMs) { ReadSome(timeoutMs); }
     bool Started() const { return m_pid > 0; }
     const std::string& Log() const { return m_log; }
 

@@ -39,6 +39,10 @@ void Lobby_BuildNombre(uint8_t (&out)[kLobbyNombreSize]);
 // machine, the players in it and the match handler.
 void Lobby_Reset();
 void Lobby_TakeStart(uint32_t seed);
+// A checksum of the game block (equal blocks, equal sums).
+uint32_t Multi_BlockSum();
+// Real milliseconds since this machine took the start (0 before any).
+int64_t Lobby_MsSinceStart();
 // Host: every player's state request or name has arrived.
 bool Lobby_AllReady();
 // Host: a state request is waiting for this tick's answer (at most one).

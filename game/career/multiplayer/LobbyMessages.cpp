@@ -1,4 +1,5 @@
 // The lobby's messages: building them and taking them in from peers.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,8 @@ namespace {
 bool g_abListo[kSlotsRed];
 int32_t g_aiIdSlot[kSlotsRed];
 bool g_bPideEstado = false;
+std::chrono::steady_clock::time_point g_tInicio;  // the start taken on this machine
+bool g_bInicioTomado = false;
 
 int32_t ReadI32(const uint8_t* p) {
     int32_t v;
@@ -84,7 +87,7 @@ void Lobby_Reset() {
 }
 
 void Lobby_FollowLeaves() {
-    if (!g_pRed) return;
+    if (!g_pRed || !g_pRed->m_bInSession) return;
     const int n = NumPlayers();
     for (int s = 0; s < kSlotsRed; ++s) {
         const int32_t id = s < n ? g_pRed->m_aPlayers[s].id : 0;
@@ -92,6 +95,7 @@ void Lobby_FollowLeaves() {
         // The row holds someone else: if it is the next row's player, the
         // player of this row left and everyone below moved up one.
         if (g_aiIdSlot[s] != 0 && s + 1 < kSlotsRed && g_aiIdSlot[s + 1] == id && id != 0) {
+            Q7_Log("MultiMenu: slot %d left, players %d\n", s, n);
             for (int k = s; k + 1 < kSlotsRed; ++k) {
                 g_acPaisSlot[k] = g_acPaisSlot[k + 1];
                 g_abListo[k] = g_abListo[k + 1];
@@ -104,6 +108,7 @@ void Lobby_FollowLeaves() {
             continue;
         }
         if (g_aiIdSlot[s] != 0 && id == 0) {  // the last row left
+            Q7_Log("MultiMenu: slot %d left, players %d\n", s, n);
             g_acPaisSlot[s] = 8;
             g_abListo[s] = false;
         } else if (id != 0) {
@@ -241,10 +246,21 @@ void Lobby_TakeStart(uint32_t seed) {
     if (g_acPaisSlot[0] >= 0 && g_acPaisSlot[0] <= 9) g_iPaisJugador = g_acPaisSlot[0];
     Arcade_Genera_Partida();
     pon_equipamiento_red();
+    g_tInicio = std::chrono::steady_clock::now();
+    g_bInicioTomado = true;
+    Q7_Log("MultiMenu: start, seed %u, players %d, block %08x\n", seed, NumPlayers(), Multi_BlockSum());
+    pon_rec_info_menus();
+    if (g_pfnLobbyCloseBoxes) g_pfnLobbyCloseBoxes();
+}
+
+uint32_t Multi_BlockSum() {
     uint32_t sum = 0;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&MiVPartida);
     for (size_t i = 0; i < sizeof MiVPartida; ++i) sum = sum * 31 + bytes[i];
-    Q7_Log("MultiMenu: start, seed %u, players %d, block %08x\n", seed, NumPlayers(), sum);
-    pon_rec_info_menus();
-    if (g_pfnLobbyCloseBoxes) g_pfnLobbyCloseBoxes();
+    return sum;
+}
+
+int64_t Lobby_MsSinceStart() {
+    if (!g_bInicioTomado) return 0;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_tInicio).count();
 }

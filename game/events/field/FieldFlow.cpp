@@ -93,7 +93,7 @@ bool FieldEvent_LeaveViewer() {
 bool FieldEvent_NetInit() {
     pon_rec_info_menus();
     if (juego_abortado || g_iJugadorActual < 0 || g_iJugadorActual > 7 || g_iNumHum < 1 || g_iNumHum > 8) return false;
-    Match_ResetMarks();
+    Match_ResetHumanMarks();
     if (g_pRed && g_pRed->m_bHost) env_info_menus();
     Arrive();  // a barrier given up sets juego_abortado: the first tick leaves
     CountryRecord& local = MiVPartida.e[g_iJugadorActual];

@@ -32,8 +32,11 @@ void env_datos8(const int32_t values[8]);  // 7
 // rivals' marks (host only). Arrivals (6) are counted by the session.
 void rec_info_menus(void* message, uint32_t size, uint32_t from, uint32_t to);
 // The attempt-marks table emptied: every row -1.0, g_iMarcasRecibidas 0
-// (the attempt events' Init and the results after a match).
+// (the results after a match).
 void Match_ResetMarks();
+// The humans' rows emptied, the computer rivals' kept (an attempt event's
+// Init: the host's message 33 may have come in while this machine loaded).
+void Match_ResetHumanMarks();
 // Installs rec_info_menus and sets the match's humans from the session:
 // g_iNumHum := its player count bounded to 1-8, g_iJugadorActual := the
 // local slot, g_aiHumano[0 .. n-1] := 1. A local slot outside 0-7 aborts

@@ -69,6 +69,12 @@ void Match_ResetMarks() {
     g_iMarcasRecibidas = 0;
 }
 
+void Match_ResetHumanMarks() {
+    for (int r = 0; r < g_iNumHum && r < 8; ++r)
+        for (float& mark : g_afMarcas[r]) mark = -1.0f;
+    g_iMarcasRecibidas = 0;
+}
+
 void rec_info_menus(void* message, uint32_t size, uint32_t from, uint32_t) {
     switch (MatchMessage_Accept(message, size, from)) {
     case MSG_SALIDA: g_bEsperaSalida = 0; break;

@@ -157,6 +157,10 @@ void coloca_tabla_res() { Results_PlaceReceived(g_iNumJugadores); }
 void FillResSaltosTable() {
     AttemptResults* s = g_pRes;
     const int k = Results_PlaceReceived(g_iNumJugadores);
+    // The block keeps every competitor's marks as the table shows them (the
+    // same on every computer).
+    for (int c = 0; c < Competitors(); ++c)
+        if (g_afMarcas[c][0] != -1.0f) std::memcpy(MiVPartida.e[c].fIntento, g_afMarcas[c], sizeof g_afMarcas[c]);
     if (!s) return;
     for (int r = 0; r < k; ++r)
         for (int c = 0; c < Competitors(); ++c)

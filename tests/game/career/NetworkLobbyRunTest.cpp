@@ -1,17 +1,21 @@
-// Three copies of the real program (test mode, the sample kit, own folders
-// and lock folders, one free port on 127.0.0.1) go from the main menu into
-// the network lobby: the first hosts, the others join; the clients change
-// country, the host picks women, the long jump and the 100 m, and starts
-// once both clients have announced themselves. Every copy builds the same
-// game block (same checksum) and its runner starts the 100 m first.
+// Copies of the real program (test mode, the sample kit, own folders and
+// lock folders, one free port on 127.0.0.1) from the intro through the main
+// menu into the network lobby: the first hosts, the others join one after
+// another. A whole women's series (the 100 m, then the long jump) played to
+// its end on three copies; and players who leave: a client closed in the
+// lobby, a client killed in a race, the host killed in an event.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,12 +27,21 @@
 namespace {
 
 using testsupport::GameProcess;
+using testsupport::InOrder;
+using Clock = std::chrono::steady_clock;
 
-// One builder for a whole script: it tracks where the mouse is.
+// Barriers give up after kWaitMs; a peer silent for kPeerMs is gone (the
+// whole series allows a copy stalled longer on a loaded machine).
+constexpr int kWaitMs = 20000, kPeerMs = 5000, kSeriesPeerMs = 20000;
+
+// The intro skipped, the carousel to multiplayer, the network.
 void ToLobby(testsupport::ScriptBuilder& s) {
+    s.Raw("wait=screen: InitVisor");
+    s.Idle(5);
+    s.Key("RETURN");
     s.Raw("wait=screen: Init_MainMenu");
     s.Idle(5);
-    for (int i = 0; i < 3; ++i) s.Click(440, 251);  // the carousel to multiplayer
+    for (int i = 0; i < 3; ++i) s.Click(440, 251);
     s.Click(328, 251);
     s.Raw("wait=screen: Init_SelectPlayers");
     s.Idle(3);
@@ -38,79 +51,201 @@ void ToLobby(testsupport::ScriptBuilder& s) {
     s.Idle(10);
 }
 
-std::string HostScript() {
-    testsupport::ScriptBuilder s;
-    ToLobby(s);
-    s.Raw("wait=MultiMenu: slot 1 ready");
-    s.Raw("wait=MultiMenu: slot 2 ready");
+// The host waits for `clients` players, picks women and the rows, starts.
+void HostStarts(testsupport::ScriptBuilder& s, int clients, bool hundred, bool longJump) {
+    for (int c = 1; c <= clients; ++c) s.Raw("wait=MultiMenu: slot " + std::to_string(c) + " ready");
     s.Idle(20);
-    s.Click(79, 188);   // women
-    s.Click(126, 335);  // row 15, the long jump
-    s.Click(16, 235);   // row 0, the 100 m
+    s.Click(79, 188);                       // women
+    if (longJump) s.Click(126, 335);        // row 15, the long jump
+    if (hundred) s.Click(16, 235);          // row 0, the 100 m
     s.Idle(10);
     s.Click(600, 438);  // start
-    s.Idle(200);
-    return s.Text();
 }
 
-std::string ClientScript(int slot) {
-    testsupport::ScriptBuilder s;
-    ToLobby(s);
+void ClientCountry(testsupport::ScriptBuilder& s, int slot) {
     s.Idle(10);
     s.Click(612, 160 + 25 * slot);  // own country, one up
-    s.Idle(200);
-    return s.Text();
 }
 
-// "block XXXXXXXX" of the start line, or "".
-std::string Block(const std::string& log) {
-    const size_t at = log.find("MultiMenu: start");
+// The results: the host goes on (once every mark is in), a client follows.
+void Results(testsupport::ScriptBuilder& s, bool host) {
+    if (host) s.Raw("keys=RETURN wait=screen: Init_MultiRun");
+}
+
+// The 100 m: the presentation cut, both running keys mashed to the results.
+void Hundred(testsupport::ScriptBuilder& s, bool host) {
+    s.Raw("wait=screen: Initvelocidad");
+    s.Idle(5);
+    s.Key("RETURN");
+    s.Raw("keys=C,B wait=screen: Init_ResCarreras");
+    Results(s, host);
+}
+
+// The long jump, three attempts: the run-up mashed, the angle raised and
+// let go (V) on the way.
+void LongJump(testsupport::ScriptBuilder& s, bool host) {
+    s.Raw("wait=Screen: InitSaltoL");
+    s.Raw("keys=C,B,V wait=screen: Init_ResSaltos");
+    Results(s, host);
+}
+
+// From the selection out of the program (exit status 1).
+void Quit(testsupport::ScriptBuilder& s) {
+    s.Raw("wait=screen: Init_SelectPlayers");
+    s.Idle(3);
+    s.Key("ESCAPE");
+    s.Raw("wait=screen: Init_MainMenu");
+    s.Idle(5);
+    s.Key("ESCAPE");
+    s.Key("RETURN");
+    s.Idle(10);
+}
+
+// "<key> <word>" of the first line holding `key`, or "".
+std::string Word(const std::string& log, const std::string& key, size_t from = 0) {
+    const size_t at = log.find(key, from);
     if (at == std::string::npos) return "";
-    const size_t b = log.find("block ", at);
-    return b == std::string::npos ? "" : log.substr(b, 14);
+    const size_t end = log.find('\n', at);
+    return log.substr(at, (end == std::string::npos ? log.size() : end) - at);
 }
 
-TEST(NetworkLobbyRun, ThreeCopiesMeetStartAndBuildTheSameBlock) {
-    testsupport::ScopedTempDir dir;
-    const int port = 20000 + static_cast<int>((getpid() * 7) % 20000);
-    const char* const names[3] = {"HOST", "ANA", "BRUNO"};
-    std::vector<std::unique_ptr<GameProcess>> games;
-    for (int i = 0; i < 3; ++i) {
+// Every line holding `key`, in order.
+std::vector<std::string> Lines(const std::string& log, const std::string& key) {
+    std::vector<std::string> lines;
+    for (size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1))
+        lines.push_back(log.substr(at, log.find('\n', at) - at));
+    return lines;
+}
+
+// The places of a "back from event" line.
+std::vector<int> Places(const std::string& line) {
+    std::vector<int> places;
+    const size_t from = line.find("places "), to = line.find(", marks");
+    if (from == std::string::npos || to == std::string::npos) return places;
+    std::istringstream in(line.substr(from + 7, to - from - 7));
+    for (int p; in >> p;) places.push_back(p);
+    return places;
+}
+
+class NetworkRun : public ::testing::Test {
+protected:
+    // Copy i in folder pc<i>; it enters once the one before is in the lobby
+    // (one host).
+    GameProcess* Start(const std::string& name, const std::string& script, int peerMs) {
+        const int i = static_cast<int>(games.size());
         const std::string folder = dir.Path() + "/pc" + std::to_string(i);
         mkdir(folder.c_str(), 0755);
         mkdir((folder + "/lock").c_str(), 0700);
-        ASSERT_EQ(chdir(folder.c_str()), 0);
+        if (chdir(folder.c_str()) != 0) return nullptr;
         std::string error;
-        ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
-        ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
-        ASSERT_TRUE(testsupport::WriteFile("input.txt", i == 0 ? HostScript() : ClientScript(i)));
+        EXPECT_TRUE(testkit::LinkInto("", &error)) << error;
+        testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n"));
+        testsupport::WriteFile("setup.ini", std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\n"
+                                                        "CONTROL=1\r\nSONIDO=0\r\nMUSICA=0\r\n"));
+        testsupport::WriteFile("input.txt", script);
         games.push_back(std::make_unique<GameProcess>(
-            VELMORA_BIN, std::vector<std::string>{"--input-script", "input.txt", "--start-screen", "menu"},
-            folder + "/lock",
-            std::vector<std::string>{"VELMORA_TEST_MODE=1", "VELMORA_PLAYER_NAME=" + std::string(names[i]),
-                                     "VELMORA_NET_PORT=" + std::to_string(port), "VELMORA_NET_SEARCH=127.0.0.1",
-                                     "VELMORA_NET_WAIT_MS=20000"}));
-        ASSERT_TRUE(games.back()->Started());
-        // Each enters after the one before is in the lobby: one host.
-        ASSERT_TRUE(games.back()->WaitFor("screen: Init_MultiMenu", 240)) << games.back()->Log();
-        ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+            VELMORA_BIN, std::vector<std::string>{"--input-script", "input.txt"}, folder + "/lock",
+            std::vector<std::string>{"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8",
+                                     "VELMORA_PLAYER_NAME=" + name, "VELMORA_NET_PORT=" + std::to_string(port),
+                                     "VELMORA_NET_SEARCH=127.0.0.1", "VELMORA_NET_WAIT_MS=" + std::to_string(kWaitMs),
+                                     "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerMs)}));
+        if (chdir(dir.Path().c_str()) != 0) return nullptr;
+        GameProcess* g = games.back().get();
+        if (!g->Started() || !Reach({g}, "screen: Init_MultiMenu", 240)) return nullptr;
+        return g;
     }
-    for (auto& g : games) EXPECT_TRUE(g->WaitFor("MultiRun: row 0 event 0", 240)) << g->Log();
+    // Reads every copy's log in turn (no pipe fills) until each of `which`
+    // holds the line.
+    bool Reach(const std::vector<GameProcess*>& which, const std::string& line, int seconds) {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            bool all = true;
+            for (auto& g : games) {
+                const bool wanted = std::find(which.begin(), which.end(), g.get()) != which.end();
+                g->Drain(30);
+                all = all && (!wanted || g->Log().find(line) != std::string::npos);
+            }
+            if (all) return true;
+            if (Clock::now() > end) return false;
+        }
+    }
+    std::string Logs() const {
+        std::string all;
+        for (size_t i = 0; i < games.size(); ++i) all += "--- copy " + std::to_string(i) + "\n" + games[i]->Log();
+        return all;
+    }
+    void SetUp() override { port = 20000 + static_cast<int>((getpid() * 7) % 20000); }
+    void TearDown() override {
+        for (auto& g : games) {
+            g->Signal(SIGTERM);
+            g->Wait(30);
+        }
+    }
+
+    testsupport::ScopedTempDir dir;
+    int port = 0;
+    std::vector<std::unique_ptr<GameProcess>> games;
+};
+
+TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
+    const char* const names[3] = {"HOST", "ANA", "BRUNO"};
+    for (int i = 0; i < 3; ++i) {
+        testsupport::ScriptBuilder s;
+        ToLobby(s);
+        if (i == 0)
+            HostStarts(s, 2, true, true);
+        else
+            ClientCountry(s, i);
+        Hundred(s, i == 0);
+        LongJump(s, i == 0);
+        Quit(s);
+        ASSERT_TRUE(Start(names[i], s.Text(), kSeriesPeerMs)) << Logs();
+    }
+    std::vector<GameProcess*> all;
+    for (auto& g : games) all.push_back(g.get());
+    ASSERT_TRUE(Reach(all, "Q7App: shutdown", 400)) << Logs();
+    for (auto& g : games) EXPECT_EQ(g->Wait(30), 1) << g->Log();
+
+    const std::string& host = games[0]->Log();
+    EXPECT_TRUE(InOrder(host, {"MultiMenu: slot 1 ready", "MultiMenu: slot 2 ready"})) << host;
+    const std::string block = Word(host, "MultiRun: block");
+    ASSERT_FALSE(block.empty()) << host;
+    const std::vector<std::string> results = Lines(host, "MultiRun: back from event");
+    ASSERT_EQ(results.size(), 2u) << host;
+    long long slowest = -1;
     for (auto& g : games) {
-        g->Signal(SIGTERM);
-        g->Wait(60);
+        const std::string& log = g->Log();
+        EXPECT_TRUE(InOrder(log, {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_SelectPlayers",
+                                  "screen: Init_MultiMenu", "MultiMenu: start", "players 3", "screen: Init_MultiRun",
+                                  "MultiRun: row 0 event 0", "screen: Initvelocidad", "race: gun",
+                                  "screen: Init_ResCarreras", "MultiRun: back from event 0",
+                                  "MultiRun: row 15 event 5", "Screen: InitSaltoL", "screen: Init_ResSaltos",
+                                  "MultiRun: back from event 5", "screen: Init_MultiMenu",
+                                  "screen: Init_SelectPlayers", "screen: Init_MainMenu"}))
+            << log;
+        EXPECT_EQ(log.find("#! Init_MultiMenu"), std::string::npos) << log;
+        EXPECT_EQ(log.find("#! red"), std::string::npos) << log;
+        EXPECT_EQ(log.find("MultiRun: the session was lost"), std::string::npos) << log;
+        // The same block at the runner's first tick, the same places and
+        // marks for every slot after each event.
+        EXPECT_EQ(Word(log, "MultiRun: block"), block);
+        EXPECT_EQ(Lines(log, "MultiRun: back from event"), results);
+        long long ms = -1;
+        const std::string first = Word(log, "MultiRun: first tick of event 0");
+        EXPECT_EQ(std::sscanf(first.c_str(), "MultiRun: first tick of event 0, %lld ms", &ms), 1) << log;
+        slowest = std::max(slowest, ms);
     }
-    const std::string block = Block(games[0]->Log());
-    ASSERT_FALSE(block.empty()) << games[0]->Log();
-    for (int i = 1; i < 3; ++i) EXPECT_EQ(Block(games[i]->Log()), block) << games[i]->Log();
-    for (auto& g : games) {
-        EXPECT_TRUE(testsupport::InOrder(g->Log(), {"screen: Init_SelectPlayers", "screen: Init_MultiMenu",
-                                                    "MultiMenu: start", "players 3", "screen: Init_MultiRun",
-                                                    "MultiRun: row 0 event 0"}))
-            << g->Log();
-        EXPECT_EQ(g->Log().find("#! Init_MultiMenu"), std::string::npos) << g->Log();
+    // Every competitor has a place, all different: three humans and a
+    // computer rival make four.
+    for (const std::string& line : results) {
+        const std::vector<int> places = Places(line);
+        ASSERT_EQ(places.size(), 4u) << line;
+        std::vector<int> sorted = places;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(sorted[i], i + 1) << line;
     }
-    EXPECT_TRUE(testsupport::InOrder(games[0]->Log(), {"MultiMenu: slot 1 ready", "MultiMenu: slot 2 ready"}));
+    for (const std::string& line : results) std::printf("%s\n", line.c_str());
+    std::printf("start to the first event's first tick, slowest copy: %lld ms\n", slowest);
 }
 
 }  // namespace

@@ -237,6 +237,27 @@ TEST_F(Match, OnlyTheHostMayContinueAbortNothingElseOrSendTheBlock) {
     EXPECT_EQ(g_afMarcas[6][0], -1.0f) << "beyond the competitors";
 }
 
+// A client still loading an attempt event may take the host's block before
+// its own Init empties the marks: the rivals' marks of that block stay.
+TEST_F(Match, AnAttemptEventsResetKeepsTheRivalsMarksOfAnEarlyBlock) {
+    Use(*clients[0]);
+    pon_rec_info_menus();
+    clients[0]->m_pfnReceive = rec_info_menus;
+    for (int i = 0; i < 8; ++i) MiVPartida.e[i].fIntento[0] = 6.0f + static_cast<float>(i);
+    From(*host, [] {
+        g_iNumHum = 3;
+        env_info_menus();
+    });
+    PumpAll();
+    ASSERT_EQ(g_afMarcas[4][0], 10.0f);
+    g_afMarcas[1][0] = 7.0f;  // a human's marks of the event before
+    g_iMarcasRecibidas = 1;
+    Match_ResetHumanMarks();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(g_afMarcas[i][0], -1.0f) << i;
+    EXPECT_EQ(g_iMarcasRecibidas, 0);
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(g_afMarcas[i][0], 6.0f + static_cast<float>(i)) << i;
+}
+
 TEST_F(Match, HumansComeFromTheSessionBoundedToEight) {
     Use(*clients[1]);
     pon_rec_info_menus();

@@ -59,7 +59,7 @@ bool halterofilia_Pausa(int* state, int* saved, int pauseState) {
 bool halterofilia_PreparaRed(int slot) {
     pon_rec_info_menus();
     if (juego_abortado || slot < 0 || slot > 7 || g_iNumHum < 1 || g_iNumHum > 8) return false;
-    Match_ResetMarks();
+    Match_ResetHumanMarks();
     if (g_pRed && g_pRed->m_bHost) env_info_menus();
     Arrive();
     if (juego_abortado) return false;
