@@ -9,8 +9,8 @@
 // game messages (payload), the session's packets (10 more bytes each) and
 // ENet's own counts of what went on the wire (its headers and
 // acknowledgements; IP and UDP add 28 bytes a datagram more), and the
-// host's tick (the session's receive pass and the race's Loop) median and
-// worst. A race whose Init refuses a network game is reported as such.
+// host's tick (the session's receive pass and the race's Loop, then with
+// the models' update of the render lists) median and worst. A race whose Init refuses a network game is reported as such.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +30,7 @@
 #include "engine/app/Q7Globals.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/events/track/Carrera.h"
+#include "game/events/track/Relevos.h"
 #include "game/events/track/Vallas.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
@@ -47,6 +48,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kTicksPerSecond = 30;
+int g_iTickCap = 40000;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -106,6 +108,7 @@ bool InitEvent(int event) {
     g_bSalirPrueba = 0;
     g_bUseCpu = 0;
     g_pfnLoop = nullptr;
+    SetTickRate(kTicksPerSecond);
     return (event <= 2 ? Initvelocidad : event <= 4 ? Initvallas : event == 17 || event == 18 ? Initrelevos : Initfondo)();
 }
 
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
         if (!p) break;
         ++p;
     }
+    if (const char* cap = std::getenv("RACE_NET_SPEED_TICKS")) g_iTickCap = std::atoi(cap);
     const int players = argc > 3 ? std::max(2, std::min(8, std::atoi(argv[3]))) : 8;
     std::string folder;
     char kit[4096];
@@ -254,7 +258,7 @@ int main(int argc, char** argv) {
             GEndMenu();
             continue;
         }
-        std::vector<double> live, all;
+        std::vector<double> live, liveModels, all;
         std::vector<Snapshot> at0, at1;
         int liveTicks = 0, tick = 0;
         bool running = false, done = false;
@@ -264,7 +268,7 @@ int main(int argc, char** argv) {
             std::lock_guard<std::mutex> lock(peersLock);
             for (auto& m : peers) out->push_back(Take(*m));
         };
-        for (; tick < 40000; ++tick) {
+        for (; tick < g_iTickCap; ++tick) {
             Keys(tick);
             g_iDeltaMs = g_iTickMs;
             const Clock::time_point start = Clock::now();
@@ -273,6 +277,7 @@ int main(int argc, char** argv) {
             const double ms = Ms(Clock::now() - start);
             g_RenderList3D.Update();
             g_RenderList2D.Update();
+            const double withModels = Ms(Clock::now() - start);
             all.push_back(ms);
             const bool racing = g_Carrera.iFase == FASE_CARRERA;
             if (racing && !running) {
@@ -280,6 +285,7 @@ int main(int argc, char** argv) {
                 capture(&at0);
             } else if (running && racing) {
                 live.push_back(ms);
+                liveModels.push_back(withModels);
                 ++liveTicks;
             } else if (running && !racing && at1.empty()) {
                 capture(&at1);
@@ -290,13 +296,26 @@ int main(int argc, char** argv) {
             }
         }
         if (at1.empty() && running) capture(&at1);
+        if (!done) {
+            std::printf("  not ended: %d of the runners in:", g_iCntArrive);
+            for (int i = 0; i < 8; ++i) std::printf(" %d", g_Carrera.abLlegado[i]);
+            if (event == 17 || event == 18)
+                std::printf("; team 0 leg %d laps %d speed %.2f state %d", g_aiCorredorActual[0], g_aiVueltas[0],
+                            static_cast<double>(g_afVelocidad[0]), g_Carrera.aiEstado[0]);
+            std::printf("\n");
+        }
         std::printf("event %d: %s after %d ticks, %d running ticks%s\n", event, done ? "ended" : "cut", tick + 1,
                     liveTicks, juego_abortado ? " (aborted)" : "");
         if (running && liveTicks > 0) {
             std::sort(live.begin(), live.end());
-            std::printf("  host tick (receive + race Loop, no drawing): median %.3f ms, worst %.3f ms over %d running "
-                        "ticks; worst of the whole race %.1f ms (its barriers wait for the peers)\n",
-                        live[live.size() / 2], live.back(), liveTicks, *std::max_element(all.begin(), all.end()));
+            std::sort(liveModels.begin(), liveModels.end());
+            const size_t p99 = live.size() * 99 / 100;
+            std::printf("  host tick, no drawing, over %d running ticks: receive + race Loop median %.3f ms, 99th "
+                        "percentile %.3f ms, worst %.3f ms; with the models' update (render lists) median %.3f ms, "
+                        "99th percentile %.3f ms, worst %.3f ms; worst of the whole race %.1f ms (its barriers wait "
+                        "for the peers)\n",
+                        liveTicks, live[live.size() / 2], live[p99], live.back(), liveModels[liveModels.size() / 2],
+                        liveModels[p99], liveModels.back(), *std::max_element(all.begin(), all.end()));
             std::printf("  per player, sent / received:\n");
             for (size_t k = 0; k < at0.size(); ++k) {
                 const std::string who = k == 0 ? "host" : "peer " + std::to_string(k);
