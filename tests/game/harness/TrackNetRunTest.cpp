@@ -150,6 +150,13 @@ TEST_F(TrackNetRun, HostAndClientRunAFourByHundredAndBookTheSamePlacesAndTimes) 
             << p->Log();
     }
     EXPECT_NE(host->Log().find("race: slot 1 finished over the network"), std::string::npos) << host->Log();
+    // Every hand-over of the other machine's team reached each side.
+    EXPECT_TRUE(testsupport::InOrder(host->Log(), {"race: baton of team 1 to leg 1", "race: baton of team 1 to leg 2",
+                                                   "race: baton of team 1 to leg 3"}))
+        << host->Log();
+    EXPECT_TRUE(testsupport::InOrder(client->Log(), {"race: baton of team 0 to leg 1", "race: baton of team 0 to leg 2",
+                                                     "race: baton of team 0 to leg 3"}))
+        << client->Log();
     ExpectSameBooking(Block("host"), Block("client"), 8, false);
     for (GameProcess* p : {host.get(), client.get()}) {
         p->Signal(SIGTERM);

@@ -611,13 +611,16 @@ MsgEstadoEquipo Equipo(int team) {
     return m;
 }
 
-// The host's Loop timed tick by tick (no drawing in these runs).
+// The host's whole ticks timed from one Loop to the next (the Loop, the
+// models' poses and the in-process network; no drawing in these runs).
 std::vector<double> g_tickUs;
+std::chrono::steady_clock::time_point g_lastTick;
 bool LoopCronometrado() {
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool on = Looprelevos_server();
-    g_tickUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    return on;
+    const auto now = std::chrono::steady_clock::now();
+    if (g_lastTick != std::chrono::steady_clock::time_point{})
+        g_tickUs.push_back(std::chrono::duration<double, std::micro>(now - g_lastTick).count());
+    g_lastTick = now;
+    return Looprelevos_server();
 }
 
 int Encolados(int team) {
@@ -738,6 +741,7 @@ TEST_F(RelayNet, TheGameHostsAFourByHundredAClientPeerRunsTeamOneAndBothHaveTheR
     ASSERT_EQ(g_pfnLoop, Looprelevos_server);
     g_pfnLoop = LoopCronometrado;
     g_tickUs.clear();
+    g_lastTick = {};
     From(peer, Senal(51));
     From(peer, Senal(52));
     From(peer, Senal(53));
