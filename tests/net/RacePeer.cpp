@@ -81,7 +81,7 @@ bool ForgingTransport::Send(platform::NetPeer peer, const void* data, size_t siz
     }
     m_traffic.packetsOut += 1;
     m_traffic.bytesOut += size;
-    return m_inner->Send(peer, packet.data(), packet.size(), reliable);
+    return ForwardingTransport::Send(peer, packet.data(), packet.size(), reliable);
 }
 
 bool ForgingTransport::Count(bool got, const platform::NetEvent& e) {
@@ -399,8 +399,7 @@ void RacePeer::ForgeOne() {
     case 30: ToHost(Senal(53), sizeof(MsgSenal) + 1); break;
     // Barriers: an earlier race's tags, sizes off by one.
     case 31:
-        if (race > 1)
-            for (int step = 1; step <= 8; ++step) ToAll(Header(MSG_LLEGADA, (race - 1) << 8 | step));
+        for (int step = 1; step <= 8; ++step) ToAll(Header(MSG_LLEGADA, (race - 1) << 8 | step));
         ToAll(Header(MSG_LLEGADA, m_firstTag), true, 9);
         ToAll(Header(MSG_LLEGADA, m_firstTag), true, 7);
         break;

@@ -19,29 +19,21 @@
 
 #include "game/framework/net/NetSession.h"
 #include "platform/net_transport.h"
+#include "tests/support/ForwardingTransport.h"
 
 namespace racepeer {
 
 // A transport that passes everything to another one and, when asked, patches
 // the next data packet it sends: the message's origin slot and the session
 // header's sender id. It counts the bytes of the packets it carries.
-class ForgingTransport : public platform::NetTransport {
+class ForgingTransport : public testsupport::ForwardingTransport {
 public:
-    explicit ForgingTransport(std::unique_ptr<platform::NetTransport> inner) : m_inner(std::move(inner)) {}
-    bool Host(int maxPeers) override { return m_inner->Host(maxPeers); }
-    void SetSearchAnswer(const std::vector<uint8_t>& answer) override { m_inner->SetSearchAnswer(answer); }
-    void Search(const std::string& address, uint32_t timeoutMs, const AnswerFn& onAnswer) override {
-        m_inner->Search(address, timeoutMs, onAnswer);
-    }
-    bool Connect(const platform::NetAddress& host, platform::NetPeer* peer) override {
-        return m_inner->Connect(host, peer);
-    }
+    using ForwardingTransport::ForwardingTransport;
     bool Send(platform::NetPeer peer, const void* data, size_t size, bool reliable) override;
-    bool Poll(platform::NetEvent* event) override { return Count(m_inner->Poll(event), *event); }
-    bool PollQueued(platform::NetEvent* event) override { return Count(m_inner->PollQueued(event), *event); }
-    void Disconnect(platform::NetPeer peer) override { m_inner->Disconnect(peer); }
-    void Close() override { m_inner->Close(); }
-    platform::NetCounters Counters() const override { return m_inner->Counters(); }
+    bool Poll(platform::NetEvent* event) override { return Count(ForwardingTransport::Poll(event), *event); }
+    bool PollQueued(platform::NetEvent* event) override {
+        return Count(ForwardingTransport::PollQueued(event), *event);
+    }
 
     // The next data packet sent carries this origin and/or sender id.
     void PatchNext(int origin, int64_t fromId) {
@@ -60,7 +52,6 @@ public:
 private:
     bool Count(bool got, const platform::NetEvent& e);
 
-    std::unique_ptr<platform::NetTransport> m_inner;
     bool m_patch = false;
     int m_origin = 0;
     int64_t m_fromId = -1;

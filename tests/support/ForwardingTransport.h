@@ -27,6 +27,7 @@ public:
     bool PollQueued(platform::NetEvent* event) override { return m_inner->PollQueued(event); }
     void Disconnect(platform::NetPeer peer) override { m_inner->Disconnect(peer); }
     void Close() override { m_inner->Close(); }
+    platform::NetCounters Counters() const override { return m_inner->Counters(); }
 
 private:
     std::unique_ptr<platform::NetTransport> m_inner;
