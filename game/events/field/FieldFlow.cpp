@@ -31,6 +31,12 @@ void Arrive() {
 }  // namespace
 
 bool FieldEvent_Leave(bool escapeAllowed, bool resultStands) {
+    // A lost session or a player gone ends the event at once, not after the
+    // local attempts.
+    if (g_bRed && !juego_abortado && NetWaitBroken()) {
+        Q7_Log("#! %s: the match was lost\n", g_pCampo ? g_pCampo->initName : "campo");
+        juego_abortado = 1;
+    }
     const bool escape = escapeAllowed && Key_Pressed(kEscape);
     if (!escape && !juego_abortado) return false;
     if (escape && resultStands && !juego_abortado) {

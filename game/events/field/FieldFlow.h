@@ -4,7 +4,8 @@
 // leaving the replay viewer, and the network steps.
 #include "game/framework/VelmGlobals.h"
 
-// Skeleton step 1: Escape (when the state allows it) or an aborted match
+// Skeleton step 1: Escape (when the state allows it), an aborted match or
+// (networked) a lost session or a player gone
 // leaves through RetornaPrueba; true when it did (the Loop returns false).
 // Once the event's final result stands (`resultStands`), Escape ends the
 // event as its normal end would, booking the result.

@@ -52,8 +52,10 @@ void ToLobby(testsupport::ScriptBuilder& s) {
 }
 
 // The host waits for `clients` players, picks women and the rows, starts.
-void HostStarts(testsupport::ScriptBuilder& s, int clients, bool hundred, bool longJump) {
+void HostStarts(testsupport::ScriptBuilder& s, int clients, bool hundred, bool longJump,
+                const std::string& thenWait = "") {
     for (int c = 1; c <= clients; ++c) s.Raw("wait=MultiMenu: slot " + std::to_string(c) + " ready");
+    if (!thenWait.empty()) s.Raw("wait=" + thenWait);
     s.Idle(20);
     s.Click(79, 188);                       // women
     if (longJump) s.Click(126, 335);        // row 15, the long jump
@@ -169,6 +171,16 @@ protected:
             if (Clock::now() > end) return false;
         }
     }
+    // Until `line` follows `after` in the copy's log.
+    bool ReachAfter(GameProcess* g, const std::string& after, const std::string& line, int seconds) {
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            const size_t at = g->Log().find(after);
+            if (at != std::string::npos && g->Log().find(line, at) != std::string::npos) return true;
+            if (Clock::now() > end) return false;
+            for (auto& other : games) other->Drain(30);
+        }
+    }
     std::string Logs() const {
         std::string all;
         for (size_t i = 0; i < games.size(); ++i) all += "--- copy " + std::to_string(i) + "\n" + games[i]->Log();
@@ -246,6 +258,63 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
     }
     for (const std::string& line : results) std::printf("%s\n", line.c_str());
     std::printf("start to the first event's first tick, slowest copy: %lld ms\n", slowest);
+}
+
+TEST_F(NetworkRun, AClientKilledInTheLobbyLeavesTheTableOneKilledInTheRaceEndsTheSeries) {
+    const char* const names[3] = {"HOST", "ANA", "BRUNO"};
+    for (int i = 0; i < 3; ++i) {
+        testsupport::ScriptBuilder s;
+        ToLobby(s);
+        if (i == 0) HostStarts(s, 2, true, false, "MultiMenu: slot 2 left");
+        s.Raw("wait=screen: Initvelocidad");
+        s.Idle(5);
+        s.Key("RETURN");
+        s.Raw("keys=C,B wait=screen: Init_ResCarreras|screen: Init_SelectPlayers");
+        ASSERT_TRUE(Start(names[i], s.Text(), kPeerMs)) << Logs();
+    }
+    GameProcess* host = games[0].get();
+    GameProcess* ana = games[1].get();
+    ASSERT_TRUE(Reach({host}, "MultiMenu: slot 2 ready", 120)) << Logs();
+    games[2]->Signal(SIGKILL);
+    Clock::time_point killed = Clock::now();
+    ASSERT_TRUE(Reach({host}, "MultiMenu: slot 2 left, players 2", kWaitMs / 1000 + 10)) << Logs();
+    // The other two go on and start the 100 m together.
+    ASSERT_TRUE(Reach({host, ana}, "race: gun", 240)) << Logs();
+    for (GameProcess* g : {host, ana})
+        EXPECT_TRUE(InOrder(g->Log(), {"MultiMenu: start", "players 2", "MultiRun: row 0 event 0"})) << g->Log();
+    ana->Signal(SIGKILL);
+    killed = Clock::now();
+    EXPECT_TRUE(ReachAfter(host, "race: gun", "screen: Init_SelectPlayers", kWaitMs / 1000 + 10)) << host->Log();
+    EXPECT_TRUE(InOrder(host->Log(), {"race: gun", "MultiRun: the series was aborted", "screen: Init_SelectPlayers"}))
+        << host->Log();
+    const double seconds = std::chrono::duration<double>(Clock::now() - killed).count();
+    EXPECT_LT(seconds, kWaitMs / 1000.0 + 10.0);
+    EXPECT_EQ(host->Log().find("screen: Init_ResCarreras"), std::string::npos) << host->Log();
+    std::printf("client killed in the race: the host at the selection after %.1f s\n", seconds);
+}
+
+TEST_F(NetworkRun, TheHostKilledInAnEventSendsBothClientsToTheSelection) {
+    const char* const names[3] = {"HOST", "ANA", "BRUNO"};
+    for (int i = 0; i < 3; ++i) {
+        testsupport::ScriptBuilder s;
+        ToLobby(s);
+        if (i == 0) HostStarts(s, 2, false, true);
+        s.Raw("wait=Screen: InitSaltoL");
+        s.Raw("keys=C,B,V wait=screen: Init_ResSaltos|screen: Init_SelectPlayers");
+        ASSERT_TRUE(Start(names[i], s.Text(), kPeerMs)) << Logs();
+    }
+    std::vector<GameProcess*> clients = {games[1].get(), games[2].get()};
+    ASSERT_TRUE(Reach({games[0].get(), clients[0], clients[1]}, "Screen: InitSaltoL", 240)) << Logs();
+    games[0]->Signal(SIGKILL);
+    const Clock::time_point killed = Clock::now();
+    for (GameProcess* g : clients) {
+        EXPECT_TRUE(ReachAfter(g, "Screen: InitSaltoL", "screen: Init_SelectPlayers", kWaitMs / 1000 + 10)) << g->Log();
+        EXPECT_EQ(g->Log().find("screen: Init_ResSaltos"), std::string::npos) << g->Log();
+        EXPECT_NE(g->Log().find("MultiRun: the series was aborted"), std::string::npos) << g->Log();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - killed).count();
+    EXPECT_LT(seconds, kWaitMs / 1000.0 + 10.0);
+    std::printf("host killed in the long jump: both clients at the selection after %.1f s\n", seconds);
 }
 
 }  // namespace

@@ -160,6 +160,20 @@ TEST_F(FieldNet, EscapeOnOneMachineEndsTheEventOnBoth) {
     EXPECT_EQ(next, fieldtest::Init_FieldTestReturn);
 }
 
+TEST_F(FieldNet, APlayerGoneEndsTheEventOnTheNextTickNotAfterTheAttempts) {
+    Prepare({0, 1});
+    Connect();
+    Arrival();
+    ASSERT_TRUE(Launch(kJavelin));
+    EXPECT_TRUE(Tick());
+    client->CloseSession();
+    host->ReceiveMessages();
+    ASSERT_EQ(host->m_iNumPlayers, 1);
+    EXPECT_FALSE(Tick());
+    EXPECT_EQ(juego_abortado, 1);
+    EXPECT_EQ(g_bSalirPrueba, 1);
+}
+
 TEST_F(FieldNet, ABarrierGivenUpEndsTheEventOnItsFirstTick) {
     setenv("VELMORA_NET_WAIT_MS", "200", 1);
     Prepare({0, 1});
