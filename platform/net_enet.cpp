@@ -84,7 +84,11 @@ public:
     bool Send(NetPeer peer, const void* data, size_t size, bool reliable) override {
         auto it = m_peers.find(peer);
         if (it == m_peers.end()) return false;
-        ENetPacket* packet = enet_packet_create(data, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        // Unreliable messages wider than a datagram go as unreliable fragments:
+        // ENet would otherwise send them reliably, one lost fragment holding
+        // back every unreliable message after it.
+        ENetPacket* packet =
+            enet_packet_create(data, size, reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT);
         if (!packet) return false;
         if (enet_peer_send(it->second, reliable ? 0 : 1, packet) != 0) {
             enet_packet_destroy(packet);

@@ -204,4 +204,40 @@ TEST(EnetTransport, CarriesA64KiBMessageAndRefusesLargerPackets) {
     EXPECT_GT(sent.sentDatagrams, packet.size() / 1500);
 }
 
+// An unreliable message wider than a datagram (the relays' 1480-byte team
+// states) goes as unreliable fragments: it arrives whole and the receiver
+// acknowledges nothing (reliable fragments would be acknowledged, and one
+// lost would hold back the unreliable messages after it).
+TEST(EnetTransport, AnUnreliableMessageWiderThanADatagramIsNotAcknowledged) {
+    platform::NetConfig config;
+    config.port = FreeUdpPort();
+    ASSERT_NE(config.port, 0);
+    auto host = platform::CreateEnetTransport(config);
+    auto client = platform::CreateEnetTransport(config);
+    ASSERT_TRUE(host->Host(1));
+    platform::NetPeer toHost = 0;
+    ASSERT_TRUE(client->Connect(platform::NetAddress{"127.0.0.1", config.port}, &toHost));
+    platform::NetEvent e;
+    int connected = 0;
+    ASSERT_TRUE(PollUntil(*host, *client, &e, [&](const platform::NetEvent& ev) {
+        return ev.kind == platform::NetEvent::Connected && ++connected == 2;
+    }));
+    const uint64_t before = host->Counters().sentBytes;
+    constexpr int kMessages = 20;
+    std::vector<uint8_t> states(1480, 0x18);
+    for (int k = 0; k < kMessages; ++k) ASSERT_TRUE(client->Send(toHost, states.data(), states.size(), false));
+    int received = 0;
+    ASSERT_TRUE(PollUntil(*host, *client, &e, [&](const platform::NetEvent& ev) {
+        return ev.kind == platform::NetEvent::Received && ev.data == states && ++received == kMessages;
+    }));
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < settle) {
+        for (platform::NetTransport* t : {host.get(), client.get()})
+            while (t->Poll(&e)) {
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LT(host->Counters().sentBytes - before, 8u * kMessages) << "acknowledgements went back";
+}
+
 }  // namespace
