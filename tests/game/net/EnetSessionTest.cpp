@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,20 +176,29 @@ bool PollUntil(platform::NetTransport& a, platform::NetTransport& b, platform::N
     return false;
 }
 
-TEST(EnetTransport, CarriesA64KiBMessageAndRefusesLargerPackets) {
-    platform::NetConfig config;
-    config.port = FreeUdpPort();
-    ASSERT_NE(config.port, 0);
-    auto host = platform::CreateEnetTransport(config);
-    auto client = platform::CreateEnetTransport(config);
-    ASSERT_TRUE(host->Host(1));
+// A host and a client connected over ENet on 127.0.0.1.
+class EnetTransport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::NetConfig config;
+        config.port = FreeUdpPort();
+        ASSERT_NE(config.port, 0);
+        host = platform::CreateEnetTransport(config);
+        client = platform::CreateEnetTransport(config);
+        ASSERT_TRUE(host->Host(1));
+        ASSERT_TRUE(client->Connect(platform::NetAddress{"127.0.0.1", config.port}, &toHost));
+        platform::NetEvent e;
+        int connected = 0;
+        ASSERT_TRUE(PollUntil(*host, *client, &e, [&](const platform::NetEvent& ev) {
+            return ev.kind == platform::NetEvent::Connected && ++connected == 2;
+        }));
+    }
+    std::unique_ptr<platform::NetTransport> host, client;
     platform::NetPeer toHost = 0;
-    ASSERT_TRUE(client->Connect(platform::NetAddress{"127.0.0.1", config.port}, &toHost));
+};
+
+TEST_F(EnetTransport, CarriesA64KiBMessageAndRefusesLargerPackets) {
     platform::NetEvent e;
-    int connected = 0;
-    ASSERT_TRUE(PollUntil(*host, *client, &e, [&](const platform::NetEvent& ev) {
-        return ev.kind == platform::NetEvent::Connected && ++connected == 2;
-    }));
 
     std::vector<uint8_t> packet(platform::kNetMaxPacket + 1, 0x5a);
     EXPECT_FALSE(client->Send(toHost, packet.data(), packet.size(), true));
@@ -208,20 +218,8 @@ TEST(EnetTransport, CarriesA64KiBMessageAndRefusesLargerPackets) {
 // states) goes as unreliable fragments: it arrives whole and the receiver
 // acknowledges nothing (reliable fragments would be acknowledged, and one
 // lost would hold back the unreliable messages after it).
-TEST(EnetTransport, AnUnreliableMessageWiderThanADatagramIsNotAcknowledged) {
-    platform::NetConfig config;
-    config.port = FreeUdpPort();
-    ASSERT_NE(config.port, 0);
-    auto host = platform::CreateEnetTransport(config);
-    auto client = platform::CreateEnetTransport(config);
-    ASSERT_TRUE(host->Host(1));
-    platform::NetPeer toHost = 0;
-    ASSERT_TRUE(client->Connect(platform::NetAddress{"127.0.0.1", config.port}, &toHost));
+TEST_F(EnetTransport, AnUnreliableMessageWiderThanADatagramIsNotAcknowledged) {
     platform::NetEvent e;
-    int connected = 0;
-    ASSERT_TRUE(PollUntil(*host, *client, &e, [&](const platform::NetEvent& ev) {
-        return ev.kind == platform::NetEvent::Connected && ++connected == 2;
-    }));
     const uint64_t before = host->Counters().sentBytes;
     constexpr int kMessages = 20;
     std::vector<uint8_t> states(1480, 0x18);
