@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +20,12 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+bool Near(uint32_t a, uint32_t b, int tolerance = 12) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255)) > tolerance) return false;
+    return true;
+}
 
 void TypeName(testsupport::ScriptBuilder& s, int x, int y, const std::string& name) {
     s.Click(x, y);
@@ -119,7 +127,35 @@ TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {
     EXPECT_GE(two, 1);
     EXPECT_GT(t1, 0.0f);
     EXPECT_GT(t2, 0.0f);
-    EXPECT_FALSE(std::filesystem::is_empty("screenshots")) << "the two views during the race";
+    // The race's screenshot: two views side by side, the divider between
+    // them and each player's gauge frame on his own side.
+    std::vector<std::string> shots;
+    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u) << "the two views during the race";
+    const testsupport::Shot shot = testsupport::ReadShot(shots[0]);
+    ASSERT_EQ(shot.width, 640);
+    for (int y : {40, 240, 440})
+        EXPECT_TRUE(Near(shot.Pixel(320, y), testsupport::KitPixel("marcador.dat", "separad.bmp", 3, y)))
+            << "divider at y " << y << ": " << testsupport::Hex(shot.Pixel(320, y));
+    const uint32_t frame = testsupport::KitPixel("100m.dat", "angulo1.bmp", 20, 20);
+    for (int x : {5, 590})
+        EXPECT_TRUE(Near(shot.Pixel(x + 20, 220 + 20), frame))
+            << "gauge frame at x " << x << ": " << testsupport::Hex(shot.Pixel(x + 20, 240)) << " "
+            << testsupport::Hex(frame);
+    // Each view has the stands at its top and the track (red) across its lower middle.
+    const auto red = [&shot](int x, int y) {
+        const uint32_t c = shot.Pixel(x, y);
+        return (c >> 16 & 255) > (c >> 8 & 255) + 60;
+    };
+    for (int left : {50, 370}) {
+        int track = 0, stands = 0;
+        for (int x = left; x < left + 220; ++x) {
+            track += red(x, 320);
+            stands += red(x, 20);
+        }
+        EXPECT_GT(track, 110) << "the track across the view at x " << left;
+        EXPECT_LT(stands, 20) << "the stands above it";
+    }
 }
 
 }  // namespace
