@@ -25,9 +25,12 @@ float Tick() { return static_cast<float>(g_iTickMs); }
 int Equipos() { return g_iNumJugadores < kMaxCorredores ? (g_iNumJugadores < 0 ? 0 : g_iNumJugadores) : kMaxCorredores; }
 bool Es400() { return g_Carrera.pDef && g_Carrera.pDef->iPrueba == 18; }
 
-// 4 x 400, at the gun: the next runners of every team this machine drives
-// show 12 s later (the host's teams and a client's own alike).
+// At the gun, before its barrier: the host's first shot (the second follows
+// the barrier on every machine); in the 4 x 400 the next runners of every
+// team this machine drives show 12 s later (the host's teams and a client's
+// own alike).
 void DisparoRelevos() {
+    if (CarreraRed_Host()) Carrera_Pistola();
     if (!Es400()) return;
     for (int t = 0; t < Equipos(); ++t) {
         if (!CarreraRed_Conduce(t)) continue;
