@@ -340,7 +340,7 @@ void RacePeer::ForgeOne() {
     auto idOf = [this](int slot) -> int64_t {
         return slot >= 0 && slot < m_session.m_iNumPlayers ? m_session.m_aPlayers[slot].id : -1;
     };
-    switch (m_forgeStep++ % 44) {
+    switch (m_forgeStep++ % 50) {
     // Types only the host sends.
     case 0: ToAll(Header(MSG_SALIDA)); break;
     case 1: {
@@ -440,6 +440,61 @@ void RacePeer::ForgeOne() {
         patch(0, idOf(0));
         ToSlot(otherSlot, Senal(13));
         break;
+    // Distance races: lane changes of runners it does not drive, lanes out of range.
+    case 44: {
+        MsgDatosFondo f = Make<MsgDatosFondo>(MSG_DATOS_FONDO);
+        const int rows[5][3] = {{otherSlot, 3, 10}, {cpu, 3, 10}, {self, 0, 10}, {self, 9, 10}, {self, 3, -1}};
+        for (const auto& v : rows) {
+            f.a = v[0];
+            f.b = v[1];
+            f.c = v[2];
+            ToAll(f);
+        }
+        ToAll(f, true, sizeof f + 1);
+        break;
+    }
+    // Relays: other teams' states, its own with NaN, off by one.
+    case 45: {
+        MsgEstadoEquipo e = Make<MsgEstadoEquipo>(MSG_ESTADO_EQUIPO);
+        for (EstadoRelevo& r : e.corredores) r.team = otherSlot;
+        ToAll(e, false);
+        for (EstadoRelevo& r : e.corredores) r.team = cpu;
+        ToAll(e, false);
+        for (EstadoRelevo& r : e.corredores) r.team = self;
+        e.corredores[2].x = nan;
+        ToAll(e, false);
+        e.corredores[2].x = 0.0f;
+        ToAll(e, false, sizeof e - 1);
+        break;
+    }
+    // Batons of other teams, legs out of range, a leg behind its own.
+    case 46: {
+        const int rows[5][2] = {{otherSlot, 3}, {cpu, 3}, {0, 3}, {self, 4}, {self, -1}};
+        for (const auto& v : rows) {
+            MsgTestigo t = Make<MsgTestigo>(MSG_TESTIGO);
+            t.equipo = v[0];
+            t.corredor = v[1];
+            ToAll(t);
+        }
+        break;
+    }
+    case 47:
+        if (m_leg > 0) {
+            MsgTestigo t = Make<MsgTestigo>(MSG_TESTIGO);
+            t.equipo = self;
+            t.corredor = m_leg - 1;
+            ToAll(t);
+        }
+        break;
+    // A finish for its own slot NaN reaction but a time out of range, and
+    // its team's state sent straight to the other client as the host.
+    case 48: ToHost(Tiempo(self, 100, 0, 0, 0, nan)); break;
+    case 49: {
+        patch(0, idOf(0));
+        MsgEstadoEquipos t = Make<MsgEstadoEquipos>(MSG_ESTADO_EQUIPOS);
+        ToSlot(otherSlot, t);
+        break;
+    }
     default: break;
     }
     m_forged += 1;

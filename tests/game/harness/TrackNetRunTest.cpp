@@ -237,7 +237,7 @@ TEST_F(TrackNetRun, AThirdPlayerForgingMessagesAllRaceLongChangesNothingTheOther
     const size_t sent = peer.Log().find("forged messages sent");
     ASSERT_NE(sent, std::string::npos) << peer.Log();
     const size_t comma = peer.Log().rfind(", ", sent);
-    EXPECT_GE(std::atoi(peer.Log().c_str() + comma + 2), 88) << peer.Log();
+    EXPECT_GE(std::atoi(peer.Log().c_str() + comma + 2), 100) << peer.Log();
 }
 
 }  // namespace
