@@ -10,6 +10,7 @@
 #include "game/framework/replays/Replay.h"
 #include "game/framework/services/venue/GameBlock.h"
 #include "platform/files.h"
+#include "tools/fuzz/ArcadeStateBytes.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace q7fuzz {
@@ -17,20 +18,6 @@ namespace {
 
 constexpr int kFrameSize = 36;
 constexpr int kCapacity = 64;
-
-// The arcade state of a plain game block, as the game writes it.
-Bytes StateBytes() {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&buffer, &size);
-    if (!memory) return {};
-    const bool written = ArcadeState_Write(memory);
-    std::fclose(memory);
-    Bytes out;
-    if (written) out.assign(buffer, buffer + size);
-    std::free(buffer);
-    return out;
-}
 
 int EventOf(const uint8_t* data, size_t size) {
     int32_t event = 7;
@@ -50,7 +37,7 @@ void Seeds(std::vector<Seed>* seeds) {
     header.iFrames = 5;
     header.iEstadio = 4;
     Bytes file(reinterpret_cast<const uint8_t*>(&header), reinterpret_cast<const uint8_t*>(&header) + sizeof header);
-    const Bytes state = StateBytes();
+    const Bytes state = ArcadeStateBytes();
     file.insert(file.end(), state.begin(), state.end());
     for (int f = 0; f < header.iFrames; ++f) file.insert(file.end(), kFrameSize, static_cast<uint8_t>(f + 1));
     seeds->push_back({"replay", file});

@@ -13,7 +13,6 @@
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/replays/Replay.h"
 #include "game/framework/services/gauges/Radar.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -32,18 +31,6 @@ void Visible(CBitmap2D* b, bool on) {
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-// The frame count of replay n's header, or -1 when it cannot be read.
-int FramesOf(int n) {
-    char name[32];
-    Replay_FileName(n, name, sizeof name);
-    FILE* f = platform::OpenFile(name, "rb");
-    if (!f) return -1;
-    ReplayHeader h;
-    const bool ok = std::fread(&h, sizeof h, 1, f) == 1;
-    std::fclose(f);
-    return ok ? h.iFrames : -1;
-}
-
 }  // namespace
 
 uint8_t* Carrera_Cuadro(int n) {
@@ -53,7 +40,12 @@ uint8_t* Carrera_Cuadro(int n) {
 
 void Carrera_GrabaCuadro() {
     EstadoCarrera& c = g_Carrera;
-    uint8_t* frame = Carrera_Cuadro(c.iCuadroRepe);
+    Carrera_CapturaCuadro(Carrera_Cuadro(c.iCuadroRepe));
+    if (c.iCuadroRepe < kMaxCuadrosRepe - 1) c.iCuadroRepe += 1;
+}
+
+void Carrera_CapturaCuadro(uint8_t* frame) {
+    EstadoCarrera& c = g_Carrera;
     CuadroCarrera q;
     std::memcpy(&q, frame, sizeof q);
     for (int i = 0; i < Corredores(); ++i) {
@@ -67,7 +59,12 @@ void Carrera_GrabaCuadro() {
     }
     std::memcpy(frame, &q, sizeof q);
     if (c.reglas.pfnGrabaExtra) c.reglas.pfnGrabaExtra(frame);
-    if (c.iCuadroRepe < kMaxCuadrosRepe - 1) c.iCuadroRepe += 1;
+}
+
+uint32_t Carrera_SumaCuadro(const uint8_t* frame) {
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < TamCuadro(); ++i) h = (h ^ frame[i]) * 16777619u;
+    return h;
 }
 
 void Carrera_PoneCuadro() {
@@ -104,10 +101,9 @@ bool CarreraReplay_Escribe() {
     return Replay_Save(g_abCuadros, TamCuadro());
 }
 
-bool CarreraReplay_Lee(int n) {
-    const int frames = FramesOf(n);
-    if (frames < 1 || frames > kMaxCuadrosRepe) return false;
-    if (!Replay_Load(n, g_abCuadros, kMaxCuadrosRepe, TamCuadro(), g_iPrueba)) return false;
+bool CarreraReplay_Lee(int n, CuadrosValidos valid, int frameSize) {
+    if (!CarreraReplay_Carga(n, g_abCuadros, kMaxCuadrosRepe, frameSize > 0 ? frameSize : TamCuadro(), g_iPrueba, valid))
+        return false;
     g_iCntFrame = static_cast<int16_t>(g_ReplayHeader.iFrames);
     g_Carrera.iCuadroRepe = 0;
     g_estadio = g_ReplayHeader.iEstadio;

@@ -1,6 +1,7 @@
 #pragma once
 // The races' replay frames (one per tick from the first runner leaving the
 // blocks), their files "rep\rep%05d.sav" and the replay viewer.
+#include <cstddef>
 #include <cstdint>
 
 #include "game/events/track/TrackGlobals.h"
@@ -32,6 +33,10 @@ uint8_t* Carrera_Cuadro(int n);
 
 // Records frame iCuadroRepe, then advances it while below 4999.
 void Carrera_GrabaCuadro();
+// Writes the runners' poses (and the race's own part) into `frame`.
+void Carrera_CapturaCuadro(uint8_t* frame);
+// FNV-1a of a frame's bytes at the running race's frame size.
+uint32_t Carrera_SumaCuadro(const uint8_t* frame);
 // Poses every runner (and the race's own part) from frame iCuadroRepe:
 // an animation outside the library keeps the current one, a value that is
 // not finite keeps the last one.
@@ -39,10 +44,21 @@ void Carrera_PoneCuadro();
 
 // Writes the race (g_iCntFrame frames) to the first free replay file.
 bool CarreraReplay_Escribe();
-// Reads replay n into the buffer: false (nothing changed) for a file that is
-// missing, short, of another event or with a frame count outside 1-5000.
-// Sets g_iCntFrame, iCuadroRepe := 0 and g_estadio.
-bool CarreraReplay_Lee(int n);
+// A race's check of the frames of a replay file (count >= 1 of its size).
+using CuadrosValidos = bool (*)(const uint8_t* frames, int count);
+// A replay file's bytes: a header of 1-`capacity` frames at a venue 0-14,
+// exactly the arcade state and that many frames of frameSize bytes, which
+// `valid` (null: any frames) accepts.
+bool CarreraReplay_Comprueba(const uint8_t* file, size_t size, int capacity, int frameSize, CuadrosValidos valid);
+// Replay n into `frames` when CarreraReplay_Comprueba and Replay_Load take
+// it (the event `event`); else false and nothing changed.
+bool CarreraReplay_Carga(int n, uint8_t* frames, int capacity, int frameSize, int event, CuadrosValidos valid);
+
+// Reads replay n of the running race into the buffer (CarreraReplay_Carga
+// with `valid` and frames of frameSize bytes, 0: the race's): false,
+// nothing changed, for a file it refuses. Sets g_iCntFrame,
+// iCuadroRepe := 0 and g_estadio.
+bool CarreraReplay_Lee(int n, CuadrosValidos valid = nullptr, int frameSize = 0);
 
 // The viewer: its pictures from the event archive, built hidden or shown.
 void Carrera_CreaVisor();

@@ -281,9 +281,7 @@ bool Construye() {
     EstadoCarrera& c = g_Carrera;
     const CarreraDef& d = *c.pDef;
     if (g_bRepeticion) {
-        if (!CarreraReplay_Lee(g_iRepeticion)) return Rechaza("repeticion no valida");
-        if (!Relevos_CuadrosValidos(Carrera_Cuadro(0), g_iCntFrame, Equipos()))
-            return Rechaza("repeticion con un corredor actual fuera de 0-3");
+        if (!CarreraReplay_Lee(g_iRepeticion, Relevos_CuadrosRepe)) return Rechaza("repeticion no valida");
     } else {
         std::memset(Carrera_Cuadro(0), 0, static_cast<size_t>(kMaxCuadrosRepe) * d.iTamCuadro);
     }

@@ -57,3 +57,5 @@ bool Relevos_CuadrosValidos(const uint8_t* frames, int n, int teams) {
     }
     return true;
 }
+
+bool Relevos_CuadrosRepe(const uint8_t* frames, int n) { return Relevos_CuadrosValidos(frames, n, 8); }

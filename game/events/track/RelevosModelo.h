@@ -57,3 +57,5 @@ static_assert(sizeof(CuadroRelevos) == 672, "a relay replay frame is 672 bytes")
 // True when every frame of `frames` (count n) names a current leg 0-3 for
 // each of the `teams` teams.
 bool Relevos_CuadrosValidos(const uint8_t* frames, int n, int teams);
+// The same for all eight teams (a replay file's check, before it is read).
+bool Relevos_CuadrosRepe(const uint8_t* frames, int n);

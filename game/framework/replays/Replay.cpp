@@ -77,24 +77,29 @@ bool Replay_Save(const void* frames, int frameSize) {
 }
 
 bool Replay_Load(int number, void* frames, int capacity, int frameSize, int expectedEvent) {
-    if (number < 0 || number > kReplayMaxNumber || frameSize <= 0 || capacity < 0) return false;
+    if (number < 0 || number > kReplayMaxNumber) return false;
     char name[32];
     Replay_FileName(number, name, sizeof name);
     std::string file;
-    if (!platform::ReadWholeFile(name, &file) || file.size() < kHeadSize) return false;
+    if (!platform::ReadWholeFile(name, &file)) return false;
+    return Replay_LoadBytes(reinterpret_cast<const uint8_t*>(file.data()), file.size(), frames, capacity, frameSize,
+                            expectedEvent);
+}
+
+bool Replay_LoadBytes(const uint8_t* file, size_t size, void* frames, int capacity, int frameSize, int expectedEvent) {
+    if (!file || frameSize <= 0 || capacity < 0 || size < kHeadSize) return false;
     ReplayHeader header;
-    std::memcpy(&header, file.data(), sizeof header);
+    std::memcpy(&header, file, sizeof header);
     const bool eventOk = (header.iPrueba >= 0 && header.iPrueba <= 30) || header.iPrueba == 32;
     if (!eventOk || !SameEvent(header.iPrueba, expectedEvent) || header.iEstadio < 0 ||
         header.iEstadio >= kNumEstadios || header.iFrames < 0 || header.iFrames > capacity)
         return false;
     const size_t frameBytes = static_cast<size_t>(header.iFrames) * static_cast<size_t>(frameSize);
-    if (file.size() - kHeadSize < frameBytes || (frameBytes > 0 && !frames)) return false;
-    const uint8_t* state = reinterpret_cast<const uint8_t*>(file.data()) + sizeof header;
-    if (!ArcadeState_FromBytes(state, static_cast<size_t>(kArcadeStateSize))) return false;
+    if (size - kHeadSize < frameBytes || (frameBytes > 0 && !frames)) return false;
+    if (!ArcadeState_FromBytes(file + sizeof header, static_cast<size_t>(kArcadeStateSize))) return false;
     header.szTexto[51] = 0;
     g_ReplayHeader = header;
-    if (frameBytes > 0) std::memcpy(frames, file.data() + kHeadSize, frameBytes);
+    if (frameBytes > 0) std::memcpy(frames, file + kHeadSize, frameBytes);
     Records_Load();
     return true;
 }

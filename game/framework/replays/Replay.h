@@ -3,6 +3,7 @@
 // count, venue), the arcade state of the game block and the recorded
 // frames of a size fixed per event. One header record is kept in memory:
 // the last one set or read.
+#include <cstddef>
 #include <cstdint>
 
 struct ReplayHeader {
@@ -32,5 +33,7 @@ bool Replay_Save(const void* frames, int frameSize);
 // installed, the header record and the frames copied, and the records
 // reloaded. Otherwise false and nothing changes.
 bool Replay_Load(int number, void* frames, int capacity, int frameSize, int expectedEvent);
+// The same over a whole file's bytes already read.
+bool Replay_LoadBytes(const uint8_t* file, size_t size, void* frames, int capacity, int frameSize, int expectedEvent);
 // "rep\rep%05d.sav" of the number.
 void Replay_FileName(int number, char* out, int size);

@@ -293,7 +293,8 @@ TEST_F(Races, DamagedReplayFilesAreRefused) {
         const char* what;
         int count, event;
         size_t cut;
-    } rows[] = {{"no frames", 0, 0, 0}, {"above 5000", 5001, 0, 0}, {"another event", 10, 4, 0}, {"short", 10, 0, 64}};
+    } rows[] = {{"no frames", 0, 0, 0}, {"above 5000", 5001, 0, 0}, {"another event", 10, 4, 0}, {"short", 10, 0, 64},
+                {"longer than its frames", 9, 0, 0}};
     g_bRepeticion = 1;
     g_iRepeticion = 0;
     g_iModoJuego = 7;

@@ -194,9 +194,11 @@ TEST_F(Relevos, TheFourByFourHundredRecordsPlayerOnesLastLapAndAWonRaceReplaysPo
     bytes[at] = 4;
     ASSERT_TRUE(testsupport::WriteFile("rep/rep00000.sav", bytes));
     g_iPrueba = 18;
+    MiVPartida.e[1].fResultado = 4321.0f;  // the file's game block must not replace it
     EXPECT_TRUE(Init());
     EXPECT_NE(g_pfnLoop, Looprelevos);
-    EXPECT_TRUE(racetest::Logged("#! Initrelevos: repeticion con un corredor actual fuera de 0-3"));
+    EXPECT_TRUE(racetest::Logged("#! Initrelevos: repeticion no valida"));
+    EXPECT_EQ(MiVPartida.e[1].fResultado, 4321.0f);
     g_bRepeticion = 0;
 }
 

@@ -400,20 +400,6 @@ void Arranca() {
     }
 }
 
-// Replay file bytes: every float of the frames finite.
-bool CuadrosFinitos(const uint8_t* bytes, int frames) {
-    for (int f = 0; f < frames; ++f) {
-        const uint8_t* q = bytes + static_cast<size_t>(f) * sizeof(CuadroNatacion);
-        for (size_t off = offsetof(CuadroNatacion, afX); off < sizeof(CuadroNatacion); off += 4) {
-            if (off >= offsetof(CuadroNatacion, aaiVisibleEf) && off < offsetof(CuadroNatacion, aafPosEf)) continue;
-            float v;
-            std::memcpy(&v, q + off, 4);
-            if (!std::isfinite(v)) return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 ConstantesNatacion Natacion_Constantes(int event) {
@@ -550,23 +536,7 @@ void natacion_Reinicia() {
 bool natacion_GrabaReplay() { return CarreraReplay_Escribe(); }
 
 bool natacion_LeeReplay(int number) {
-    char name[32];
-    Replay_FileName(number, name, sizeof name);
-    std::string file;
-    if (!platform::ReadWholeFile(name, &file) || file.size() < sizeof(ReplayHeader)) return false;
-    ReplayHeader header;
-    std::memcpy(&header, file.data(), sizeof header);
-    if (header.iFrames < 1 || header.iFrames > kMaxCuadrosRepe || header.iEstadio < 0 || header.iEstadio >= 15)
-        return false;
-    const size_t head = sizeof(ReplayHeader) + static_cast<size_t>(kArcadeStateSize);
-    if (file.size() != head + static_cast<size_t>(header.iFrames) * sizeof(CuadroNatacion)) return false;
-    if (!CuadrosFinitos(reinterpret_cast<const uint8_t*>(file.data()) + head, header.iFrames)) return false;
-    if (!Replay_Load(number, Carrera_Cuadro(0), kMaxCuadrosRepe, static_cast<int>(sizeof(CuadroNatacion)), g_iPrueba))
-        return false;
-    g_iCntFrame = static_cast<int16_t>(g_ReplayHeader.iFrames);
-    g_Carrera.iCuadroRepe = 0;
-    g_estadio = g_ReplayHeader.iEstadio;
-    return true;
+    return CarreraReplay_Lee(number, Natacion_CuadrosValidos, static_cast<int>(sizeof(CuadroNatacion)));
 }
 
 bool Initnatacion() {

@@ -116,6 +116,8 @@ bool natacion_GrabaReplay();
 // is whole, of this event, at a venue 0-14, 1-5000 frames of 1408 bytes
 // with finite values.
 bool natacion_LeeReplay(int n);
+// Replay frames (count n) whose floats are all finite.
+bool Natacion_CuadrosValidos(const uint8_t* frames, int n);
 // The start phases and the race of slot i for one tick; false when the
 // race ended (a second false start).
 bool natacion_Paso(int i);
