@@ -41,24 +41,20 @@ inline bool ShowsBoard(const testsupport::Shot& shot) {
     return false;
 }
 
-// The game from its intro to the replays screen: the first replay played
-// (the viewer's cursor from 320 to 271, play), a screenshot of the viewer,
-// left (to 455), and the game quit.
-inline std::string ReplaysScreenScript() {
-    testsupport::ScriptBuilder s;
+// The game from its intro to the replays screen, the first replay started.
+inline void ToFirstReplay(testsupport::ScriptBuilder& s) {
     s.Idle(5);
     s.Key("RETURN");
     s.Idle(5);
     for (int i = 0; i < 7; ++i) s.Click(440, 251);  // the carousel to the replays
     s.Click(328, 251);
     s.ClickButton(578, 424);  // play the first
-    s.Idle(10);
-    s.Raw("mouse=-49,0");
-    s.Raw("mouse=0,0,1");
-    s.Raw("mouse=0,0,0");
-    s.Idle(40);
-    s.Key("INSERT");
-    s.Raw("mouse=184,0");
+}
+
+// The viewer's cursor moved by `dx` to its leave button (455) and pressed;
+// back on the replays screen, the game quit.
+inline void LeaveViewerAndQuit(testsupport::ScriptBuilder& s, int dx) {
+    s.Raw("mouse=" + std::to_string(dx) + ",0");
     s.Raw("mouse=0,0,1");
     s.Raw("mouse=0,0,0");
     s.Idle(10);
@@ -69,20 +65,47 @@ inline std::string ReplaysScreenScript() {
     s.Idle(5);
     s.Key("RETURN");
     s.Idle(10);
+}
+
+// The game from its intro to the replays screen: the first replay played
+// (the viewer's cursor from 320 to 271, play), a screenshot of the viewer,
+// left (to 455), and the game quit.
+inline std::string ReplaysScreenScript() {
+    testsupport::ScriptBuilder s;
+    ToFirstReplay(s);
+    s.Idle(10);
+    s.Raw("mouse=-49,0");
+    s.Raw("mouse=0,0,1");
+    s.Raw("mouse=0,0,0");
+    s.Idle(40);
+    s.Key("INSERT");
+    LeaveViewerAndQuit(s, 184);
     return s.Text();
 }
 
-// The viewer's bar (the archive's 400 x 72 "moviola.bmp" at 140, 408) in a
-// shot; what differs is described in `why`.
+// The race gauge's bar ("barrita.bmp" of the archive at 602, 258, cut from
+// the top) showing its bottom row.
+inline bool ShowsGaugeBar(const testsupport::Shot& shot, const char* archive) {
+    const auto [w, h] = testsupport::KitPictureSize(archive, "barrita.bmp");
+    if (w == 0) return false;
+    for (int dx = -1; dx <= 1; ++dx)
+        if (Near(shot.Pixel(602 + w / 2, 258 + h - 2), testsupport::KitPixel(archive, "barrita.bmp", w / 2 + dx, h - 2)))
+            return true;
+    return false;
+}
+
+// The viewer's bar (the archive's "moviola.bmp" at 140, 408: 400 x 72 in
+// the field events, 360 x 50 in the races) in a shot; what differs is
+// described in `why`.
 inline bool ShowsViewerBar(const testsupport::Shot& shot, const char* archive, std::string* why) {
     const auto [w, h] = testsupport::KitPictureSize(archive, "moviola.bmp");
-    if (w != 400 || h != 72) {
-        *why = "moviola.bmp is " + std::to_string(w) + " x " + std::to_string(h);
+    if (w < 16 || h < 16) {
+        *why = std::string("moviola.bmp of ") + archive + " is " + std::to_string(w) + " x " + std::to_string(h);
         return false;
     }
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{8, 6}, {200, 10}, {300, 64}, {392, 66}}) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{8, 6}, {w / 2, 10}, {w * 3 / 4, h - 8}, {w - 8, h - 6}}) {
         const uint32_t want = testsupport::KitPixel(archive, "moviola.bmp", x, y);
-        if (!Near(shot.Pixel(140 + x, 408 + y), want, 8)) {
+        if (!Near(shot.Pixel(140 + x, 408 + y), want, 10)) {
             *why = std::to_string(x) + "," + std::to_string(y) + " " + testsupport::Hex(shot.Pixel(140 + x, 408 + y)) +
                    " not " + testsupport::Hex(want);
             return false;

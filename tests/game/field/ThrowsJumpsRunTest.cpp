@@ -19,7 +19,6 @@
 
 namespace {
 
-using fieldrun::Near;
 using fieldrun::Shots;
 using fieldrun::ShowsBoard;
 using testsupport::Hex;
@@ -60,15 +59,6 @@ void ToEvent(testsupport::ScriptBuilder& s, int event) {
 bool ShowsPanel(const testsupport::Shot& shot) {
     const uint32_t c = shot.Pixel(3, 20);
     return (c >> 16 & 255) < 40 && (c >> 8 & 255) < 60 && (c & 255) < 40;
-}
-
-// The power bar's bottom row (the bar is cut from the top).
-bool ShowsPowerBar(const testsupport::Shot& shot, const char* archive) {
-    const auto [w, h] = KitPictureSize(archive, "barrita.bmp");
-    if (w == 0) return false;
-    for (int dx = -1; dx <= 1; ++dx)
-        if (Near(shot.Pixel(602 + w / 2, 258 + h - 2), KitPixel(archive, "barrita.bmp", w / 2 + dx, h - 2))) return true;
-    return false;
 }
 
 TEST(ThrowsJumpsRun, TheDiscusWithTheGaugeFromFreePlay) {
@@ -118,7 +108,7 @@ TEST(ThrowsJumpsRun, TheDiscusWithTheGaugeFromFreePlay) {
     const testsupport::Shot power = ReadShot(shots[0]);
     ASSERT_EQ(power.width, 640);
     EXPECT_TRUE(ShowsPanel(power)) << Hex(power.Pixel(3, 20));
-    EXPECT_TRUE(ShowsPowerBar(power, "disco.dat"));
+    EXPECT_TRUE(fieldrun::ShowsGaugeBar(power, "disco.dat"));
     for (int n = 1; n <= 3; ++n) {
         const testsupport::Shot board = ReadShot(shots[n]);
         const auto [w, h] = KitPictureSize("marcador.dat", "rinter.bmp");
@@ -177,7 +167,7 @@ TEST(ThrowsJumpsRun, TheTripleJumpWithTheKeysFromFreePlay) {
     const testsupport::Shot power = ReadShot(shots[0]);
     ASSERT_EQ(power.width, 640);
     EXPECT_TRUE(ShowsPanel(power)) << Hex(power.Pixel(3, 20));
-    EXPECT_TRUE(ShowsPowerBar(power, "trilong.dat"));
+    EXPECT_TRUE(fieldrun::ShowsGaugeBar(power, "trilong.dat"));
     for (int n = 1; n <= 3; ++n) {
         const testsupport::Shot board = ReadShot(shots[n]);
         const auto [w, h] = KitPictureSize("marcador.dat", "rinter.bmp");

@@ -5,7 +5,8 @@
 // each Init's time, the median race tick (the Loop and the skinning of every
 // runner model: eight, or the relays' 32) and the
 // median drawn frame (the rest of each pass; run it with --test-mode, whose
-// clock does not wait), then quits.
+// clock does not wait), then quits. A booked race comes straight back here
+// (no ceremonies or results screens, which wait for a player).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -97,6 +98,9 @@ bool Loop_TimedRace() {
     g_Speed.logicMs.push_back(Ms(end - start));
     if (!g_Speed.frameMs.empty()) g_Speed.frameMs.back() -= g_Speed.logicMs[g_Speed.logicMs.size() - 2];
     g_Speed.last = end;
+    // The race was booked; the finals, podium and results screens would
+    // wait for a player: back to the harness at once.
+    if (!on) ReturnToLaunchingScreen();
     return on;
 }
 

@@ -3,6 +3,7 @@
 // won race kept as a replay, the world-record replay, the photo finish).
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
@@ -22,6 +23,7 @@
 #include "game/framework/services/gauges/MashMeter.h"
 #include "game/framework/services/gauges/Radar.h"
 #include "platform/random.h"
+#include "platform/test_mode.h"
 
 namespace {
 
@@ -155,6 +157,16 @@ bool Cierre() {
     return false;
 }
 
+// Test mode: the frame shown, as the posed swimmers and effects record it
+// again (equal to the recorded frame's sum when the replay plays alike).
+void LogCuadroPuesto() {
+    if (!platform::IsTestMode()) return;
+    uint8_t again[sizeof(CuadroNatacion)];
+    std::memcpy(again, Carrera_Cuadro(g_Carrera.iCuadroRepe), sizeof again);
+    Carrera_CapturaCuadro(again);
+    Q7_Log("replay: frame %d of %d sum %08x\n", g_Carrera.iCuadroRepe, g_iCntFrame, Carrera_SumaCuadro(again));
+}
+
 }  // namespace
 
 bool Loopnatacion() {
@@ -171,7 +183,7 @@ bool Loopnatacion() {
     Carrera_Camaras();
     if (!c.bEnJuego) {
         Carrera_PoneCuadro();
-        Swt_LogReplayFrame(c.iCuadroRepe, g_iCntFrame);
+        LogCuadroPuesto();
         return Carrera_Visor();
     }
     const int reinicios = c.iReinicios;
@@ -202,7 +214,11 @@ bool Loopnatacion() {
     Agujas();
     Carrera_Decaimiento();
     MashMeter_Bars(0, c.hud.pBarra1, c.hud.pBarra2);
-    if (c.bEnJuego && c.bGrabando && c.iFase != 0) Carrera_GrabaCuadro();
+    if (c.bEnJuego && c.bGrabando && c.iFase != 0) {
+        const int k = c.iCuadroRepe;
+        Carrera_GrabaCuadro();
+        if (platform::IsTestMode()) Q7_Log("replay: recorded frame %d sum %08x\n", k, Carrera_SumaCuadro(Carrera_Cuadro(k)));
+    }
     if (EnCompeticion() && !g_bRepeticion) EventSounds_RandomCrowd();
     return true;
 }
