@@ -194,6 +194,7 @@ bool Presentacion() {
     if (!fin) return true;
     // Steps reached stay: a client's step cannot come before this barrier.
     Carrera_FinPresentacion();
+    if (g_pReglas->pfnFinPresentacion) g_pReglas->pfnFinPresentacion();
     CarreraRed_Barrera();
     g_abSenales[2] = g_abSenales[50] = 0;
     return true;
@@ -290,7 +291,7 @@ bool PasoFase() {
         }
         RaceClock_Split();
         g_iCntFrame = static_cast<int16_t>(c.iCuadroRepe + 1);
-        c.fTiempoFase = 6000.0f;
+        c.fTiempoFase = g_pReglas->fCierre;
         c.iFase = FASE_FINAL;
         if (CarreraRed_Host()) env_senal(12, 99);
         return true;
@@ -446,7 +447,10 @@ bool CarreraRed_Frame(const ReglasRed& reglas) {
     procesa_senales();
     if (!PasoFase()) return false;
     if (juego_abortado) return true;  // a barrier broke: out next tick
-    Carrera_Reloj();
+    if (reglas.pfnReloj)
+        reglas.pfnReloj();
+    else
+        Carrera_Reloj();
     MueveYReserva();
     Carrera_Agujas();
     if (!reglas.bSinDecaimiento) Carrera_Decaimiento();

@@ -36,6 +36,9 @@ struct ReglasRed {
     bool bSinDecaimiento = false;    // the race decays its runners' speed itself
     bool bPresentacionPropia = false;  // a client times its presentation itself (no signal 50)
     void (*pfnEstados)() = nullptr;    // the states' send (13 from the host, 1 from a client)
+    void (*pfnReloj)() = nullptr;            // the race clock and its text (Carrera_Reloj)
+    void (*pfnFinPresentacion)() = nullptr;  // after the presentation's end, before its barrier
+    float fCierre = 6000.0f;                 // ms from the last finish to the end
 };
 
 // True when this machine runs slot i (its player one, and on the host every

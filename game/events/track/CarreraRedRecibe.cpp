@@ -160,7 +160,7 @@ void TomaSenal(const void* message, int sender) {
     const int code = m.codigo;
     const bool host = CarreraRed_Host();
     switch (code) {
-    case 3: case 4: case 6: case 11: case 13: case 50:
+    case 3: case 4: case 6: case 11: case 12: case 13: case 50:
         if (sender == 0 && !host) Match_QueueSignal(code);
         break;
     case 51: case 52: case 53:
@@ -169,7 +169,7 @@ void TomaSenal(const void* message, int sender) {
             if (code - 50 > paso) paso = code - 50;
         }
         break;
-    case 2: case 12:
+    case 2:
         Match_QueueSignal(code);
         break;
     default:

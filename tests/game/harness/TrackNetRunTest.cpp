@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/harness/NetRunSupport.h"
 #include "tests/game/harness/RunTestSupport.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/TestKit.h"
@@ -26,15 +27,6 @@ namespace {
 
 using runtest::At;
 using testsupport::GameProcess;
-
-void PrepareFolder(const std::string& script) {
-    std::string error;
-    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
-    testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n"));
-    testsupport::WriteFile("setup.ini",
-                           std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\nCONTROL=1\r\n"));
-    testsupport::WriteFile("script.txt", script);
-}
 
 // Enter in the launcher, the `start` lines, then `ticks` of the running keys
 // in turn (V, the jump, every `jump` ticks when non-zero), then Enter through
@@ -46,47 +38,7 @@ std::string Script(int ticks, int jump, const std::string& start = "") {
     return s;
 }
 
-class TrackNetRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        port = 21000 + static_cast<int>(getpid() % 20000);
-        for (const char* side : {"host", "client"}) mkdir((dir.Path() + "/" + side).c_str(), 0755);
-    }
-    std::unique_ptr<GameProcess> Side(const char* side, const std::string& script, const std::string& start,
-                                      int peerTimeoutMs = 20000, int drawEvery = 4,
-                                      const std::string& players = "") {
-        const std::string folder = dir.Path() + "/" + side;
-        if (chdir(folder.c_str()) != 0) return nullptr;
-        PrepareFolder(script);
-        mkdir((folder + "/lock").c_str(), 0700);
-        auto p = std::make_unique<GameProcess>(
-            VELMORA_HARNESS_BIN,
-            std::vector<std::string>{"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
-            folder + "/lock",
-            std::vector<std::string>{"VELMORA_TEST_START=" + start,
-                                     std::string("VELMORA_TEST_NET=") + (side[0] == 'h' ? "host" : "join") + players,
-                                     "VELMORA_NET_PORT=" + std::to_string(port), "VELMORA_NET_SEARCH=127.0.0.1",
-                                     "VELMORA_NET_WAIT_MS=60000",
-                                     "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerTimeoutMs),
-                                     "VELMORA_TEST_DRAW_EVERY=" + std::to_string(drawEvery)});
-        if (chdir(dir.Path().c_str()) != 0) return nullptr;
-        return p;
-    }
-    // Reads both logs in turn (neither pipe fills) until both hold the line.
-    static bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        bool ra = false, rb = false;
-        while (!(ra && rb) && std::chrono::steady_clock::now() < end) {
-            ra = ra || a.WaitFor(line, 1);
-            rb = rb || b.WaitFor(line, 1);
-        }
-        return ra && rb;
-    }
-    std::string Block(const char* side) const { return runtest::Read(dir.Path() + "/" + side + "/testblock.sav"); }
-
-    testsupport::ScopedTempDir dir;
-    int port = 0;
-};
+using TrackNetRun = netrun::NetRun;
 
 // Both blocks hold the same places, times and reactions for every slot
 // (the computer runners' reactions above 0 when `cpuReacts`).

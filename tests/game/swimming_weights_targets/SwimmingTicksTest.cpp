@@ -324,7 +324,7 @@ TEST_F(Swimming, RacesWithoutTheirDataAreRefusedAndLeaveNothingWaiting) {
                                                          {"VEL_VELOCIMETRO", 0.1}})}});
          },
          "50mm.ini IMPULSO"},
-        {"network", 19, [] { g_bRed = 1; }, "red no disponible"},
+        {"network without a session", 19, [] { g_bRed = 1; }, "partida en red interrumpida"},
     };
     for (const Row& r : rows) {
         ASSERT_TRUE(testkit::LinkInto());

@@ -28,6 +28,7 @@
 #include "game/framework/launcher/EventEntries.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/net/Match.h"
+#include "game/framework/net/MatchMessages.h"
 #include "game/framework/replays/Replay.h"
 #include "game/framework/screens/Tutorial.h"
 #include "game/framework/services/EventSounds.h"
@@ -141,6 +142,17 @@ void LiberaPropio() {
 // refusal screen.
 bool Rechaza(const char* file) {
     Q7_Log("#! Initnatacion: %s\n", file);
+    if (g_bRed) {
+        // The others must not wait for this machine: 10, once.
+        if (g_CarreraRed.bIniciada) {
+            CarreraRed_Rechazo();
+        } else if (!juego_abortado) {
+            juego_abortado = 1;
+            g_CarreraRed.bAbortoEnviado = true;
+            env_mensaje(MSG_ABORTA_CARRERA);
+        }
+        juego_abortado = 1;
+    }
     LiberaPropio();
     Carrera_Libera();
     End3DEngine();
@@ -329,12 +341,14 @@ bool Construye() {
     if (g_bSplit) Q7Render_SetSplitScreen(1, 1);
     if (g_bRepeticion)
         Estadio_Set(g_estadio);
-    else
+    else if (!g_bRed || CarreraRed_Host())
         Estadio_Choose();
+    // Over the network the host's venue, competitors and draws come here.
+    if (g_bRed && !CarreraRed_Inicia(g_iPrueba)) return Rechaza("partida en red interrumpida");
     LoadBar_Progress(0.45f);
     EventSounds_LoadSpeed();
     Q7Render_SetSplitScreen(0, 0);
-    g_pfnLoop = Loopnatacion;
+    g_pfnLoop = !g_bRed ? Loopnatacion : CarreraRed_Host() ? Loopnatacion_server : Loopnatacion_cliente;
     g_pfnEnd = Endnatacion;
     if (!natacion_LoadIni()) return Rechaza(kInis[c.pDef->iPrueba - 19]);
     Carrera_CargaSonidos();
@@ -540,8 +554,8 @@ bool natacion_LeeReplay(int number) {
 }
 
 bool Initnatacion() {
-    if (g_bRed) return CarreraRed_NoDisponible("Initnatacion");
     Start3DEngine();
+    if (g_bRed) g_CarreraRed = RedCarrera{};
     Q7_Log("screen: Initnatacion\n");
     const CarreraDef* def = Natacion_Def(g_iPrueba);
     if (!def) return Init_PruebaNoDisponible();
@@ -556,11 +570,13 @@ bool Initnatacion() {
     g_Carrera.reglas.pfnPoneExtra = natacion_PoneEfectos;
     if (!Construye()) return g_bResultadoRechazo;
     Arranca();
+    if (g_bRed) CarreraRed_FinInit();
     ResyncTick();
     return true;
 }
 
 void Endnatacion() {
+    if (g_bRed) libera_colas();
     LiberaPropio();
     Carrera_Libera();
     g_Carrera.pDef = nullptr;

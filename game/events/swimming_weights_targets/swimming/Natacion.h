@@ -107,6 +107,12 @@ const int* Natacion_Orden(int n);
 
 bool natacion_LoadIni();
 void natacion_Mueve();
+void natacion_MueveNadador(int slot);
+// Every swimmer stands on the blocks.
+void natacion_TodosEnTacos();
+// Over the network: this machine's swimmers move, the others take their
+// queued states.
+void natacion_MueveRed();
 void natacion_Brazada();
 void natacion_Efectos();
 void natacion_PonFrame(int slot, float frame);
@@ -126,4 +132,8 @@ void natacion_GrabaEfectos(uint8_t* frame);
 void natacion_PoneEfectos(const uint8_t* frame);
 
 bool Loopnatacion();
+// The network race's frames (the shared network frame with the swimming's
+// steps).
+bool Loopnatacion_server();
+bool Loopnatacion_cliente();
 void Endnatacion();

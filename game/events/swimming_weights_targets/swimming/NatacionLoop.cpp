@@ -14,6 +14,7 @@
 #include "game/events/swimming_weights_targets/EventCommon.h"
 #include "game/events/swimming_weights_targets/swimming/Natacion.h"
 #include "game/events/track/Carrera.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/events/track/CarreraReplay.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/ceremonies/Ceremonies.h"
@@ -222,3 +223,33 @@ bool Loopnatacion() {
     if (EnCompeticion() && !g_bRepeticion) EventSounds_RandomCrowd();
     return true;
 }
+
+namespace {
+
+// After the shared network movement: the swimmers' needles, panel, water
+// effects and meter bars.
+void ExtrasRed() {
+    Panel();
+    Agujas();
+    natacion_Efectos();
+    MashMeter_Bars(0, g_Carrera.hud.pBarra1, g_Carrera.hud.pBarra2);
+}
+
+ReglasRed Reglas() {
+    ReglasRed r{natacion_Brazada, ExtrasRed};
+    r.pfnPaso = natacion_Paso;
+    r.pfnMueve = natacion_MueveRed;
+    r.pfnReloj = Reloj;
+    r.pfnEnTacos = natacion_TodosEnTacos;
+    r.pfnFinPresentacion = AlAgua;
+    r.fCierre = 2000.0f;
+    return r;
+}
+
+const ReglasRed kReglasRed = Reglas();
+
+}  // namespace
+
+bool Loopnatacion_server() { return CarreraRed_Frame(kReglasRed); }
+
+bool Loopnatacion_cliente() { return CarreraRed_Frame(kReglasRed); }

@@ -14,9 +14,11 @@
 #include "game/events/swimming_weights_targets/swimming/Natacion.h"
 #include "game/events/track/Carrera.h"
 #include "game/events/track/CarreraCarga.h"
+#include "game/events/track/CarreraRed.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/launcher/Launcher.h"
+#include "game/framework/net/Match.h"
 #include "game/framework/screens/Tutorial.h"
 #include "game/framework/services/Path.h"
 #include "game/framework/services/RaceClock.h"
@@ -45,7 +47,13 @@ int Humano(int i) {
     return -1;
 }
 
-bool Cuenta() {
+// One more swimmer finished start step `paso`; true when all have. Over the
+// network the step is the slot's own (the network frame takes the steps).
+bool Cuenta(int i, int paso) {
+    if (g_bRed) {
+        CarreraRed_Paso(i, paso);
+        return false;
+    }
     if (++g_iCntArrive < Nadadores()) return false;
     g_iCntArrive = 0;
     return true;
@@ -76,7 +84,9 @@ void TodosAndando() {
     g_Carrera.iFase = FASE_ENTRANDO;
 }
 
-void TodosEnTacos() {
+}  // namespace
+
+void natacion_TodosEnTacos() {
     EstadoCarrera& c = g_Carrera;
     Bip();
     CarreraHud_Mensaje(1);
@@ -88,6 +98,8 @@ void TodosEnTacos() {
     if (g_bSplit) Q7Render_SetSplitScreen(1, 1);
     c.iFase = FASE_EN_TACOS;
 }
+
+namespace {
 
 void TodosListos() {
     EstadoCarrera& c = g_Carrera;
@@ -167,6 +179,11 @@ void Entrada(int h) {
 void ListoHumano(int i, int h) {
     EstadoCarrera& c = g_Carrera;
     Entrada(h);
+    if (g_bRed && c.iFase != FASE_CARRERA) {
+        // No false starts over the network: an early press only loses its speed.
+        g_afVelocidad[i] = 0.0f;
+        return;
+    }
     const float v = g_afVelocidad[i];
     const bool comenta = h == 0 && EnCompeticion();
     if (!(v > 0.0f) || g_bFalta) {
@@ -181,6 +198,7 @@ void ListoHumano(int i, int h) {
         const float t = 2000.0f - c.afTiempo[i];
         if (comenta && !g_bFalta) ComentaSalida(t);
         Sale(i, t > 0.0f ? t * 0.5f : 0.0f);
+        if (g_bRed && !CarreraRed_Host()) g_afVelocidad[i] = 0.0f;  // a client dives from 0
     } else {
         SalidaNula(i);
     }
@@ -274,7 +292,7 @@ bool natacion_Paso(int i) {
         r->SetRotation(0.0f, kRumboIda, 0.0f);
         r->m_fPos[1] = 0.0f;
         r->m_fSpeed = 1.0f;
-        if (Cuenta()) TodosAndando();
+        if (Cuenta(i, 1)) TodosAndando();
         break;
     case CORREDOR_ENTRANDO:
         if (Cuadro(r) > 34.0f) {
@@ -288,7 +306,7 @@ bool natacion_Paso(int i) {
         c.aiEstado[i] = CORREDOR_EN_TACOS;
         c.afTiempo[i] = 1000.0f + static_cast<float>(platform::Rand() % 1000);
         r->m_fSpeed = 0.0f;
-        if (Cuenta()) TodosEnTacos();
+        if (Cuenta(i, 2)) natacion_TodosEnTacos();
         break;
     case CORREDOR_EN_TACOS:
         c.afTiempo[i] -= Tick();
@@ -300,7 +318,12 @@ bool natacion_Paso(int i) {
         if (Cuadro(r) < k.fListo || r->m_fSpeed == 0.0f) break;
         c.afTiempo[i] = 5000.0f;
         r->m_fSpeed = 0.0f;
-        if (Cuenta()) TodosListos();
+        if (g_bRed) {
+            // Held just short of the set frame until the host's set.
+            r->SetFrame(k.fListo - 1.0f);
+            r->m_iBlendLeft = 0;
+        }
+        if (Cuenta(i, 3)) TodosListos();
         break;
     case CORREDOR_LISTO: {
         const int h = Humano(i);
@@ -318,8 +341,8 @@ bool natacion_Paso(int i) {
         }
         // Player one's branch runs the gun: after his press, so a press in
         // the gun's tick is a false start.
-        if (Carrera_EsJugador1(i) && c.iFase != FASE_CARRERA && c.aiEstado[i] != NADADOR_RETIRADA)
-            Carrera_CuentaDisparo();
+        if (Carrera_EsJugador1(i) && c.iFase != FASE_CARRERA && c.aiEstado[i] != NADADOR_RETIRADA && !g_bRed)
+            Carrera_CuentaDisparo();  // the network frame fires its own gun
         break;
     }
     case CORREDOR_SALIENDO: {
@@ -336,7 +359,7 @@ bool natacion_Paso(int i) {
         c.aiEstado[i] = CORREDOR_CORRIENDO;
         r->SetNumAnim(NAT_NADO, 3);
         SalePoseAgua(r, n.abVuelta[i] ? kRumboVuelta : kRumboIda);
-        g_iCntArrive = (g_iCntArrive + 1) % (Nadadores() > 0 ? Nadadores() : 1);
+        if (!g_bRed) g_iCntArrive = (g_iCntArrive + 1) % (Nadadores() > 0 ? Nadadores() : 1);
         break;
     }
     case CORREDOR_CORRIENDO: {
@@ -370,7 +393,7 @@ void natacion_Brazada() {
     EstadoNatacion& n = g_Natacion;
     for (int i = 0; i < Nadadores(); ++i) {
         CComplex2* r = Nadador(i);
-        if (!r) continue;
+        if (!r || (g_bRed && !CarreraRed_Conduce(i))) continue;
         const int h = Humano(i);
         if (h < 0) {
             float v = g_afVelocidad[i] + c.afImpulso[i];
@@ -385,12 +408,16 @@ void natacion_Brazada() {
 }
 
 void natacion_Mueve() {
+    for (int i = 0; i < Nadadores(); ++i) natacion_MueveNadador(i);
+}
+
+void natacion_MueveNadador(int i) {
     EstadoCarrera& c = g_Carrera;
     EstadoNatacion& n = g_Natacion;
     const ConstantesNatacion& k = n.k;
-    for (int i = 0; i < Nadadores(); ++i) {
+    {
         CComplex2* r = Nadador(i);
-        if (!r) continue;
+        if (!r) return;
         const bool segundo = n.bCien && n.abVuelta[i];
         const float d0 = Natacion_Distancia(r->m_fPos[0], segundo);
         r->Advance(0.0f);
@@ -415,7 +442,7 @@ void natacion_Mueve() {
             SalePoseAgua(r, kRumboVuelta);
             r->m_fSpeed = 1.0f;
         }
-        if (c.aiEstado[i] != CORREDOR_CORRIENDO || r->m_iAnim != NAT_LLEGADA) continue;
+        if (c.aiEstado[i] != CORREDOR_CORRIENDO || r->m_iAnim != NAT_LLEGADA) return;
         if (r->m_iNumFrames > 1 && r->m_fFrame >= static_cast<float>(r->m_iNumFrames - 1)) {
             r->m_fSpeed = 0.0f;
             r->SetFrame(static_cast<float>(r->m_iNumFrames - 2));
@@ -423,6 +450,38 @@ void natacion_Mueve() {
         }
         const bool vuelta = !n.bCien || n.abVuelta[i];
         if (!c.abLlegado[i] && vuelta && std::ceil(r->m_fFrame) == k.fToque) Carrera_Llegada(i);
+    }
+}
+
+namespace {
+
+// A swimmer another machine drives took its state: in the water unless on
+// the block, and the phase and turn its effects follow.
+void Remoto(int i) {
+    EstadoCarrera& c = g_Carrera;
+    CComplex2* r = Nadador(i);
+    if (!r) return;
+    const int anim = r->m_iAnim;
+    if (anim != NAT_PREP) r->m_fPos[1] = 0.0f;  // only the block stands above the water
+    // The phase and turn the effects follow, from what the state shows.
+    if (anim == NAT_NADO || anim == NAT_VUELTA || anim == NAT_LLEGADA)
+        c.aiEstado[i] = CORREDOR_CORRIENDO;
+    else if (anim == NAT_SALIDA && r->m_fFrame >= g_Natacion.k.fListo)
+        c.aiEstado[i] = CORREDOR_SALIENDO;
+    if (g_Natacion.bCien && anim == NAT_VUELTA) g_Natacion.abVuelta[i] = 1;
+}
+
+}  // namespace
+
+void natacion_MueveRed() {
+    for (int i = 0; i < Nadadores(); ++i) {
+        if (CarreraRed_Conduce(i)) {
+            natacion_MueveNadador(i);
+        } else {
+            Corredor_PonVelAnim(i, 0.0f);
+            aplica_estado_remoto(i);
+            Remoto(i);
+        }
     }
 }
 

@@ -1,0 +1,148 @@
+#pragma once
+// Network races in the test process: the game's session and test peers on
+// one in-process network, and makers of the messages peers send.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Q7Globals.h"
+#include "game/events/track/TrackGlobals.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/net/Match.h"
+#include "game/framework/net/MatchMessages.h"
+#include "game/framework/net/NetSession.h"
+#include "platform/net_transport.h"
+#include "tests/game/track/RaceTestSupport.h"
+
+namespace racenet {
+
+struct Received {
+    std::vector<uint8_t> bytes;
+};
+inline std::vector<Received> g_peerGot;
+
+inline void Keep(void* message, uint32_t size, uint32_t, uint32_t) {
+    const uint8_t* p = static_cast<const uint8_t*>(message);
+    g_peerGot.push_back({std::vector<uint8_t>(p, p + size)});
+}
+
+template <typename T>
+T Make(int type) {
+    T m;
+    std::memset(&m, 0, sizeof m);
+    m.h.type = static_cast<int16_t>(type);
+    return m;
+}
+
+inline MsgSenal Senal(int code) {
+    MsgSenal m = Make<MsgSenal>(MSG_SENAL);
+    m.codigo = code;
+    return m;
+}
+
+inline MsgTiempo Tiempo(int slot, int s, int c, int t, float reaccion) {
+    MsgTiempo m = Make<MsgTiempo>(MSG_TIEMPO);
+    std::memcpy(&m.h.unused, &reaccion, sizeof reaccion);
+    m.slot = slot;
+    m.segundos = s;
+    m.centesimas = c;
+    m.milesimas = t;
+    return m;
+}
+
+// The game's machine (g_pRed) and its peers on one hub.
+class RaceNet : public racetest::RaceRun {
+protected:
+    void SetUp() override {
+        RaceRun::SetUp();
+        g_peerGot.clear();
+    }
+    void TearDown() override {
+        RaceRun::TearDown();
+        g_pRed = nullptr;
+        g_bRed = 0;
+        juego_abortado = 0;
+        g_iNumHum = 1;
+        for (int& h : g_aiHumano) h = 0;
+    }
+
+    std::unique_ptr<CNetSession> Machine(const std::string& name) {
+        auto s = std::make_unique<CNetSession>(hub.CreateTransport(name));
+        s->m_uTimeoutMs = 500;
+        s->m_fnWaitPump = [this] { PumpAll(); };
+        return s;
+    }
+    // The game hosts (or joins) and `peers` test machines join.
+    void Network(bool gameHosts, int peers) {
+        host = Machine("host");
+        ASSERT_TRUE(host->ConnectTCPIP(nullptr));
+        ASSERT_TRUE(host->CreateSession("velmora", 8, 0));
+        char name[] = "anfitrion";
+        ASSERT_TRUE(host->CreatePlayer(name));
+        for (int k = 0; k < peers; ++k) {
+            clients.push_back(Machine("c" + std::to_string(k)));
+            CNetSession& c = *clients.back();
+            ASSERT_TRUE(c.ConnectTCPIP("host"));
+            ASSERT_TRUE(c.JoinSession(0));
+            std::string n = "peer" + std::to_string(k);
+            std::vector<char> buf(n.begin(), n.end());
+            buf.push_back(0);
+            ASSERT_TRUE(c.CreatePlayer(buf.data()));
+            PumpAll();
+        }
+        g_pRed = gameHosts ? host.get() : clients[0].get();
+        g_bRed = 1;
+        pon_jugadores_red();
+    }
+    void PumpAll() {
+        CNetSession* was = g_pRed;
+        for (int round = 0; round < 3; ++round) {
+            for (CNetSession* m : Machines()) {
+                g_pRed = m;
+                m->ReceiveMessages();
+            }
+        }
+        g_pRed = was;
+    }
+    std::vector<CNetSession*> Machines() {
+        std::vector<CNetSession*> all{host.get()};
+        for (auto& c : clients) all.push_back(c.get());
+        return all;
+    }
+    uint32_t Id(const CNetSession& m) const { return static_cast<uint32_t>(m.m_aPlayers[m.m_iLocalSlot].id); }
+
+    // A peer machine sends (its session as g_pRed while it does).
+    template <typename T>
+    void From(CNetSession& m, T message, bool guaranteed = true) {
+        CNetSession* was = g_pRed;
+        g_pRed = &m;
+        m.SendToAll(0, guaranteed ? NET_SEND_GUARANTEED : 0, &message, sizeof message);
+        g_pRed = was;
+    }
+    // A peer's arrivals at the first barriers of the match's next race.
+    void ArrivalsAhead(CNetSession& m, int race) {
+        for (int step = 1; step <= 12; ++step) From(m, MatchHeader{MSG_LLEGADA, 0, race << 8 | step});
+    }
+    // Handler rows call the game's handler directly as if from `m`.
+    template <typename T>
+    void Hand(void (*handler)(void*, uint32_t, uint32_t, uint32_t), const CNetSession& m, T message,
+              uint32_t size = sizeof(T)) {
+        std::vector<uint8_t> bytes(size + 1, 0);
+        std::memcpy(bytes.data(), &message, size < sizeof message ? size : sizeof message);
+        handler(bytes.data(), size, Id(m), 0);
+    }
+    const Received* PeerGot(int type) const {
+        for (const Received& r : g_peerGot)
+            if (r.bytes.size() >= 2 && r.bytes[0] == type) return &r;
+        return nullptr;
+    }
+
+    platform::LoopbackHub hub;
+    std::unique_ptr<CNetSession> host;
+    std::vector<std::unique_ptr<CNetSession>> clients;
+};
+
+}  // namespace racenet
