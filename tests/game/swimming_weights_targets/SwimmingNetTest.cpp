@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -335,6 +336,11 @@ TEST_F(SwimmingNet, TheGameHostsAFiftyMetresAClientPeerSwimsItAndBothHaveTheResu
         }
     }
     EXPECT_GT(states, 200) << "13 every third tick";
+    size_t bytes = 0;
+    for (const Received& r : g_peerGot) bytes += r.bytes.size();
+    const double perTick = static_cast<double>(bytes) / o.ticks;
+    std::printf("host to client: %.1f message bytes a tick over %d ticks\n", perTick, o.ticks);
+    EXPECT_LT(perTick, 328.0 / 3 + 8.0) << "13 every third tick and little else";
     for (int code : {2, 3, 4, 6, 13, 11, 12})
         EXPECT_NE(std::find(signals.begin(), signals.end(), code), signals.end()) << code;
     ASSERT_TRUE(PeerGot(MSG_FIN_CARRERA));
