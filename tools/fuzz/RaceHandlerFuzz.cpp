@@ -1,8 +1,9 @@
-// The race handlers (sprints, hurdles, distance races, relays) fed peers'
-// messages: one machine of a three-player session (host id 1, clients 2 and
-// 3), host or client, in a race of 2-8 runners at a phase the input picks;
-// then records of a sender byte (id 1, 2, 3 or a stranger; bit 2: the
-// hurdles' handler, bit 3: the distance races', bit 4: the relays') and a piece.
+// The race handlers (sprints, hurdles, distance races, relays, swimming) fed
+// peers' messages: one machine of a three-player session (host id 1, clients
+// 2 and 3), host or client, in a race of 2-8 runners at a phase the input
+// picks; then records of a sender byte (id 1, 2, 3 or a stranger; bit 2: the
+// hurdles' handler, bit 3: the distance races', bit 4: the relays', bit 5:
+// the swimming's) and a piece.
 // Whatever comes, the race's tables stay in range and its texts terminated.
 #include <cmath>
 #include <cstdio>
@@ -147,6 +148,18 @@ void Seeds(std::vector<Seed>* seeds) {
     for (int r = 0; r < 4; ++r) Put<int32_t>(&team, 8 + r * sizeof(EstadoRelevo) + 8, 2);
     Add(&relay, 2 | 16, team);
     seeds->push_back({"relay", relay});
+    // The host of a swimming race of eight after the gun: a client's state,
+    // its set step and its finish through the swimming's handler.
+    Bytes swim{1, 6, 0, 13};
+    Bytes state = Message(MSG_ESTADO, sizeof(EstadoJugador));
+    Put<int32_t>(&state, 8, 1);
+    Put<int32_t>(&state, 12, 1);
+    Add(&swim, 1 | 32, state);
+    Put<int32_t>(&signal, 8, 53);
+    Add(&swim, 2 | 32, signal);
+    Put<int32_t>(&time, 16, 25);
+    Add(&swim, 1 | 32, time);
+    seeds->push_back({"swimming host", swim});
 }
 
 void Run(const uint8_t* data, size_t size) {
@@ -175,7 +188,9 @@ void Run(const uint8_t* data, size_t size) {
         Bytes message = in.Piece();
         const uint32_t from = SenderId(sender);
         void* bytes = message.empty() ? nullptr : message.data();
-        if (sender & 16)
+        if (sender & 32)
+            rec_info_natacion(bytes, static_cast<uint32_t>(message.size()), from, 0);
+        else if (sender & 16)
             rec_info_relevos(bytes, static_cast<uint32_t>(message.size()), from, 0);
         else if (sender & 8)
             rec_info_fondo(bytes, static_cast<uint32_t>(message.size()), from, 0);
