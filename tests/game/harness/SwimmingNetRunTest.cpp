@@ -41,7 +41,7 @@ TEST_F(SwimmingNetRun, HostAndClientSwimAFiftyAndBookTheSamePlacesTimesAndLanes)
     ASSERT_TRUE(host && client);
     ASSERT_TRUE(BothReach(*host, *client, "TestLauncher: back from event 19", 600)) << host->Log() << client->Log();
     for (GameProcess* p : {host.get(), client.get()})
-        EXPECT_TRUE(testsupport::InOrder(p->Log(), {"screen: Initnatacion", "race: network", "race: gun",
+        EXPECT_TRUE(testsupport::InOrder(p->Log(), {"screen: Initnatacion", "race: network", "race: gun after",
                                                     "TestLauncher: back from event 19"}))
             << p->Log();
     EXPECT_NE(host->Log().find("race: slot 1 finished over the network"), std::string::npos) << host->Log();
@@ -64,14 +64,15 @@ TEST_F(SwimmingNetRun, HostAndClientSwimAFiftyAndBookTheSamePlacesTimesAndLanes)
 }
 
 TEST_F(SwimmingNetRun, TheHostLeavesTheRaceWhenTheClientDies) {
-    auto host = Side("host", Script(300), "20,3,1,0", 5000, 8);
-    auto client = Side("client", Script(1300), "20,3,1,0", 5000, 8);
+    constexpr int kTimeoutMs = 8000;  // the peer time-out
+    auto host = Side("host", Script(300), "20,3,1,0", kTimeoutMs, 8);
+    auto client = Side("client", Script(1300), "20,3,1,0", kTimeoutMs, 8);
     ASSERT_TRUE(host && client);
-    ASSERT_TRUE(BothReach(*host, *client, "race: gun", 400)) << host->Log() << client->Log();
+    ASSERT_TRUE(BothReach(*host, *client, "race: gun after", 400)) << host->Log() << client->Log();
     client->Signal(SIGKILL);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(host->WaitFor("TestLauncher: back from event 20", 120)) << host->Log();
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5 + 10));
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(kTimeoutMs + 10000));
     EXPECT_EQ(host->Wait(60), 1) << host->Log();
     client->Wait(10);
 }

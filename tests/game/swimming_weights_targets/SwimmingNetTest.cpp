@@ -23,6 +23,7 @@
 #include "game/framework/net/Match.h"
 #include "game/framework/net/MatchMessages.h"
 #include "tests/game/track/RaceNetFixture.h"
+#include "tests/support/ForwardingTransport.h"
 #include "tools/datakit/KitModel.h"
 
 namespace {
@@ -352,6 +353,111 @@ TEST_F(SwimmingNet, TheGameHostsAFiftyMetresAClientPeerSwimsItAndBothHaveTheResu
     EXPECT_EQ(m.centesimas[1], 43);
     EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
     for (int i = 2; i < 4; ++i) EXPECT_GE(m.segundos[i] + 60 * m.minutos[i], 20) << "computer swimmer " << i;
+}
+
+// A transport that calls `look` before each poll of the network.
+class Mira : public testsupport::ForwardingTransport {
+public:
+    Mira(std::unique_ptr<platform::NetTransport> inner, std::function<void()> look)
+        : ForwardingTransport(std::move(inner)), m_look(std::move(look)) {}
+    bool Poll(platform::NetEvent* event) override {
+        m_look();
+        return ForwardingTransport::Poll(event);
+    }
+
+private:
+    std::function<void()> m_look;
+};
+
+TEST_F(SwimmingNet, TheGameSwimsAsAClientOfAPeerHostAndTakesItsResults) {
+    // The peer host sends the set-up and the go once the game listens with
+    // its race handler installed, as a host does after the Init's barrier.
+    bool prepared = false;
+    MsgPreparaCarrera prep = Preparacion(4, 0);
+    m_wrap = [&](const std::string& name, std::unique_ptr<platform::NetTransport> t)
+        -> std::unique_ptr<platform::NetTransport> {
+        if (name != "c0") return t;
+        return std::make_unique<Mira>(std::move(t), [&] {
+            if (prepared || !clients.size() || clients[0]->m_pfnReceive != rec_info_natacion) return;
+            prepared = true;
+            From(*host, prep);
+            From(*host, MatchHeader{MSG_SALIDA, 0, 0});
+        });
+    };
+    Network(false, 1);  // the game is the client in slot 1
+    CNetSession& peer = *host;
+    peer.m_pfnReceive = Keep;
+    NewGame(19, 0, 1, 4);
+    ArrivalsAhead(peer, 1);
+    for (int i = 0; i < 8; ++i)
+        if (g_pJugadores[i]) prep.atletas[i] = *g_pJugadores[i];
+    ASSERT_TRUE(Init());
+    std::string log;
+    for (const std::string& line : racetest::LogLines()) log += line;
+    ASSERT_EQ(g_pfnLoop, Loopnatacion_cliente) << log;
+    EXPECT_TRUE(prepared);
+    ASSERT_EQ(g_iNumJugadores, 4);
+
+    // The host answers each step the game reports, fires the gun 2 s after
+    // the set, and ends the race once the game's swimmer has touched.
+    size_t seen = 0;
+    int tick = 0, setAt = -1, finishes = 0, states = 0;
+    bool gun = false, over = false;
+    MsgTiempo finish{};
+    m_after = [&] {
+        PumpAll();
+        ++tick;
+        for (; seen < g_peerGot.size(); ++seen) {
+            const std::vector<uint8_t>& b = g_peerGot[seen].bytes;
+            if (b[0] == MSG_ESTADO) ++states;
+            if (b[0] == MSG_TIEMPO) {
+                ++finishes;
+                std::memcpy(&finish, b.data(), sizeof finish);
+            }
+            if (b[0] != MSG_SENAL) continue;
+            MsgSenal m;
+            std::memcpy(&m, b.data(), sizeof m);
+            if (m.codigo == 51) From(peer, Senal(3));
+            if (m.codigo == 52) From(peer, Senal(4));
+            if (m.codigo == 53) {
+                From(peer, Senal(6));
+                setAt = tick;
+            }
+        }
+        if (setAt >= 0 && !gun && tick >= setAt + 60) {
+            gun = true;
+            From(peer, Senal(13));
+        }
+        if (gun && tick % 3 == 0) From(peer, Todos(0.0f), false);
+        if (finishes && !over) {
+            over = true;
+            MsgResultadosCarrera res = Resultados(4);
+            res.segundos[1] = finish.segundos;
+            res.centesimas[1] = finish.centesimas;
+            res.puesto[0] = 2;
+            res.puesto[1] = 1;
+            From(peer, Senal(11));
+            From(peer, res);
+            From(peer, MatchHeader{MSG_FIN_CARRERA, 0, 0});
+        }
+    };
+    const racetest::Outcome o = Run(4000, Nada);
+    ASSERT_TRUE(o.ended) << o.ticks;
+    ASSERT_TRUE(gun);
+    EXPECT_EQ(finishes, 1) << "11 once, at the touch";
+    EXPECT_EQ(finish.slot, 1);
+    EXPECT_GE(finish.segundos + 60 * finish.minutos, 15);
+    EXPECT_LE(finish.segundos + 60 * finish.minutos, 40);
+    EXPECT_GT(states, 200) << "1 every third tick";
+    size_t bytes = 0;
+    for (const Received& r : g_peerGot) bytes += r.bytes.size();
+    const double perTick = static_cast<double>(bytes) / o.ticks;
+    std::printf("client to host: %.1f message bytes a tick over %d ticks\n", perTick, o.ticks);
+    EXPECT_LT(perTick, 40.0 / 3 + 4.0);
+    // The host's results stand: the game's swimmer first, with its time.
+    EXPECT_EQ(MiVPartida.e[1].nPuesto, 1);
+    EXPECT_EQ(MiVPartida.e[0].nPuesto, 2);
+    EXPECT_NEAR(MiVPartida.e[1].fResultado, (finish.segundos * 100 + finish.centesimas) * 10.0f, 0.05f);
 }
 
 TEST_F(SwimmingNet, ARaceRefusedOnOneMachineSendsTheAbortSoNobodyWaits) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +71,9 @@ protected:
     }
 
     std::unique_ptr<CNetSession> Machine(const std::string& name) {
-        auto s = std::make_unique<CNetSession>(hub.CreateTransport(name));
+        std::unique_ptr<platform::NetTransport> transport = hub.CreateTransport(name);
+        if (m_wrap) transport = m_wrap(name, std::move(transport));
+        auto s = std::make_unique<CNetSession>(std::move(transport));
         s->m_uTimeoutMs = 500;
         s->m_fnWaitPump = [this] { PumpAll(); };
         return s;
@@ -140,6 +143,9 @@ protected:
         return nullptr;
     }
 
+    // When set, each machine's transport passes through it (by name: "host", "c0", ...).
+    std::function<std::unique_ptr<platform::NetTransport>(const std::string&, std::unique_ptr<platform::NetTransport>)>
+        m_wrap;
     platform::LoopbackHub hub;
     std::unique_ptr<CNetSession> host;
     std::vector<std::unique_ptr<CNetSession>> clients;
