@@ -83,11 +83,19 @@ void Hundred(testsupport::ScriptBuilder& s, bool host) {
     Results(s, host);
 }
 
-// The long jump, three attempts: the run-up mashed, the angle raised and
-// let go (V) on the way.
+// The long jump, three attempts: standing, the run-up pumped with C and B,
+// the angle raised with V near the board and let go, the landing, C to go on.
 void LongJump(testsupport::ScriptBuilder& s, bool host) {
     s.Raw("wait=Screen: InitSaltoL");
-    s.Raw("keys=C,B,V wait=screen: Init_ResSaltos");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        s.Idle(100);
+        for (int i = 0; i < 120; ++i) s.Raw(i % 2 ? "keys=C" : "keys=B");
+        for (int i = 0; i < 26; ++i) s.Raw(i % 2 ? "keys=C,V" : "keys=B,V");
+        s.Idle(300);
+        s.Key("C");
+        s.Idle(4);
+    }
+    s.Raw("keys=C wait=screen: Init_ResSaltos");
     Results(s, host);
 }
 
@@ -256,6 +264,7 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
         std::sort(sorted.begin(), sorted.end());
         for (int i = 0; i < 4; ++i) EXPECT_EQ(sorted[i], i + 1) << line;
     }
+    EXPECT_EQ(results[1].find(" 0.00/0.00/0.00"), std::string::npos) << "every competitor jumped: " << results[1];
     for (const std::string& line : results) std::printf("%s\n", line.c_str());
     std::printf("start to the first event's first tick, slowest copy: %lld ms\n", slowest);
 }
