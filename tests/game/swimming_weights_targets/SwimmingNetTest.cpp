@@ -274,85 +274,98 @@ racetest::Keys Nada(int tick) {
     return k;
 }
 
-TEST_F(SwimmingNet, TheGameHostsAFiftyMetresAClientPeerSwimsItAndBothHaveTheResults) {
+TEST_F(SwimmingNet, TheGameHostsRacesAClientPeerSwimsThemAndBothHaveTheResults) {
     Network(true, 1);
     CNetSession& peer = *clients[0];
     peer.m_pfnReceive = Keep;
-    NewGame(19, 0, 1, 4);
-    ArrivalsAhead(peer, 1);
-    ASSERT_TRUE(Init());
-    ASSERT_EQ(g_pfnLoop, Loopnatacion_server);
-    From(peer, Senal(53));  // the peer's swimmer is set before the host's steps
-    PumpAll();
-    const Received* prep = PeerGot(MSG_PREPARA_CARRERA);
-    ASSERT_TRUE(prep);
-    EXPECT_EQ(prep->bytes.size(), sizeof(MsgPreparaCarrera));
-    ASSERT_TRUE(PeerGot(MSG_SALIDA));
-
-    bool seenGun = false, finishSent = false;
-    float peerX = 0.0f;
-    int tick = 0;
-    m_after = [&] {
+    // A 50 m freestyle, then a 100 m backstroke (the swimmers start in the
+    // water and turn) as the match's second race.
+    const int events[] = {19, 22};
+    for (int race = 1; race <= 2; ++race) {
+        const int event = events[race - 1];
+        SCOPED_TRACE(event);
+        g_peerGot.clear();
+        NewGame(event, 0, 1, 4);
+        ArrivalsAhead(peer, race);
+        ASSERT_TRUE(Init());
+        ASSERT_EQ(g_pfnLoop, Loopnatacion_server);
+        From(peer, Senal(53));  // the peer's swimmer is set before the host's steps
         PumpAll();
-        ++tick;
-        CComplex2* remote = g_Carrera.apCorredor[1];
-        if (g_Carrera.iFase == FASE_CARRERA && !seenGun) {
-            seenGun = true;
-            EXPECT_EQ(g_Carrera.abLlegado[1], 0);
-            peerX = remote->m_fPos[0];
-        }
-        // The peer's swimmer moves on with every state; it touches 25.43 s in.
-        if (seenGun && !finishSent && tick % 3 == 0) {
-            peerX -= 20.0f;
-            From(peer, Estado(1, peerX), false);
-        }
-        if (seenGun && !finishSent && g_fCrono >= 25430.0f) {
-            finishSent = true;
-            From(peer, Tiempo(1, 25, 43, 0, 180.0f));
-        }
-    };
-    const racetest::Outcome o = Run(4000, Nada);
-    ASSERT_TRUE(o.ended) << o.ticks;
-    EXPECT_TRUE(seenGun);
-    EXPECT_TRUE(finishSent);
-    EXPECT_FLOAT_EQ(g_Carrera.apCorredor[1] ? g_Carrera.apCorredor[1]->m_fPos[1] : 0.0f, 0.0f)
-        << "a remote swimmer swims in the water";
-    EXPECT_EQ(g_iCntArrive, 4);
-    EXPECT_NEAR(MiVPartida.e[1].fResultado, 25430.0f, 0.05f) << "booked in ms";
-    EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 180.0f);
-    int places = 0;
-    for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
-    EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
-    EXPECT_TRUE(racetest::Logged("slot 1 finished over the network"));
+        const Received* prep = PeerGot(MSG_PREPARA_CARRERA);
+        ASSERT_TRUE(prep);
+        EXPECT_EQ(prep->bytes.size(), sizeof(MsgPreparaCarrera));
+        ASSERT_TRUE(PeerGot(MSG_SALIDA));
 
-    // The peer saw the host's steps, states, the race over and the results.
-    int states = 0;
-    std::vector<int> signals;
-    for (const Received& r : g_peerGot) {
-        states += r.bytes[0] == MSG_ESTADO_TODOS;
-        if (r.bytes[0] == MSG_SENAL) {
-            MsgSenal s;
-            std::memcpy(&s, r.bytes.data(), sizeof s);
-            signals.push_back(s.codigo);
+        bool seenGun = false, finishSent = false, turned = false;
+        float peerX = 0.0f;
+        int tick = 0;
+        m_after = [&] {
+            PumpAll();
+            ++tick;
+            CComplex2* remote = g_Carrera.apCorredor[1];
+            if (g_Carrera.apCorredor[0] && g_Carrera.apCorredor[0]->m_iAnim == NAT_VUELTA) turned = true;
+            if (g_Carrera.iFase == FASE_CARRERA && !seenGun) {
+                seenGun = true;
+                EXPECT_EQ(g_Carrera.abLlegado[1], 0);
+                peerX = remote->m_fPos[0];
+            }
+            // The peer's swimmer moves on with every state; it touches 25.43 s in.
+            if (seenGun && !finishSent && tick % 3 == 0) {
+                peerX -= 20.0f;
+                From(peer, Estado(1, peerX), false);
+            }
+            if (seenGun && !finishSent && g_fCrono >= 25430.0f) {
+                finishSent = true;
+                From(peer, Tiempo(1, 25, 43, 0, 180.0f));
+            }
+        };
+        const racetest::Outcome o = Run(6000, Nada);
+        m_after = nullptr;
+        ASSERT_TRUE(o.ended) << o.ticks;
+        EXPECT_TRUE(seenGun);
+        EXPECT_EQ(turned, Natacion_Cien(event));
+        EXPECT_TRUE(finishSent);
+        EXPECT_FLOAT_EQ(g_Carrera.apCorredor[1] ? g_Carrera.apCorredor[1]->m_fPos[1] : 0.0f, 0.0f)
+            << "a remote swimmer swims in the water";
+        EXPECT_EQ(g_iCntArrive, 4);
+        EXPECT_NEAR(MiVPartida.e[1].fResultado, 25430.0f, 0.05f) << "booked in ms";
+        EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 180.0f);
+        int places = 0;
+        for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
+        EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
+        EXPECT_TRUE(racetest::Logged("slot 1 finished over the network"));
+
+        // The peer saw the host's steps, states, the race over and the results.
+        int states = 0;
+        std::vector<int> signals;
+        for (const Received& r : g_peerGot) {
+            states += r.bytes[0] == MSG_ESTADO_TODOS;
+            if (r.bytes[0] == MSG_SENAL) {
+                MsgSenal s;
+                std::memcpy(&s, r.bytes.data(), sizeof s);
+                signals.push_back(s.codigo);
+            }
         }
+        EXPECT_GT(states, 200) << "13 every third tick";
+        size_t bytes = 0;
+        for (const Received& r : g_peerGot) bytes += r.bytes.size();
+        const double perTick = static_cast<double>(bytes) / o.ticks;
+        std::printf("host to client: %.1f message bytes a tick over %d ticks\n", perTick, o.ticks);
+        EXPECT_LT(perTick, 328.0 / 3 + 8.0) << "13 every third tick and little else";
+        for (int code : {2, 3, 4, 6, 13, 11, 12})
+            EXPECT_NE(std::find(signals.begin(), signals.end(), code), signals.end()) << code;
+        ASSERT_TRUE(PeerGot(MSG_FIN_CARRERA));
+        const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
+        ASSERT_TRUE(res);
+        MsgResultadosCarrera m;
+        std::memcpy(&m, res->bytes.data(), sizeof m);
+        EXPECT_EQ(m.segundos[1], 25);
+        EXPECT_EQ(m.centesimas[1], 43);
+        EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
+        for (int i = 2; i < 4; ++i)
+            EXPECT_GE(m.segundos[i] + 60 * m.minutos[i], 20) << "computer swimmer " << i;
+        Finish();
     }
-    EXPECT_GT(states, 200) << "13 every third tick";
-    size_t bytes = 0;
-    for (const Received& r : g_peerGot) bytes += r.bytes.size();
-    const double perTick = static_cast<double>(bytes) / o.ticks;
-    std::printf("host to client: %.1f message bytes a tick over %d ticks\n", perTick, o.ticks);
-    EXPECT_LT(perTick, 328.0 / 3 + 8.0) << "13 every third tick and little else";
-    for (int code : {2, 3, 4, 6, 13, 11, 12})
-        EXPECT_NE(std::find(signals.begin(), signals.end(), code), signals.end()) << code;
-    ASSERT_TRUE(PeerGot(MSG_FIN_CARRERA));
-    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
-    ASSERT_TRUE(res);
-    MsgResultadosCarrera m;
-    std::memcpy(&m, res->bytes.data(), sizeof m);
-    EXPECT_EQ(m.segundos[1], 25);
-    EXPECT_EQ(m.centesimas[1], 43);
-    EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
-    for (int i = 2; i < 4; ++i) EXPECT_GE(m.segundos[i] + 60 * m.minutos[i], 20) << "computer swimmer " << i;
 }
 
 // A transport that calls `look` before each poll of the network.
