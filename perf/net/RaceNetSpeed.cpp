@@ -109,7 +109,11 @@ bool InitEvent(int event) {
     g_bUseCpu = 0;
     g_pfnLoop = nullptr;
     SetTickRate(kTicksPerSecond);
-    return (event <= 2 ? Initvelocidad : event <= 4 ? Initvallas : event == 17 || event == 18 ? Initrelevos : Initfondo)();
+    return (event <= 2                  ? Initvelocidad
+            : event <= 4                ? Initvallas
+            : event == 17 || event == 18 ? Initrelevos
+            : event >= 19                ? Initnatacion
+                                         : Initfondo)();
 }
 
 // Player one: the running keys in turn from the gun, the jump key in a
