@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/career/MultiplayerScripts.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
 #include "tests/support/TestKit.h"
@@ -39,12 +40,7 @@ void ToLobby(testsupport::ScriptBuilder& s) {
     s.Raw("wait=screen: InitVisor");
     s.Idle(5);
     s.Key("RETURN");
-    s.Raw("wait=screen: Init_MainMenu");
-    s.Idle(5);
-    for (int i = 0; i < 3; ++i) s.Click(440, 251);
-    s.Click(328, 251);
-    s.Raw("wait=screen: Init_SelectPlayers");
-    s.Idle(3);
+    multiscript::ToSelection(s);
     s.Click(356, 317);  // the network
     s.Key("RETURN");
     s.Raw("wait=screen: Init_MultiMenu");
@@ -97,18 +93,6 @@ void LongJump(testsupport::ScriptBuilder& s, bool host) {
     }
     s.Raw("keys=C wait=screen: Init_ResSaltos");
     Results(s, host);
-}
-
-// From the selection out of the program (exit status 1).
-void Quit(testsupport::ScriptBuilder& s) {
-    s.Raw("wait=screen: Init_SelectPlayers");
-    s.Idle(3);
-    s.Key("ESCAPE");
-    s.Raw("wait=screen: Init_MainMenu");
-    s.Idle(5);
-    s.Key("ESCAPE");
-    s.Key("RETURN");
-    s.Idle(10);
 }
 
 // "<key> <word>" of the first line holding `key`, or "".
@@ -218,7 +202,7 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
             ClientCountry(s, i);
         Hundred(s, i == 0);
         LongJump(s, i == 0);
-        Quit(s);
+        multiscript::QuitFromSelection(s);
         ASSERT_TRUE(Start(names[i], s.Text(), kSeriesPeerMs)) << Logs();
     }
     std::vector<GameProcess*> all;

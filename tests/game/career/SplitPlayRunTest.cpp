@@ -14,6 +14,7 @@
 #include <string>
 
 #include "game/framework/services/EventTables.h"
+#include "tests/game/career/MultiplayerScripts.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
 #include "tests/support/TestKit.h"
@@ -50,12 +51,7 @@ TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {
     ASSERT_TRUE(testsupport::WriteFile("record.dat", records));
 
     testsupport::ScriptBuilder s;
-    s.Raw("wait=screen: Init_MainMenu");
-    s.Idle(5);
-    for (int i = 0; i < 3; ++i) s.Click(440, 251);  // the carousel to multiplayer
-    s.Click(328, 251);
-    s.Raw("wait=screen: Init_SelectPlayers");
-    s.Idle(3);
+    multiscript::ToSelection(s);
     s.Key("RETURN");  // split screen is the first choice
     s.Raw("wait=screen: Init_Split");
     s.Idle(5);
@@ -90,14 +86,7 @@ TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {
     s.Raw("wait=screen: Init_Split");
     s.Idle(5);
     s.Key("ESCAPE");
-    s.Raw("wait=screen: Init_SelectPlayers");
-    s.Idle(3);
-    s.Key("ESCAPE");
-    s.Raw("wait=screen: Init_MainMenu");
-    s.Idle(5);
-    s.Key("ESCAPE");
-    s.Key("RETURN");
-    s.Idle(10);
+    multiscript::QuitFromSelection(s);
     ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
 
     testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt", "--start-screen", "menu"}, dir.Path(),
