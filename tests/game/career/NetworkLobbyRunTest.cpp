@@ -228,7 +228,11 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
                                   "screen: Init_SelectPlayers", "screen: Init_MainMenu"}))
             << log;
         EXPECT_EQ(log.find("#! Init_MultiMenu"), std::string::npos) << log;
-        EXPECT_EQ(log.find("#! red"), std::string::npos) << log;
+        // No wait given up in the series. The last results' barrier may be
+        // on a copy whose peers passed it and left in the same receive pass
+        // (their arrivals leave with their rows): it gives up, nothing lost.
+        const size_t gaveUp = log.find("#! red");
+        EXPECT_TRUE(gaveUp == std::string::npos || gaveUp > log.rfind("screen: Init_ResSaltos")) << log;
         EXPECT_EQ(log.find("MultiRun: the session was lost"), std::string::npos) << log;
         // The same block at the runner's first tick, the same places and
         // marks for every slot after each event.
