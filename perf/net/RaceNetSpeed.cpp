@@ -1,16 +1,18 @@
 // race_net_speed <kit folder> [events, e.g. 0+3+13+17] [players 2-8]: network races
 // measured with a host and test peers over ENet on 127.0.0.1. The game hosts
 // in this process (no window, nothing drawn) and runs each race tick by tick
-// as fast as it can, player one mashing (and jumping in the hurdles' take-off
-// bands); the peers (tests/net/RacePeer.h) play the other humans on a second
-// thread, each a client with its own ENet host. Over the race's running part
-// (the gun to the last finish) it prints, per player, the bytes sent and
-// received per tick and per second at the game's 30 ticks a second: the
-// game messages (payload), the session's packets (10 more bytes each) and
-// ENet's own counts of what went on the wire (its headers and
-// acknowledgements; IP and UDP add 28 bytes a datagram more), and the
-// host's tick (the session's receive pass and the race's Loop, then with
-// the models' update of the render lists) median and worst. A race whose Init refuses a network game is reported as such.
+// at 30 ticks a second of real time (RACE_NET_SPEED_RATE, 0 as fast as it
+// runs), player one mashing (and jumping in the hurdles' take-off bands); the
+// peers (tests/net/RacePeer.h) play the other humans on a second thread, each
+// a client with its own ENet host. Over the race's running part (the gun to
+// the last finish) it prints, per player, the bytes sent and received per
+// tick and per second at the game's 30 ticks a second: the game messages
+// (payload), the session's packets (10 more bytes each) and ENet's own counts
+// of what went on the wire (its headers and acknowledgements; IP and UDP add
+// 28 bytes a datagram more), and the host's tick (the session's receive pass
+// and the race's Loop, then with the models' update of the render lists):
+// median, 99th percentile and worst. A race whose Init refuses a network
+// game is reported as such.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kTicksPerSecond = 30;
 int g_iTickCap = 40000;
+int g_iRate = kTicksPerSecond;  // ticks a second of real time, 0 as fast as it runs
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -163,6 +166,7 @@ int main(int argc, char** argv) {
         ++p;
     }
     if (const char* cap = std::getenv("RACE_NET_SPEED_TICKS")) g_iTickCap = std::atoi(cap);
+    if (const char* rate = std::getenv("RACE_NET_SPEED_RATE")) g_iRate = std::max(0, std::atoi(rate));
     const int players = argc > 3 ? std::max(2, std::min(8, std::atoi(argv[3]))) : 8;
     std::string folder;
     char kit[4096];
@@ -272,7 +276,12 @@ int main(int argc, char** argv) {
             std::lock_guard<std::mutex> lock(peersLock);
             for (auto& m : peers) out->push_back(Take(*m));
         };
+        Clock::time_point next = Clock::now();
         for (; tick < g_iTickCap; ++tick) {
+            if (g_iRate > 0) {  // the game's pace: unreliable messages are not sent in floods
+                next += std::chrono::microseconds(1000000 / g_iRate);
+                std::this_thread::sleep_until(next);
+            }
             Keys(tick);
             g_iDeltaMs = g_iTickMs;
             const Clock::time_point start = Clock::now();

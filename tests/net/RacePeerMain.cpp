@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     CNetSession session(std::move(forging));
     session.m_uSearchMs = 250;
     if (!session.ConnectTCPIP("127.0.0.1")) return 1;
-    for (int tries = 0; session.m_iNumSessions == 0 && tries < 40 && !g_stop; ++tries) session.EnumSessions();
+    // A loaded machine may take a while to open the game: search for a minute.
+    for (int tries = 0; session.m_iNumSessions == 0 && tries < 240 && !g_stop; ++tries) session.EnumSessions();
     std::vector<char> player(name.begin(), name.end());
     player.push_back(0);
     if (session.m_iNumSessions == 0 || !session.JoinSession(0) || !session.CreatePlayer(player.data())) {
