@@ -715,6 +715,7 @@ void Fondo_ActualizaZancada() {
     EstadoCarrera& c = g_Carrera;
     EstadoFondo& f = g_Fondo;
     for (int i = 0; i < Corredores(); ++i) {
+        if (g_bRed && !CarreraRed_Conduce(i)) continue;  // moved by their states
         const int j = JugadorDe(i);
         if (j >= 0)
             Escala(i, Fondo_ZancadaHumano(f.aJugador[j].fVelocidad));

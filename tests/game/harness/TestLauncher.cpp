@@ -3,7 +3,9 @@
 // events available; Enter starts the next event through PonPrueba, which
 // comes back here ("TestLauncher: back", the block saved as "testblock.sav");
 // Escape quits. VELMORA_TEST_NET=host|join[:n] first hosts, or joins on
-// 127.0.0.1, and waits (bounded) for n players (2-8, default 2).
+// 127.0.0.1, and waits (bounded) for n players (2-8, default 2). For bounded
+// runs: VELMORA_TEST_LAPS=n ends the distance races at their n-th crossing
+// of the line, VELMORA_TEST_COMPETITORS=n (2-8) sets the competitors of a race.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +18,12 @@
 #include "engine/app/Q7Log.h"
 #include "engine/draw2d/Q7Font.h"
 #include "engine/draw2d/Q7Text.h"
+#include "game/events/track/Fondo.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/core/VelmApp.h"
+#include "game/framework/launcher/EventEntries.h"
+#include "game/framework/launcher/EventTable.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/net/Match.h"
@@ -39,6 +44,29 @@ struct TestLauncher {
 } g_Launcher;
 
 bool NewPress(int key) { return g_abTeclas[key] && !g_abTeclasAnt[key]; }
+
+int g_iVueltas = 0;  // VELMORA_TEST_LAPS
+
+// The distance race's own Init, then its crossings cut to g_iVueltas.
+bool Init_FondoCorto() {
+    const bool ok = Initfondo();
+    const bool fondo = g_pfnLoop == Loopfondo || g_pfnLoop == Loopfondo_server || g_pfnLoop == Loopfondo_cliente;
+    if (fondo && g_Fondo.iVueltasTotal > g_iVueltas) {
+        g_Fondo.iVueltasTotal = g_iVueltas;
+        Q7_Log("TestLauncher: distance race cut to %d crossings\n", g_iVueltas);
+    }
+    return ok;
+}
+
+// The bounded runs' settings, after the network set-up.
+void ShortenRaces() {
+    if (const char* n = std::getenv("VELMORA_TEST_COMPETITORS"); n && std::atoi(n) >= 2 && std::atoi(n) <= 8)
+        g_iParticipantes = std::atoi(n);
+    const char* laps = std::getenv("VELMORA_TEST_LAPS");
+    g_iVueltas = laps ? std::atoi(laps) : 0;
+    if (g_iVueltas <= 0) return;
+    for (int e = 13; e <= 16; ++e) EventTable_Override(e, Init_FondoCorto);
+}
 
 // "11+0,0,1,0[,1]": events, game mode, competition kind, sex, split screen
 // (player two runs for country 1).
@@ -116,6 +144,7 @@ void FirstVisit() {
     LoadGameTables();
     const char* net = std::getenv("VELMORA_TEST_NET");
     if (net && *net && !StartNetwork(net)) Q7_Log("#! TestLauncher: no network game\n");
+    ShortenRaces();
     Arcade_Genera_Partida();
     for (int e : g_Launcher.events)
         if (e >= 0 && e < 31) MiVPartida.bAbierta[e] = 1;

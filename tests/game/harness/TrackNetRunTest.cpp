@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,6 +37,42 @@ std::string Script(int ticks, int jump, const std::string& start = "") {
     for (int t = 0; t < ticks; ++t) s += std::string("keys=") + (t % 2 ? "B" : "C") + (jump && t % jump == 0 ? ",V" : "") + "\n";
     for (int i = 0; i < 200; ++i) s += "- x4\nkeys=RETURN\n";
     return s;
+}
+
+// A distance race: C cuts the presentation, then from the gun the rhythm
+// keys in turn every other tick until the velocity level fills, then every
+// sixth (the rhythm holds in its zone), the out-a-lane key at the ticks of
+// `lanes`; Enter from the results on.
+std::string DistanceScript(int ticks, const std::vector<int>& lanes) {
+    std::string s = "- x5\nkeys=RETURN\nkeys=C wait=race: gun\n";
+    int press = 0;
+    for (int t = 0; t < ticks; ++t) {
+        std::string keys;
+        if (t < 120 ? t % 2 == 0 : t % 6 == 0) keys = press++ % 2 ? "B" : "C";
+        for (int l : lanes)
+            if (t == l) keys += keys.empty() ? "G" : ",G";
+        s += keys.empty() ? "-\n" : "keys=" + keys + "\n";
+    }
+    s += "wait=screen: Init_ResCarreras\n";
+    for (int i = 0; i < 200; ++i) s += "- x4\nkeys=RETURN\n";
+    return s;
+}
+
+// The lane changes a log holds, in order: "slot lane" per change; `remote`
+// the received ones.
+std::vector<std::string> Lanes(const std::string& log, bool remote) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while ((at = log.find("race: slot ", at)) != std::string::npos) {
+        const size_t end = log.find('\n', at);
+        const std::string line = log.substr(at, end - at);
+        at = end;
+        int slot = -1, lane = -1;
+        if (std::sscanf(line.c_str(), "race: slot %d to lane %d", &slot, &lane) != 2) continue;
+        if ((line.find("over the network") != std::string::npos) == remote)
+            out.push_back(std::to_string(slot) + " " + std::to_string(lane));
+    }
+    return out;
 }
 
 using TrackNetRun = netrun::NetRun;
@@ -190,6 +227,41 @@ TEST_F(TrackNetRun, AThirdPlayerForgingMessagesAllRaceLongChangesNothingTheOther
     ASSERT_NE(sent, std::string::npos) << peer.Log();
     const size_t comma = peer.Log().rfind(", ", sent);
     EXPECT_GE(std::atoi(peer.Log().c_str() + comma + 2), 100) << peer.Log();
+}
+
+// Four runners (two computer runners). The whole 800 m takes about 4700
+// ticks: CI runs its first lap (the race ends at its first crossing of the
+// line, 400 m); VELMORA_TEST_LAPS=2 in the test's environment runs it whole.
+TEST_F(TrackNetRun, HostAndClientRunAnEightHundredWhereTheClientChangesLaneAndBookTheSame) {
+    const auto began = std::chrono::steady_clock::now();
+    const char* laps = std::getenv("VELMORA_TEST_LAPS");
+    const std::string cut = std::string("VELMORA_TEST_LAPS=") + (laps && *laps ? laps : "1");
+    const int ticks = laps && std::atoi(laps) > 1 ? 3600 : 1600;
+    const std::vector<std::string> env = {cut, "VELMORA_TEST_COMPETITORS=4"};
+    auto host = Side("host", DistanceScript(ticks, {}), "13,3,1,0", 20000, 8, "", env);
+    auto client = Side("client", DistanceScript(ticks, {500, 560, 620}), "13,3,1,0", 20000, 8, "", env);
+    ASSERT_TRUE(host && client);
+    ASSERT_TRUE(BothReach(*host, *client, "TestLauncher: back from event 13", ticks > 1600 ? 2400 : 900))
+        << host->Log() << client->Log();
+    for (GameProcess* p : {host.get(), client.get()})
+        EXPECT_TRUE(testsupport::InOrder(p->Log(), {"screen: Initfondo", "race: network", "race: gun",
+                                                    "TestLauncher: back from event 13"}))
+            << p->Log();
+    EXPECT_NE(host->Log().find("race: slot 1 finished over the network"), std::string::npos) << host->Log();
+    ExpectSameBooking(Block("host"), Block("client"), 4);
+    // Both saw the same lane changes: each machine's own, and the other's.
+    const std::vector<std::string> clientOwn = Lanes(client->Log(), false);
+    ASSERT_FALSE(clientOwn.empty()) << client->Log();
+    for (const std::string& change : clientOwn) EXPECT_EQ(change.substr(0, 2), "1 ");
+    EXPECT_EQ(clientOwn, Lanes(host->Log(), true));
+    EXPECT_EQ(Lanes(host->Log(), false), Lanes(client->Log(), true));
+    std::printf("800 m over the network: %zu lane changes of the client, %zu of the host, %.0f s\n", clientOwn.size(),
+                Lanes(host->Log(), false).size(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    for (GameProcess* p : {host.get(), client.get()}) {
+        p->Signal(SIGTERM);
+        p->Wait(60);
+    }
 }
 
 }  // namespace

@@ -387,8 +387,10 @@ TEST_F(RaceNet, TheGameHostsAnEightHundredAClientChangesLaneAndFinishesWithTheHo
     peer.m_pfnReceive = Keep;
     NewGame(13, 0, 1, 4);
     ArrivalsAhead(peer, 1);
+    g_bFinCarreraRed = 1;  // left by an earlier race
     ASSERT_TRUE(Init());
     ASSERT_EQ(g_pfnLoop, Loopfondo_server);
+    EXPECT_EQ(g_bFinCarreraRed, 0) << "phase 12 would be cut short";
     EXPECT_TRUE(racetest::Logged("race: network host, slot 0 of 2 humans, 4 runners"));
     // The peer's runner reaches every step at once.
     for (int code : {51, 52, 53}) From(peer, Senal(code));
@@ -467,7 +469,10 @@ TEST_F(RaceNet, TheGameHostsAnEightHundredAClientChangesLaneAndFinishesWithTheHo
     EXPECT_EQ(m.minutos[1], 1);
     EXPECT_EQ(m.segundos[1], 52);
     EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
-    std::printf("800 m over the network: %d ticks, %d lane changes sent\n", o.ticks, lanes);
+    size_t bytes = 0;
+    for (const Received& r : g_peerGot) bytes += r.bytes.size();
+    std::printf("800 m over the network: %d ticks, %d lane changes sent, %.1f payload bytes a tick into the client\n",
+                o.ticks, lanes, static_cast<double>(bytes) / o.ticks);
 }
 
 // Relays: team states (17, 18) and batons (19).
