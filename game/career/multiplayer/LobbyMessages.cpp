@@ -248,7 +248,11 @@ void Lobby_TakeStart(uint32_t seed) {
     pon_equipamiento_red();
     g_tInicio = std::chrono::steady_clock::now();
     g_bInicioTomado = true;
-    Q7_Log("MultiMenu: start, seed %u, players %d, block %08x\n", seed, NumPlayers(), Multi_BlockSum());
+    char countries[3 * kSlotsRed + 1] = "";
+    for (int s = 0, n = 0; s < NumPlayers(); ++s)
+        n += std::snprintf(countries + n, sizeof countries - n, " %d", g_acPaisSlot[s]);
+    Q7_Log("MultiMenu: start, seed %u, players %d, sex %d, countries%s, block %08x\n", seed, NumPlayers(), g_iSexo,
+           countries, Multi_BlockSum());
     pon_rec_info_menus();
     if (g_pfnLobbyCloseBoxes) g_pfnLobbyCloseBoxes();
 }

@@ -220,7 +220,8 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
     for (auto& g : games) {
         const std::string& log = g->Log();
         EXPECT_TRUE(InOrder(log, {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_SelectPlayers",
-                                  "screen: Init_MultiMenu", "MultiMenu: start", "players 3", "screen: Init_MultiRun",
+                                  "screen: Init_MultiMenu", "MultiMenu: start", "players 3, sex 1, countries 8 9 ",
+                                  "screen: Init_MultiRun",
                                   "MultiRun: row 0 event 0", "screen: Initvelocidad", "race: gun",
                                   "screen: Init_ResCarreras", "MultiRun: back from event 0",
                                   "MultiRun: row 15 event 5", "Screen: InitSaltoL", "screen: Init_ResSaltos",
