@@ -105,11 +105,18 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
             std::istringstream pressed(token.compare(0, 5, "wait=") == 0 ? "" : line.substr(0, waitAt));
             for (std::string t; pressed >> t;) {
                 std::string why;
-                if (!ParseToken(t, &tick, &why)) {
+                ScriptTick keys;
+                if (t.compare(0, 5, "keys=") == 0 && ParseKeys(t.substr(5), &keys, &why)) {
+                    tick.turns.push_back(std::move(keys.keys));
+                    continue;
+                }
+                if (!why.empty() || !ParseToken(t, &tick, &why)) {
                     *error = "line " + std::to_string(number) + ": " + (why.empty() ? "bad token " + t : why);
                     return false;
                 }
             }
+            if (!tick.turns.empty()) tick.keys = tick.turns[0];
+            if (tick.turns.size() < 2) tick.turns.clear();
             std::string awaited = line.substr(line.find("wait=") + 5);
             while (!awaited.empty() && (awaited.back() == '\r' || awaited.back() == ' ')) awaited.pop_back();
             if (awaited.empty()) {
@@ -172,9 +179,11 @@ bool InputScriptPlayer::Waiting() {
 void InputScriptPlayer::Advance() {
     if (Waiting()) {
         m_released = !m_released;
+        if (!m_released) ++m_turn;
         return;
     }
     m_released = false;
+    m_turn = 0;
     m_waitStartMs = -1;
     if (!m_started) {
         m_started = true;
@@ -189,7 +198,11 @@ void InputScriptPlayer::Advance() {
 
 const ScriptTick& InputScriptPlayer::Current() const {
     if (!m_started || m_line >= m_script.ticks.size() || m_released) return m_idle;
-    return m_script.ticks[m_line];
+    const ScriptTick& tick = m_script.ticks[m_line];
+    if (tick.turns.empty()) return tick;
+    m_turnTick = tick;
+    m_turnTick.keys = tick.turns[m_turn % tick.turns.size()];
+    return m_turnTick;
 }
 
 bool InputScriptPlayer::Finished() const { return m_started && m_line >= m_script.ticks.size(); }

@@ -14,8 +14,11 @@
 //                          ticks until the game has logged a line holding the
 //                          text (or one of texts split by '|'), counted from
 //                          the previous wait's line on; at most two minutes
-//                          of real time; the tokens before it on its line are
-//                          pressed every other tick while it waits
+//                          of real time (VELMORA_SCRIPT_WAIT_S seconds when
+//                          set); the tokens before it on its line are
+//                          pressed every other tick while it waits; several
+//                          keys= tokens take turns (keys=C keys=B wait=...
+//                          presses C, then B, one press every other tick)
 // After the last line every device reads idle.
 #include <cstdint>
 #include <string>
@@ -33,6 +36,7 @@ struct ScriptTick {
     int typedChar = -1;
     uint32_t repeat = 1;
     int wait = -1;  // index into InputScript::waits
+    std::vector<std::vector<uint8_t>> turns;  // a wait's keys= tokens, pressed in turn
 };
 
 struct InputScript {
@@ -71,6 +75,8 @@ private:
     uint32_t m_repeatLeft = 0;
     bool m_started = false;
     bool m_released = false;  // a waiting tick between two presses
+    size_t m_turn = 0;        // the wait's presses so far
+    mutable ScriptTick m_turnTick;
     ScriptTick m_idle;
 };
 

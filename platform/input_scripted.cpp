@@ -13,7 +13,12 @@ namespace {
 
 class ScriptedInput : public InputDevices {
 public:
-    explicit ScriptedInput(InputScript script) : m_player(std::move(script)) { Active() = this; }
+    explicit ScriptedInput(InputScript script) : m_player(std::move(script)) {
+        Active() = this;
+        // Long scripted series on a loaded machine may need longer waits.
+        if (const char* s = std::getenv("VELMORA_SCRIPT_WAIT_S"); s && std::atoi(s) > 0)
+            m_player.SetWaitLimitMs(static_cast<int64_t>(std::atoi(s)) * 1000);
+    }
     ~ScriptedInput() override {
         if (Active() == this) Active() = nullptr;
     }

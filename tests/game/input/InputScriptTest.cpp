@@ -138,6 +138,25 @@ TEST(InputScript, AWaitPressesItsKeysEveryOtherTick) {
     EXPECT_EQ(seen, (std::vector<int>{esc, 0, esc, 0, b, 0}));
 }
 
+TEST(InputScript, AWaitsKeysTokensTakeTurns) {
+    platform::InputScript script;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript("keys=C,V keys=B wait=SplitRun: back\nkeys=A\n", &script, &error)) << error;
+    platform::InputScriptPlayer player(script);
+    std::vector<std::vector<uint8_t>> seen;
+    for (int tick = 0; tick < 8; ++tick) {
+        player.Advance();
+        seen.push_back(player.Current().keys);
+        if (tick == 5) player.NoteLogLine("SplitRun: back from event 0");
+    }
+    const uint8_t c = platform::KeyCodeFromName("C"), v = platform::KeyCodeFromName("V"),
+                  b = platform::KeyCodeFromName("B"), a = platform::KeyCodeFromName("A");
+    EXPECT_EQ(seen, (std::vector<std::vector<uint8_t>>{{c, v}, {}, {b}, {}, {c, v}, {}, {a}, {}}));
+    platform::InputScript bad;
+    EXPECT_FALSE(platform::ParseInputScript("keys=C keys=NOKEY wait=x\n", &bad, &error));
+    EXPECT_EQ(error, "line 1: unknown key NOKEY");
+}
+
 TEST(InputScript, MissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(platform::CreateScriptedInput("/nonexistent/run.txt", &error));
