@@ -3,7 +3,7 @@
 # split-screen series and in a network series of two copies, in groups (a
 # row that hangs costs its group only), men and women, two groups at a time.
 # Prints one "sweep <kind> row R event E: ok|<fault> | <places, results>"
-# line per row and play; the groups' whole logs stay in $OUT.
+# line per row and play; the games' and groups' logs stay in $OUT.
 #   tools/sweep_rows.sh [build folder]       (default build-test)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ BIN="$BUILD/tests/game/career/rows_sweep_run_test"
 OUT=${OUT:-$(mktemp -d /tmp/sweep_rows.XXXXXX)}
 cmake --build "$BUILD" --target rows_sweep_run_test Velmora -j "${JOBS:-3}" >/dev/null || exit 1
 
-export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export VELMORA_SWEEP_LOGS="$OUT" LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 XVFB_PID=""
 if [ -z "${DISPLAY:-}" ]; then
   DISPLAY_FILE=$(mktemp)

@@ -205,7 +205,18 @@ std::string RowFault(const std::string& log, const std::string& runner, int row,
     return "";
 }
 
+// The whole log into $VELMORA_SWEEP_LOGS (by-hand sweeps), then a line per row.
 void Report(const char* kind, const std::vector<int>& rows, const std::string& log, const std::string& runner) {
+    if (const char* folder = std::getenv("VELMORA_SWEEP_LOGS")) {
+        std::string name = std::string(folder) + "/" + kind;
+        for (int r : rows) name += "-" + std::to_string(r);
+        for (char& c : name)
+            if (c == ' ') c = '_';
+        if (FILE* f = std::fopen((name + ".log").c_str(), "w")) {
+            std::fwrite(log.data(), 1, log.size(), f);
+            std::fclose(f);
+        }
+    }
     for (int r : rows) {
         const int event = EventOrder_Event(r);
         std::string fault = RowFault(log, runner, r, runner == "SplitRun" && !EventOrder_IsTimed(r) ? 2 : 1);
