@@ -277,7 +277,7 @@ bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seco
 }
 
 TEST(RowsSweep, TwoCopiesMeetInTheLobbyAndPlayEachRowWithTheSameResults) {
-    const std::vector<int> rows = Rows("VELMORA_SWEEP_NET", {0, 18});
+    const std::vector<int> rows = Rows("VELMORA_SWEEP_NET", {0, 21});
     if (rows.empty()) GTEST_SKIP() << "VELMORA_SWEEP_NET=none";
     testsupport::ScopedTempDir dir;
     const int port = 22000 + static_cast<int>((getpid() * 13) % 20000);

@@ -402,7 +402,7 @@ bool Inittiroarco() {
     LoadBar_Progress(0.55f);
     if (g_bTutorial) prepara_cuadro_texto(kSection);
     if (!g_pJugadores[0]) return Refuse("competitor 0");
-    if (g_bRed && !halterofilia_PreparaRed(g_iJugadorActual)) return Refuse("red");
+    if (g_bRed && !halterofilia_PreparaRed()) return Refuse("red");
     LoadBar_Progress(0.65f);
     if (!Diana_Archivos(&g_A.archivo, "arco.dat", tiroarco_LoadIni, kSection)) return Refuse(nullptr);
     const char* member = nullptr;

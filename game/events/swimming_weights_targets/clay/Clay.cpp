@@ -121,8 +121,9 @@ void RoundOver() {
     s.paso = 0;
     const int r = std::clamp(s.ronda, 0, 2);
     float mark = static_cast<float>(s.aciertos);
-    if (r > 0) mark += MiVPartida.e[0].fIntento[r - 1];
-    MiVPartida.e[0].fIntento[r] = mark;
+    float* marks = MiVPartida.e[halterofilia_Slot()].fIntento;
+    if (r > 0) mark += marks[r - 1];
+    marks[r] = mark;
     if (tiroplato_Lider() && s.records) {
         char text[24];
         std::snprintf(text, sizeof text, "%d Punti", static_cast<int>(mark));
@@ -395,12 +396,13 @@ void tiroplato_DemoRonda() {
 bool tiroplato_Lider() {
     const int r = std::clamp(g_Plato.ronda, 0, 2);
     float best = 0.0f;
+    const int self = halterofilia_Slot();
     for (int n = 0; n <= r; ++n)
-        if (std::isfinite(MiVPartida.e[0].fIntento[n])) best = std::max(best, MiVPartida.e[0].fIntento[n]);
+        if (std::isfinite(MiVPartida.e[self].fIntento[n])) best = std::max(best, MiVPartida.e[self].fIntento[n]);
     const int count = std::clamp(g_iNumJugadores, 1, 8);
-    for (int c = 1; c < count; ++c)
+    for (int c = 0; c < count; ++c)
         for (float m : MiVPartida.e[c].fIntento)
-            if (m > best) return false;
+            if (c != self && m > best) return false;
     return true;
 }
 
@@ -478,7 +480,7 @@ bool tiroplato_Pausa() {
     return true;
 }
 
-bool tiroplato_PreparaRed() { return halterofilia_PreparaRed(0); }
+bool tiroplato_PreparaRed() { return halterofilia_PreparaRed(); }
 int tiroplato_AnimFinal() { return halterofilia_AnimFinal(); }
 void tiroplato_MuestraIntento(int n) { Turno_MuestraIntento(g_C.t, n); }
 void tiroplato_TimerIntento() { Turno_TimerIntento(g_C.t); }

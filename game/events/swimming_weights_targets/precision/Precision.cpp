@@ -330,7 +330,7 @@ bool Inittiroprecision() {
     if (!g_pJugadores[0]) return Refuse("competitor 0");
     if (!Diana_Archivos(&g_S.archivo, "precisi.dat", tiroprecision_LoadIni, kSection)) return Refuse(nullptr);
     LoadBar_Progress(0.55f);
-    if (g_bRed && !halterofilia_PreparaRed(g_iJugadorActual)) return Refuse("red");
+    if (g_bRed && !halterofilia_PreparaRed()) return Refuse("red");
     const char* member = nullptr;
     if (!LoadModels(&member)) return Refuse(member);
     g_Precision.estado = PREC_INICIO;

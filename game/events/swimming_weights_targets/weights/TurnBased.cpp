@@ -56,8 +56,9 @@ bool halterofilia_Pausa(int* state, int* saved, int pauseState) {
     return true;
 }
 
-bool halterofilia_PreparaRed(int slot) {
+bool halterofilia_PreparaRed() {
     pon_rec_info_menus();
+    const int slot = g_iJugadorActual;
     if (juego_abortado || slot < 0 || slot > 7 || g_iNumHum < 1 || g_iNumHum > 8) return false;
     Match_ResetHumanMarks();
     if (g_pRed && g_pRed->m_bHost) env_info_menus();
@@ -69,9 +70,11 @@ bool halterofilia_PreparaRed(int slot) {
     return true;
 }
 
+int halterofilia_Slot() { return g_bRed && g_iJugadorActual >= 0 && g_iJugadorActual < 8 ? g_iJugadorActual : 0; }
+
 int halterofilia_AnimFinal() {
     if (g_iTipoCompeticion == 0) return 0;
-    const int place = MiVPartida.e[0].nPuesto;
+    const int place = MiVPartida.e[halterofilia_Slot()].nPuesto;
     if (place == 1) return 1;
     if (place == g_iNumJugadores) return platform::Rand() % 2 == 0 ? 2 : 3;
     return 0;

@@ -125,13 +125,13 @@ void ChooseWeight() {
     h.eligiendo = 0;
     std::snprintf(h.szAviso, sizeof h.szAviso, " ");
     h.paso = PASO_APROXIMACION;
-    MiVPartida.e[0].fIntento[h.intento] = static_cast<float>(weight);
+    MiVPartida.e[halterofilia_Slot()].fIntento[h.intento] = static_cast<float>(weight);
     if (h.intento < 2) g_aiBarWeights[h.intento + 1] = weight;
 }
 
 void Foul() {
     EstadoHalterofilia& h = g_Halte;
-    MiVPartida.e[0].fIntento[h.intento] = 0.0f;
+    MiVPartida.e[halterofilia_Slot()].fIntento[h.intento] = 0.0f;
     g_iCronoCent = 0;
     g_P.t.tablero.SetAttemptInvalid(h.intento);
     g_P.t.tablero.SetName(h.intento, Swt_Text("Halterofilia", "FALTA"));
@@ -404,7 +404,7 @@ void halterofilia_Alzada() {
 
 bool halterofilia_NuevoRecord() {
     EstadoHalterofilia& h = g_Halte;
-    const float* marks = MiVPartida.e[0].fIntento;
+    const float* marks = MiVPartida.e[halterofilia_Slot()].fIntento;
     float best = 0.0f;
     for (int n = 0; n <= h.intento && n < 3; ++n)
         if (std::isfinite(marks[n])) best = std::max(best, marks[n]);
@@ -521,7 +521,7 @@ bool Inithalterofilia() {
     g_pfnLoop = Loophalterofilia;
     g_pfnEnd = Endhalterofilia;
     LoadBar_Progress(0.6f);
-    if (g_bRed && !halterofilia_PreparaRed(0)) return Refuse("red");
+    if (g_bRed && !halterofilia_PreparaRed()) return Refuse("red");
     Turno_CreaControl(g_P.t);
     const char* member = nullptr;
     if (!LoadModels(&archive, &member)) return Refuse(member);
@@ -529,7 +529,7 @@ bool Inithalterofilia() {
     LoadBar_Progress(1.0f);
     LoadPictures(&archive);
     if (!g_bTutorial && !g_bRepeticion) {
-        MiVPartida.e[0].fIntento[0] = static_cast<float>(ProposedWeight(0));
+        MiVPartida.e[halterofilia_Slot()].fIntento[0] = static_cast<float>(ProposedWeight(0));
         halterofilia_MuestraIntento(0);
     }
     LoadBar_Remove();

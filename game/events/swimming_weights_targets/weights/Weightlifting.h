@@ -57,11 +57,14 @@ bool halterofilia_Salir(bool resultStands);
 // A new press of key code 11 saves the state and enters the pause state,
 // or in the pause state puts the saved state back; true when it acted.
 bool halterofilia_Pausa(int* state, int* saved, int pauseState);
-// The network start: the menus' handler, the received marks reset, the
-// host's game block, the arrival barrier; the slot's place 0 and
-// g_pJugadores[0] its country's first athlete. False when the match cannot
-// go on.
-bool halterofilia_PreparaRed(int slot);
+// The network start: the menus' handler (which sets g_iJugadorActual to the
+// local slot), the received marks reset, the host's game block, the arrival
+// barrier; the local slot's place 0 and g_pJugadores[0] its country's first
+// athlete. False when the match cannot go on.
+bool halterofilia_PreparaRed();
+// The record the local player's marks go to: the local slot in a network
+// game, else 0 (player two's split-screen turn is merged by the results).
+int halterofilia_Slot();
 // The closing animation: 0 none (outside a competition), 1 the winner's,
 // 2 or 3 at random for the last of g_iNumJugadores, else 0.
 int halterofilia_AnimFinal();
