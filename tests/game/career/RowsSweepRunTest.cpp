@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/framework/services/EventTables.h"
+#include "tests/game/career/MultiplayerScripts.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
 #include "tests/support/TestKit.h"
@@ -86,26 +87,6 @@ std::string TurnMash(bool two) {
 // The mark of `row` on the set-up screens (both lay the rows out alike).
 void ClickRow(ScriptBuilder& s, int row) { s.Click(16 + 110 * (row / 10) + (row >= 20 ? 1 : 0), 235 + 20 * (row % 10)); }
 
-void ToSelection(ScriptBuilder& s) {
-    s.Raw("wait=screen: Init_MainMenu");
-    s.Idle(5);
-    for (int i = 0; i < 3; ++i) s.Click(440, 251);  // the carousel to multiplayer
-    s.Click(328, 251);
-    s.Raw("wait=screen: Init_SelectPlayers");
-    s.Idle(3);
-}
-
-void Quit(ScriptBuilder& s) {
-    s.Raw("wait=screen: Init_SelectPlayers");
-    s.Idle(3);
-    s.Key("ESCAPE");
-    s.Raw("wait=screen: Init_MainMenu");
-    s.Idle(5);
-    s.Key("ESCAPE");
-    s.Key("RETURN");
-    s.Idle(10);
-}
-
 // Each event: the presentation cut with V up to a race's gun, then the
 // mash until the runner's line after the event.
 void PlayRow(ScriptBuilder& s, int row, bool two, const std::string& back) {
@@ -120,7 +101,7 @@ void PlayRow(ScriptBuilder& s, int row, bool two, const std::string& back) {
 
 std::string SplitScript(const std::vector<int>& rows, int sex) {
     ScriptBuilder s;
-    ToSelection(s);
+    multiscript::ToSelection(s);
     s.Key("RETURN");  // split screen is the first choice
     s.Raw("wait=screen: Init_Split");
     s.Idle(5);
@@ -134,13 +115,13 @@ std::string SplitScript(const std::vector<int>& rows, int sex) {
     s.Raw("wait=screen: Init_Split");
     s.Idle(5);
     s.Key("ESCAPE");
-    Quit(s);
+    multiscript::QuitFromSelection(s);
     return s.Text();
 }
 
 std::string NetScript(const std::vector<int>& rows, bool host, int sex) {
     ScriptBuilder s;
-    ToSelection(s);
+    multiscript::ToSelection(s);
     s.Click(356, 317);  // the network
     s.Key("RETURN");
     s.Raw("wait=screen: Init_MultiMenu");
@@ -158,7 +139,7 @@ std::string NetScript(const std::vector<int>& rows, bool host, int sex) {
         s.Raw("wait=MultiRun: row " + std::to_string(r) + " ");
         PlayRow(s, r, false, "MultiRun: back from event " + std::to_string(EventOrder_Event(r)) + ",");
     }
-    Quit(s);
+    multiscript::QuitFromSelection(s);
     return s.Text();
 }
 
