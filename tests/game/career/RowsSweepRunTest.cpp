@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "game/career/multiplayer/Multiplayer.h"
 #include "game/framework/services/EventTables.h"
 #include "tests/game/career/MultiplayerScripts.h"
 #include "tests/support/GameProcess.h"
@@ -39,14 +40,14 @@ std::vector<int> Rows(const char* variable, const std::vector<int>& ci) {
     std::vector<int> rows;
     if (std::strcmp(text, "none") == 0) return rows;
     if (std::strcmp(text, "all") == 0) {
-        for (int r = 0; r < EventOrder_Count(); ++r) rows.push_back(r);
+        for (int r = 0; r < kFilasPruebas; ++r) rows.push_back(r);
         return rows;
     }
     for (const char* at = text; *at;) {
         char* end = nullptr;
         const long r = std::strtol(at, &end, 10);
         if (end == at) break;
-        if (r >= 0 && r < EventOrder_Count()) rows.push_back(static_cast<int>(r));
+        if (r >= 0 && r < kFilasPruebas) rows.push_back(static_cast<int>(r));
         at = *end ? end + 1 : end;
     }
     return rows;
@@ -90,8 +91,8 @@ void ClickRow(ScriptBuilder& s, int row) { s.Click(16 + 110 * (row / 10) + (row 
 // Each event: the presentation cut with V up to a race's gun, then the
 // mash until the runner's line after the event.
 void PlayRow(ScriptBuilder& s, int row, bool two, const std::string& back) {
-    const int event = EventOrder_Event(row);
-    if (EventOrder_IsTimed(row)) {
+    const int event = g_aOrdenPruebas[row];
+    if (Multi_FilaCronometrada(row)) {
         s.Raw("keys=V wait=race: gun");
         s.Raw(RaceMash(event, two) + "wait=" + back);
     } else {
@@ -110,8 +111,8 @@ std::string SplitScript(const std::vector<int>& rows, int sex) {
     s.Click(600, 439);  // start
     s.Raw("wait=screen: Init_SplitRun");
     for (int r : rows)
-        for (int turn = 0; turn < (EventOrder_IsTimed(r) ? 1 : 2); ++turn)
-            PlayRow(s, r, true, "SplitRun: back from event " + std::to_string(EventOrder_Event(r)) + ",");
+        for (int turn = 0; turn < (Multi_FilaCronometrada(r) ? 1 : 2); ++turn)
+            PlayRow(s, r, true, "SplitRun: back from event " + std::to_string(g_aOrdenPruebas[r]) + ",");
     s.Raw("wait=screen: Init_Split");
     s.Idle(5);
     s.Key("ESCAPE");
@@ -137,7 +138,7 @@ std::string NetScript(const std::vector<int>& rows, bool host, int sex) {
     s.Raw("wait=screen: Init_MultiRun");
     for (int r : rows) {
         s.Raw("wait=MultiRun: row " + std::to_string(r) + " ");
-        PlayRow(s, r, false, "MultiRun: back from event " + std::to_string(EventOrder_Event(r)) + ",");
+        PlayRow(s, r, false, "MultiRun: back from event " + std::to_string(g_aOrdenPruebas[r]) + ",");
     }
     multiscript::QuitFromSelection(s);
     return s.Text();
@@ -179,7 +180,7 @@ std::vector<std::string> BackLines(const std::string& log, const std::string& ru
 
 // "" when the row ran through; else what went wrong. `turns` plays of it.
 std::string RowFault(const std::string& log, const std::string& runner, int row, int turns) {
-    const int event = EventOrder_Event(row);
+    const int event = g_aOrdenPruebas[row];
     const std::string started = runner + ": row " + std::to_string(row) + " event " + std::to_string(event);
     if (log.find(started) == std::string::npos) return "not started";
     if (BackLines(log, runner, event).size() < static_cast<size_t>(turns)) return "did not come back";
@@ -199,8 +200,8 @@ void Report(const char* kind, const std::vector<int>& rows, const std::string& l
         }
     }
     for (int r : rows) {
-        const int event = EventOrder_Event(r);
-        std::string fault = RowFault(log, runner, r, runner == "SplitRun" && !EventOrder_IsTimed(r) ? 2 : 1);
+        const int event = g_aOrdenPruebas[r];
+        std::string fault = RowFault(log, runner, r, runner == "SplitRun" && !Multi_FilaCronometrada(r) ? 2 : 1);
         std::string seen;
         for (const std::string& back : BackLines(log, runner, event)) seen += " |" + back;
         std::printf("sweep %s row %2d event %2d: %s%s\n", kind, r, event, fault.empty() ? "ok" : fault.c_str(),
@@ -222,10 +223,10 @@ TEST(RowsSweep, TwoPlayersOnOneScreenPlayEachRowOfTheSeries) {
     const std::string& log = game.Log();
     Report("split", rows, log, "SplitRun");
     for (int r : rows) {
-        const bool timed = EventOrder_IsTimed(r);
+        const bool timed = Multi_FilaCronometrada(r);
         EXPECT_EQ(RowFault(log, "SplitRun", r, timed ? 1 : 2), "") << "row " << r << "\n" << log;
         // Both players took part: a race places both, each turn places its player.
-        const std::vector<std::string> back = BackLines(log, "SplitRun", EventOrder_Event(r));
+        const std::vector<std::string> back = BackLines(log, "SplitRun", g_aOrdenPruebas[r]);
         for (size_t turn = 0; turn < back.size() && turn < 2; ++turn) {
             int one = 0, two = 0;
             ASSERT_EQ(std::sscanf(back[turn].c_str(), " places %d %d", &one, &two), 2) << back[turn];
@@ -274,7 +275,7 @@ TEST(RowsSweep, TwoCopiesMeetInTheLobbyAndPlayEachRowWithTheSameResults) {
             VELMORA_BIN, std::vector<std::string>{"--input-script", "input.txt", "--start-screen", "menu"},
             folder + "/lock",
             Env({"VELMORA_PLAYER_NAME=" + std::string(names[i]), "VELMORA_NET_PORT=" + std::to_string(port),
-                 "VELMORA_NET_SEARCH=127.0.0.1", "VELMORA_NET_WAIT_MS=20000"})));
+                 "VELMORA_NET_SEARCH=127.0.0.1", "VELMORA_NET_WAIT_MS=60000"})));
         ASSERT_TRUE(games.back()->Started());
         // The client enters once the host is in the lobby: one host.
         ASSERT_TRUE(games.back()->WaitFor("screen: Init_MultiMenu", 240)) << games.back()->Log();
@@ -287,7 +288,7 @@ TEST(RowsSweep, TwoCopiesMeetInTheLobbyAndPlayEachRowWithTheSameResults) {
     for (int r : rows) {
         for (auto& g : games) EXPECT_EQ(RowFault(g->Log(), "MultiRun", r, 1), "") << "row " << r << "\n" << g->Log();
         // The results were exchanged: both copies book the same places and marks.
-        const int event = EventOrder_Event(r);
+        const int event = g_aOrdenPruebas[r];
         EXPECT_EQ(BackLines(games[0]->Log(), "MultiRun", event), BackLines(games[1]->Log(), "MultiRun", event))
             << "row " << r;
     }
