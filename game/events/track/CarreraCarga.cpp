@@ -153,6 +153,12 @@ void Carrera_Sorteo() {
     }
 }
 
+// Over the network the others must keep hearing from this machine while it
+// loads: a silent peer is dropped.
+void Carrera_Escucha() {
+    if (g_bRed) DoEvents();
+}
+
 bool Carrera_CargaAnimaciones() {
     EstadoCarrera& c = g_Carrera;
     c.pAnimLib = new (std::nothrow) CAnimLib;
@@ -171,6 +177,7 @@ bool Carrera_CargaAnimaciones() {
 }
 
 bool Carrera_CargaCalle(int index, int lane) {
+    Carrera_Escucha();
     EstadoCarrera& c = g_Carrera;
     char name[32];
     std::snprintf(name, sizeof name, c.pDef->szCamino, lane);
@@ -212,6 +219,7 @@ CComplex2* Carrera_ModeloCorredor(int i, CQ7Pack* skins) {
 }
 
 bool Carrera_CargaCorredor(int i, CQ7Pack* skins) {
+    Carrera_Escucha();
     EstadoCarrera& c = g_Carrera;
     const AthleteRecord* a = g_pJugadores[i];
     if (!a) return false;

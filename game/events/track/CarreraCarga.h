@@ -21,6 +21,9 @@ void Carrera_Sorteo();
 int Carrera_Dispersion(float spread);
 // v, or 0 when v is below 0 or not finite.
 float Carrera_NoNegativo(float v);
+// Over the network: the session pumped between long loads (a silent peer
+// is dropped). Nothing alone.
+void Carrera_Escucha();
 // The library in the race's order; false when one is missing or shorter
 // than the frames the race waits for.
 bool Carrera_CargaAnimaciones();

@@ -2,6 +2,7 @@
 // tagged barriers, abort, finish booking and the race handlers' checks.
 #include "game/events/track/CarreraRed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -116,7 +117,10 @@ void EnviaLlegada(int i) {
 // The end of a race that every runner finished (or the host ended).
 bool Acaba() {
     env_mensaje(MSG_FIN_CARRERA);
-    if (CarreraRed_Host()) env_resultados_carrera();
+    if (CarreraRed_Host()) {
+        CarreraRed_OrdenaPuestos();
+        env_resultados_carrera();
+    }
     CarreraRed_Barrera();
     Carrera_Sale(juego_abortado != 0);
     return false;
@@ -337,6 +341,31 @@ void MueveYReserva() {
 }
 
 }  // namespace
+
+void CarreraRed_OrdenaPuestos() {
+    EstadoCarrera& c = g_Carrera;
+    const int n = Corredores();
+    int llegados[kMaxCorredores], puestos[kMaxCorredores], k = 0;
+    for (int i = 0; i < n; ++i) {
+        const CountryRecord& rec = MiVPartida.e[i];
+        if (c.abLlegado[i] && std::isfinite(rec.fResultado) && rec.fResultado > 0.0f) {
+            llegados[k] = i;
+            puestos[k++] = rec.nPuesto;
+        }
+    }
+    const auto antes = [](int a, int b) {
+        const CountryRecord &ra = MiVPartida.e[a], &rb = MiVPartida.e[b];
+        return ra.fResultado != rb.fResultado ? ra.fResultado < rb.fResultado : ra.nPuesto < rb.nPuesto;
+    };
+    std::stable_sort(llegados, llegados + k, antes);
+    std::sort(puestos, puestos + k);
+    for (int j = 0; j < k; ++j) {
+        const int i = llegados[j];
+        if (MiVPartida.e[i].nPuesto == puestos[j]) continue;
+        MiVPartida.e[i].nPuesto = puestos[j];
+        Carrera_TextosResultado(i);
+    }
+}
 
 bool CarreraRed_Barrera() { return Barrera(false); }
 

@@ -59,6 +59,11 @@ bool CarreraRed_Inicia(int event);
 void CarreraRed_FinInit();
 // A refusal after the network step: 10 once.
 void CarreraRed_Rechazo();
+// The host's places before it sends them: finishes are booked as they reach
+// the host, so a client's faster time can arrive later. The places the
+// finishers hold go to them again in order of their times (ties keep their
+// order of arrival); their result rows are written again.
+void CarreraRed_OrdenaPuestos();
 // An Init whose race has no network game: logged "#! <init>: carrera en red
 // no disponible" and refused on every machine before any network step, so no
 // peer waits. Returns the refusal screen's Init: `if (g_bRed) return

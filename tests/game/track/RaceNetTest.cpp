@@ -282,6 +282,48 @@ TEST_F(RaceNet, TheGameHostsAHundredAClientPeerFinishesItAndBothHaveTheResults) 
     EXPECT_EQ(g_bFinCarreraRed, 0);
 }
 
+// Finishes are booked as they reach the host: a client's faster time that
+// arrives last still takes first place, in the host's rows and in 9.
+TEST_F(RaceNet, AClientsFasterFinishArrivingLastTakesItsPlaceByTime) {
+    Network(true, 1);
+    CNetSession& peer = *clients[0];
+    peer.m_pfnReceive = Keep;
+    NewGame(0, 0, 1, 4);
+    ArrivalsAhead(peer, 1);
+    ASSERT_TRUE(Init());
+    From(peer, Senal(51));
+    From(peer, Senal(53));
+    PumpAll();
+    bool sent = false;
+    m_after = [&] {
+        PumpAll();
+        if (!sent && g_iCntArrive == 3) {
+            sent = true;
+            From(peer, Tiempo(1, 5, 0, 0, 150.0f));
+        }
+    };
+    const racetest::Outcome o = Run(4000, racetest::Perfect);
+    ASSERT_TRUE(o.ended) << o.ticks;
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(MiVPartida.e[1].nPuesto, 1);
+    EXPECT_STREQ(g_Carrera.aszResultado[1][0], "1");
+    int places = 0;
+    for (int i = 0; i < 4; ++i) {
+        places |= 1 << MiVPartida.e[i].nPuesto;
+        for (int j = 0; j < 4; ++j) {
+            if (MiVPartida.e[i].nPuesto < MiVPartida.e[j].nPuesto) {
+                EXPECT_LE(MiVPartida.e[i].fResultado, MiVPartida.e[j].fResultado) << i << " before " << j;
+            }
+        }
+    }
+    EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
+    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
+    ASSERT_TRUE(res);
+    MsgResultadosCarrera m;
+    std::memcpy(&m, res->bytes.data(), sizeof m);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m.puesto[i], MiVPartida.e[i].nPuesto) << i;
+}
+
 TEST_F(RaceNet, AnEscapeSendsTheAbortOnceAndALostClientEndsTheRace) {
     Network(true, 1);
     CNetSession& peer = *clients[0];

@@ -160,12 +160,6 @@ bool Rechaza(const char* file) {
     return false;
 }
 
-// Over the network the others must keep hearing from this machine while
-// it loads (a silent peer is dropped).
-void Escucha() {
-    if (g_bRed) DoEvents();
-}
-
 bool TieneBase(const CComplex2* model) {
     for (int k = 0; model && k < model->GetNumObjects(); ++k)
         if (model->GetObject(k)->name == "BASE") return true;
@@ -305,7 +299,7 @@ bool CargaNadadores() {
         g_apModeloAtleta[i] = r;
         if (!TieneBase(r)) return Rechaza(body);
         r->m_bShadow = 0;
-        Escucha();
+        Carrera_Escucha();
     }
     LoadBar_Progress(0.6f);
     CQ7Pack figurantes("figurant.dat");
@@ -345,13 +339,13 @@ bool Construye() {
     if (!c.pPack || c.pPack->GetSize(kInis[c.pDef->iPrueba - 19]) <= 0) return Rechaza(kInis[c.pDef->iPrueba - 19]);
     // The moves first: a race without them could never end.
     if (!Carrera_CargaAnimaciones()) return Rechaza("animaciones");
-    Escucha();
+    Carrera_Escucha();
     if (g_bSplit) Q7Render_SetSplitScreen(1, 1);
     if (g_bRepeticion)
         Estadio_Set(g_estadio);
     else if (!g_bRed || CarreraRed_Host())
         Estadio_Choose();
-    Escucha();
+    Carrera_Escucha();
     // Over the network the host's venue, competitors and draws come here.
     if (g_bRed && !CarreraRed_Inicia(g_iPrueba)) return Rechaza("partida en red interrumpida");
     LoadBar_Progress(0.45f);
