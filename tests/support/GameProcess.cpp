@@ -81,6 +81,12 @@ bool GameProcess::ReadSome(int timeoutMs) {
     return n > 0 || (n < 0 && errno == EAGAIN);
 }
 
+size_t FindLine(const std::string& log, const std::string& text, size_t from) {
+    for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + 1))
+        if (at == 0 || log[at - 1] == '\n') return at;
+    return std::string::npos;
+}
+
 bool InOrder(const std::string& log, const std::vector<std::string>& lines) {
     size_t at = 0;
     for (const std::string& line : lines) {

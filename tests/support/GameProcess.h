@@ -39,6 +39,10 @@ private:
     std::string m_log;
 };
 
+// Where a line of the log starting with `text` begins, from `from` on; npos
+// when none does.
+size_t FindLine(const std::string& log, const std::string& text, size_t from = 0);
+
 // True when the lines occur in the log in this order.
 bool InOrder(const std::string& log, const std::vector<std::string>& lines);
 

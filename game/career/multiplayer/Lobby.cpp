@@ -174,6 +174,7 @@ bool Connect() {
     PlayerName(name);
     if (!g_pRed->CreatePlayer(name)) return Fail("CreatePlayer");
     if (Local() < 0 || Local() >= kSlotsRed) return Fail("local slot");
+    Q7_Log("MultiMenu: in the session, slot %d%s\n", Local(), g_pRed->m_bHost ? ", host" : "");
     return true;
 }
 

@@ -27,6 +27,7 @@
 
 namespace {
 
+using testsupport::FindLine;
 using testsupport::GameProcess;
 using testsupport::InOrder;
 using Clock = std::chrono::steady_clock;
@@ -123,8 +124,8 @@ std::vector<int> Places(const std::string& line) {
 
 class NetworkRun : public ::testing::Test {
 protected:
-    // Copy i in folder pc<i>; it enters once the one before is in the lobby
-    // (one host).
+    // Copy i in folder pc<i>; it enters once the one before is in the
+    // session (one host).
     GameProcess* Start(const std::string& name, const std::string& script, int peerMs) {
         const int i = static_cast<int>(games.size());
         const std::string folder = dir.Path() + "/pc" + std::to_string(i);
@@ -145,11 +146,12 @@ protected:
                                      "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerMs)}));
         if (chdir(dir.Path().c_str()) != 0) return nullptr;
         GameProcess* g = games.back().get();
-        if (!g->Started() || !Reach({g}, "screen: Init_MultiMenu", 240)) return nullptr;
+        if (!g->Started() || !Reach({g}, "MultiMenu: in the session", 240)) return nullptr;
         return g;
     }
     // Reads every copy's log in turn (no pipe fills) until each of `which`
-    // holds the line.
+    // holds a line starting with `line` (a script's own "wait=<line> timed
+    // out" does not count).
     bool Reach(const std::vector<GameProcess*>& which, const std::string& line, int seconds) {
         const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
         for (;;) {
@@ -157,7 +159,7 @@ protected:
             for (auto& g : games) {
                 const bool wanted = std::find(which.begin(), which.end(), g.get()) != which.end();
                 g->Drain(30);
-                all = all && (!wanted || g->Log().find(line) != std::string::npos);
+                all = all && (!wanted || FindLine(g->Log(), line) != std::string::npos);
             }
             if (all) return true;
             if (Clock::now() > end) return false;
@@ -167,8 +169,8 @@ protected:
     bool ReachAfter(GameProcess* g, const std::string& after, const std::string& line, int seconds) {
         const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
         for (;;) {
-            const size_t at = g->Log().find(after);
-            if (at != std::string::npos && g->Log().find(line, at) != std::string::npos) return true;
+            const size_t at = FindLine(g->Log(), after);
+            if (at != std::string::npos && FindLine(g->Log(), line, at) != std::string::npos) return true;
             if (Clock::now() > end) return false;
             for (auto& other : games) other->Drain(30);
         }

@@ -277,8 +277,8 @@ TEST(RowsSweep, TwoCopiesMeetInTheLobbyAndPlayEachRowWithTheSameResults) {
             Env({"VELMORA_PLAYER_NAME=" + std::string(names[i]), "VELMORA_NET_PORT=" + std::to_string(port),
                  "VELMORA_NET_SEARCH=127.0.0.1", "VELMORA_NET_WAIT_MS=60000"})));
         ASSERT_TRUE(games.back()->Started());
-        // The client enters once the host is in the lobby: one host.
-        ASSERT_TRUE(games.back()->WaitFor("screen: Init_MultiMenu", 240)) << games.back()->Log();
+        // The client enters once the host is in its session: one host.
+        ASSERT_TRUE(games.back()->WaitFor("MultiMenu: in the session", 240)) << games.back()->Log();
         ASSERT_EQ(chdir(dir.Path().c_str()), 0);
     }
     const int seconds = 120 + 150 * static_cast<int>(rows.size());
