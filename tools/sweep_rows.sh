@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays every row of the multiplayer event table in the real game: in a
 # split-screen series and in a network series of two copies, in groups (a
-# row that hangs costs its group only), men and women, two groups at a time.
+# row that hangs costs its group only), men and women, PAR groups at a time (2).
 # Prints one "sweep <kind> row R event E: ok|<fault> | <places, results>"
 # line per row and play; the games' and groups' logs stay in $OUT.
 #   tools/sweep_rows.sh [build folder]       (default build-test)
@@ -40,9 +40,9 @@ run() {
   fi
   grep -a "^sweep " "$log" | sed "s/^/sex $sex /"
 }
-for ((i = 0; i < ${#GROUPS_[@]}; i += 2)); do
-  run ${GROUPS_[i]} &
-  [ $((i + 1)) -lt ${#GROUPS_[@]} ] && run ${GROUPS_[i + 1]} &
+PAR=${PAR:-2}
+for ((i = 0; i < ${#GROUPS_[@]}; i += PAR)); do
+  for ((j = i; j < i + PAR && j < ${#GROUPS_[@]}; ++j)); do run ${GROUPS_[j]} & done
   wait
 done
 echo "logs in $OUT"

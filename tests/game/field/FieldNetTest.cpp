@@ -16,6 +16,7 @@
 #include "game/framework/net/NetSession.h"
 #include "platform/fake_window_backend.h"
 #include "platform/net_transport.h"
+#include "tests/game/net/SessionPair.h"
 #include "tests/game/field/FieldTicks.h"
 
 namespace {
@@ -41,19 +42,8 @@ protected:
     // The host (this machine, g_pRed) and one client, both human.
     void Connect() {
         g_atClient.clear();
-        host = std::make_unique<CNetSession>(hub.CreateTransport("host"));
-        host->m_uTimeoutMs = 300;
-        ASSERT_TRUE(host->ConnectTCPIP(nullptr));
-        ASSERT_TRUE(host->CreateSession("velmora", 8, 0));
-        char hostName[] = "anfitrion";
-        ASSERT_TRUE(host->CreatePlayer(hostName));
-        client = std::make_unique<CNetSession>(hub.CreateTransport("ana"));
-        client->m_uTimeoutMs = 300;
-        client->m_fnWaitPump = [this] { host->ReceiveMessages(); };
-        ASSERT_TRUE(client->ConnectTCPIP("host"));
-        ASSERT_TRUE(client->JoinSession(0));
-        char name[] = "ana";
-        ASSERT_TRUE(client->CreatePlayer(name));
+        testnet::ConnectHostAndClient(hub, host, client);
+        if (HasFatalFailure()) return;
         client->m_pfnReceive = Keep;
         host->ReceiveMessages();
         g_pRed = host.get();

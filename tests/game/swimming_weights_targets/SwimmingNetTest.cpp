@@ -330,9 +330,7 @@ TEST_F(SwimmingNet, TheGameHostsRacesAClientPeerSwimsThemAndBothHaveTheResults) 
         EXPECT_EQ(g_iCntArrive, 4);
         EXPECT_NEAR(MiVPartida.e[1].fResultado, 25430.0f, 0.05f) << "booked in ms";
         EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 180.0f);
-        int places = 0;
-        for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
-        EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
+        EXPECT_TRUE(PlacesOnceEach(4));
         EXPECT_TRUE(racetest::Logged("slot 1 finished over the network"));
 
         // The peer saw the host's steps, states, the race over and the results.
@@ -347,18 +345,15 @@ TEST_F(SwimmingNet, TheGameHostsRacesAClientPeerSwimsThemAndBothHaveTheResults) 
             }
         }
         EXPECT_GT(states, 200) << "13 every third tick";
-        size_t bytes = 0;
-        for (const Received& r : g_peerGot) bytes += r.bytes.size();
+        const size_t bytes = PeerBytes();
         const double perTick = static_cast<double>(bytes) / o.ticks;
         std::printf("host to client: %.1f message bytes a tick over %d ticks\n", perTick, o.ticks);
         EXPECT_LT(perTick, 328.0 / 3 + 8.0) << "13 every third tick and little else";
         for (int code : {2, 3, 4, 6, 13, 11, 12})
             EXPECT_NE(std::find(signals.begin(), signals.end(), code), signals.end()) << code;
         ASSERT_TRUE(PeerGot(MSG_FIN_CARRERA));
-        const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
-        ASSERT_TRUE(res);
         MsgResultadosCarrera m;
-        std::memcpy(&m, res->bytes.data(), sizeof m);
+        ASSERT_TRUE(PeerResults(&m));
         EXPECT_EQ(m.segundos[1], 25);
         EXPECT_EQ(m.centesimas[1], 43);
         EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
@@ -462,8 +457,7 @@ TEST_F(SwimmingNet, TheGameSwimsAsAClientOfAPeerHostAndTakesItsResults) {
     EXPECT_GE(finish.segundos + 60 * finish.minutos, 15);
     EXPECT_LE(finish.segundos + 60 * finish.minutos, 40);
     EXPECT_GT(states, 200) << "1 every third tick";
-    size_t bytes = 0;
-    for (const Received& r : g_peerGot) bytes += r.bytes.size();
+    const size_t bytes = PeerBytes();
     const double perTick = static_cast<double>(bytes) / o.ticks;
     std::printf("client to host: %.1f message bytes a tick over %d ticks\n", perTick, o.ticks);
     EXPECT_LT(perTick, 40.0 / 3 + 4.0);

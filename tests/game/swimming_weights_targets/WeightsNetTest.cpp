@@ -13,6 +13,7 @@
 #include "game/framework/net/Match.h"
 #include "game/framework/net/NetSession.h"
 #include "platform/net_transport.h"
+#include "tests/game/net/SessionPair.h"
 #include "tests/game/swimming_weights_targets/EventTicks.h"
 
 namespace swttest {
@@ -36,20 +37,9 @@ protected:
     // has already passed the start barrier (its arrival is in).
     void Join() {
         g_atHost.clear();
-        host = std::make_unique<CNetSession>(hub.CreateTransport("host"));
-        host->m_uTimeoutMs = 300;
-        ASSERT_TRUE(host->ConnectTCPIP(nullptr));
-        ASSERT_TRUE(host->CreateSession("velmora", 8, 0));
-        char hostName[] = "anfitrion";
-        ASSERT_TRUE(host->CreatePlayer(hostName));
+        testnet::ConnectHostAndClient(hub, host, client);
+        if (HasFatalFailure()) return;
         host->m_pfnReceive = Keep;
-        client = std::make_unique<CNetSession>(hub.CreateTransport("ana"));
-        client->m_uTimeoutMs = 300;
-        client->m_fnWaitPump = [this] { host->ReceiveMessages(); };
-        ASSERT_TRUE(client->ConnectTCPIP("host"));
-        ASSERT_TRUE(client->JoinSession(0));
-        char name[] = "ana";
-        ASSERT_TRUE(client->CreatePlayer(name));
         host->ReceiveMessages();
         g_pRed = host.get();
         env_mensaje(6);

@@ -54,6 +54,21 @@ inline MsgTiempo Tiempo(int slot, int s, int c, int t, float reaccion) {
     return m;
 }
 
+// Places 1 to n given once each among the first n competitors.
+inline ::testing::AssertionResult PlacesOnceEach(int n) {
+    int places = 0;
+    for (int i = 0; i < n; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
+    if (places == ((1 << (n + 1)) - 2)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "places of the " << n << " competitors, as bits: " << places;
+}
+
+// Message bytes the peers got.
+inline size_t PeerBytes() {
+    size_t bytes = 0;
+    for (const Received& r : g_peerGot) bytes += r.bytes.size();
+    return bytes;
+}
+
 // The game's machine (g_pRed) and its peers on one hub.
 class RaceNet : public racetest::RaceRun {
 protected:
@@ -141,6 +156,13 @@ protected:
         for (const Received& r : g_peerGot)
             if (r.bytes.size() >= 2 && r.bytes[0] == type) return &r;
         return nullptr;
+    }
+    // The results (9) the peers got first; false when none came.
+    bool PeerResults(MsgResultadosCarrera* m) const {
+        const Received* r = PeerGot(MSG_RESULTADOS_CARRERA);
+        if (!r || r->bytes.size() < sizeof *m) return false;
+        std::memcpy(m, r->bytes.data(), sizeof *m);
+        return true;
     }
 
     // When set, each machine's transport passes through it (by name: "host", "c0", ...).

@@ -265,15 +265,11 @@ TEST_F(RaceNet, TheGameHostsAHundredAClientPeerFinishesItAndBothHaveTheResults) 
     EXPECT_EQ(g_iCntArrive, 4);
     EXPECT_NEAR(MiVPartida.e[1].fResultado, 9871.2f, 0.01f) << "booked in ms: 9.87 s and 1.2 tenths of a ms";
     EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 163.0f);
-    int places = 0;
-    for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
-    EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
+    EXPECT_TRUE(PlacesOnceEach(4));
     // The peer got the race-over message and the results it will take.
     ASSERT_TRUE(PeerGot(MSG_FIN_CARRERA));
-    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
-    ASSERT_TRUE(res);
     MsgResultadosCarrera m;
-    std::memcpy(&m, res->bytes.data(), sizeof m);
+    ASSERT_TRUE(PeerResults(&m));
     EXPECT_EQ(m.segundos[1], 9);
     EXPECT_EQ(m.centesimas[1], 87);
     EXPECT_EQ(m.milesimas[1], 12);
@@ -307,20 +303,16 @@ TEST_F(RaceNet, AClientsFasterFinishArrivingLastTakesItsPlaceByTime) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(MiVPartida.e[1].nPuesto, 1);
     EXPECT_STREQ(g_Carrera.aszResultado[1][0], "1");
-    int places = 0;
+    EXPECT_TRUE(PlacesOnceEach(4));
     for (int i = 0; i < 4; ++i) {
-        places |= 1 << MiVPartida.e[i].nPuesto;
         for (int j = 0; j < 4; ++j) {
             if (MiVPartida.e[i].nPuesto < MiVPartida.e[j].nPuesto) {
                 EXPECT_LE(MiVPartida.e[i].fResultado, MiVPartida.e[j].fResultado) << i << " before " << j;
             }
         }
     }
-    EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
-    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
-    ASSERT_TRUE(res);
     MsgResultadosCarrera m;
-    std::memcpy(&m, res->bytes.data(), sizeof m);
+    ASSERT_TRUE(PeerResults(&m));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m.puesto[i], MiVPartida.e[i].nPuesto) << i;
 }
 
@@ -489,9 +481,7 @@ TEST_F(RaceNet, TheGameHostsAnEightHundredAClientChangesLaneAndFinishesWithTheHo
     EXPECT_EQ(lanes, hostsOwnLanes);
     // The finishes: places 1-4 once each, the peer's booked once from its message.
     EXPECT_EQ(g_iCntArrive, 4);
-    int places = 0;
-    for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
-    EXPECT_EQ(places, 0x1E);
+    EXPECT_TRUE(PlacesOnceEach(4));
     EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 187.0f);
     EXPECT_EQ(MiVPartida.e[1].nCalle, 5);
     // A remote finisher's row reads as a local one: from the minute on.
@@ -504,15 +494,12 @@ TEST_F(RaceNet, TheGameHostsAnEightHundredAClientChangesLaneAndFinishesWithTheHo
     EXPECT_STREQ(g_Carrera.aszResultado[0][4], lane);
     // Results and the race-over message went to the peer.
     ASSERT_TRUE(PeerGot(MSG_FIN_CARRERA));
-    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
-    ASSERT_TRUE(res);
     MsgResultadosCarrera m;
-    std::memcpy(&m, res->bytes.data(), sizeof m);
+    ASSERT_TRUE(PeerResults(&m));
     EXPECT_EQ(m.minutos[1], 1);
     EXPECT_EQ(m.segundos[1], 52);
     EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
-    size_t bytes = 0;
-    for (const Received& r : g_peerGot) bytes += r.bytes.size();
+    const size_t bytes = PeerBytes();
     std::printf("800 m over the network: %d ticks, %d lane changes sent, %.1f payload bytes a tick into the client\n",
                 o.ticks, lanes, static_cast<double>(bytes) / o.ticks);
 }
@@ -690,9 +677,7 @@ TEST_F(RelayNet, TheGameHostsAFourByHundredAClientPeerRunsTeamOneAndBothHaveTheR
     EXPECT_EQ(g_aiCorredorActual[1], 3);
     EXPECT_STREQ(g_Carrera.aszResultado[1][2], "00.41.23");
     EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 163.0f);
-    int places = 0;
-    for (int i = 0; i < 4; ++i) places |= 1 << MiVPartida.e[i].nPuesto;
-    EXPECT_EQ(places, 0x1E) << "places 1-4 once each";
+    EXPECT_TRUE(PlacesOnceEach(4));
     for (int t = 0; t < 4; ++t)
         if (t != 1) {
             EXPECT_EQ(g_aiCorredorActual[t], 3) << t;
@@ -711,10 +696,8 @@ TEST_F(RelayNet, TheGameHostsAFourByHundredAClientPeerRunsTeamOneAndBothHaveTheR
     }
     EXPECT_GT(estados, 100);
     EXPECT_EQ(testigos[0] + testigos[2] + testigos[3], 9);
-    const Received* res = PeerGot(MSG_RESULTADOS_CARRERA);
-    ASSERT_TRUE(res);
     MsgResultadosCarrera m;
-    std::memcpy(&m, res->bytes.data(), sizeof m);
+    ASSERT_TRUE(PeerResults(&m));
     EXPECT_EQ(m.segundos[1], 41);
     EXPECT_EQ(m.puesto[1], MiVPartida.e[1].nPuesto);
     std::sort(g_tickUs.begin(), g_tickUs.end());
