@@ -38,7 +38,7 @@ run() {
   else
     VELMORA_SWEEP_SPLIT=none VELMORA_SWEEP_NET=$rows VELMORA_SWEEP_SEX=$sex "$BIN" >"$log" 2>&1
   fi
-  grep -a "^sweep " "$log" | sed "s/^/sex $sex /"
+  grep -ao "sweep .*" "$log" | sed "s/^/sex $sex /"
 }
 PAR=${PAR:-2}
 for ((i = 0; i < ${#GROUPS_[@]}; i += PAR)); do

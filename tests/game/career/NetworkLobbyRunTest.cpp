@@ -63,7 +63,7 @@ void HostStarts(testsupport::ScriptBuilder& s, int clients, bool hundred, bool l
 
 void ClientCountry(testsupport::ScriptBuilder& s, int slot) {
     s.Idle(10);
-    s.Click(612, 160 + 25 * slot);  // own country, one up
+    s.Click(612, 160 + 25 * slot);  // own country, one up (8, a newcomer's, to 9)
 }
 
 // The results: the host goes on (once every mark is in), a client follows.
@@ -222,7 +222,7 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
     for (auto& g : games) {
         const std::string& log = g->Log();
         EXPECT_TRUE(InOrder(log, {"screen: InitVisor", "screen: Init_MainMenu", "screen: Init_SelectPlayers",
-                                  "screen: Init_MultiMenu", "MultiMenu: start", "players 3, sex 1, countries 8 9 ",
+                                  "screen: Init_MultiMenu", "MultiMenu: start", "players 3, sex 1, countries 8 9 9,",
                                   "screen: Init_MultiRun",
                                   "MultiRun: row 0 event 0", "screen: Initvelocidad", "race: gun",
                                   "screen: Init_ResCarreras", "MultiRun: back from event 0",
@@ -256,6 +256,7 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(sorted[i], i + 1) << line;
     }
     EXPECT_EQ(results[1].find(" 0.00/0.00/0.00"), std::string::npos) << "every competitor jumped: " << results[1];
+    std::printf("%s\n", Word(host, "MultiMenu: start").c_str());
     for (const std::string& line : results) std::printf("%s\n", line.c_str());
     std::printf("start to the first event's first tick, slowest copy: %lld ms\n", slowest);
 }
