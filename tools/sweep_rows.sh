@@ -4,7 +4,7 @@
 # row that hangs costs its group only), men and women, PAR groups at a time (2).
 # Prints one "sweep <kind> row R event E: ok|<fault> | <places, results>"
 # line per row and play; the games' and groups' logs stay in $OUT.
-#   tools/sweep_rows.sh [build folder]       (default build-test)
+#   [PAR=n] [FROM=group] tools/sweep_rows.sh [build folder]   (default build-test)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build-test}
@@ -41,8 +41,12 @@ run() {
   grep -ao "sweep .*" "$log" | sed "s/^/sex $sex /"
 }
 PAR=${PAR:-2}
-for ((i = 0; i < ${#GROUPS_[@]}; i += PAR)); do
-  for ((j = i; j < i + PAR && j < ${#GROUPS_[@]}; ++j)); do run ${GROUPS_[j]} & done
-  wait
+for ((i = ${FROM:-0}; i < ${#GROUPS_[@]}; i += PAR)); do
+  pids=()
+  for ((j = i; j < i + PAR && j < ${#GROUPS_[@]}; ++j)); do
+    run ${GROUPS_[j]} &
+    pids+=($!)
+  done
+  wait "${pids[@]}"  # not the X server
 done
 echo "logs in $OUT"
