@@ -81,6 +81,16 @@ bool GameProcess::ReadSome(int timeoutMs) {
     return n > 0 || (n < 0 && errno == EAGAIN);
 }
 
+bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool ra = false, rb = false;
+    while (!(ra && rb) && std::chrono::steady_clock::now() < end) {
+        ra = ra || a.WaitFor(line, 1);
+        rb = rb || b.WaitFor(line, 1);
+    }
+    return ra && rb;
+}
+
 size_t FindLine(const std::string& log, const std::string& text, size_t from) {
     for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + 1))
         if (at == 0 || log[at - 1] == '\n') return at;

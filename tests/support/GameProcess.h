@@ -39,6 +39,9 @@ private:
     std::string m_log;
 };
 
+// Reads both logs in turn (neither pipe fills) until both hold `line`.
+bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seconds);
+
 // Where a line of the log starting with `text` begins, from `from` on; npos
 // when none does.
 size_t FindLine(const std::string& log, const std::string& text, size_t from = 0);

@@ -1,7 +1,14 @@
 #pragma once
-// Input-script steps the multiplayer run tests share: from the main menu to
-// the player-mode selection, and from the selection out of the program.
+// What the multiplayer run tests share: input-script steps from the main
+// menu to the player-mode selection and from the selection out of the
+// program, and records nobody beats.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/framework/services/EventTables.h"
 #include "tests/support/ScreenRun.h"
+#include "tests/support/TestSupport.h"
 
 namespace multiscript {
 
@@ -26,6 +33,18 @@ inline void QuitFromSelection(testsupport::ScriptBuilder& s) {
     s.Key("ESCAPE");
     s.Key("RETURN");
     s.Idle(10);
+}
+
+// A "record.dat" in the current folder that nobody beats: no finals after
+// the races.
+inline bool WriteUnbeatableRecords() {
+    std::string records(496, '\0');
+    for (int i = 0; i < 124; ++i) {
+        const float v = IsTimeRankedEvent(i % 31) ? 1.0f : 1.0e6f;
+        std::memcpy(&records[4 * i], &v, 4);
+    }
+    std::remove("record.dat");  // the kit's is a link into the shared kit
+    return testsupport::WriteFile("record.dat", records);
 }
 
 }  // namespace multiscript

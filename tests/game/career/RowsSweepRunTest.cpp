@@ -31,6 +31,7 @@
 
 namespace {
 
+using testsupport::BothReach;
 using testsupport::GameProcess;
 using testsupport::ScriptBuilder;
 
@@ -245,17 +246,6 @@ TEST(RowsSweep, TwoPlayersOnOneScreenPlayEachRowOfTheSeries) {
                                            "screen: Init_SelectPlayers", "screen: Init_MainMenu"}))
         << log;
     EXPECT_EQ(log.find("#! input script"), std::string::npos) << log;
-}
-
-// Reads both logs in turn (neither pipe fills) until both hold the line.
-bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    bool ra = false, rb = false;
-    while (!(ra && rb) && std::chrono::steady_clock::now() < end) {
-        ra = ra || a.WaitFor(line, 1);
-        rb = rb || b.WaitFor(line, 1);
-    }
-    return ra && rb;
 }
 
 TEST(RowsSweep, TwoCopiesMeetInTheLobbyAndPlayEachRowWithTheSameResults) {

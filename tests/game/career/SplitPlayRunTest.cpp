@@ -41,14 +41,7 @@ TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {
     std::string error;
     ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
     std::filesystem::create_directory("screenshots");
-    // Records nobody beats: no finals after the race.
-    std::string records(496, '\0');
-    for (int i = 0; i < 124; ++i) {
-        const float v = IsTimeRankedEvent(i % 31) ? 1.0f : 1.0e6f;
-        std::memcpy(&records[4 * i], &v, 4);
-    }
-    std::remove("record.dat");  // the kit's is a link into the shared kit
-    ASSERT_TRUE(testsupport::WriteFile("record.dat", records));
+    ASSERT_TRUE(multiscript::WriteUnbeatableRecords());
 
     testsupport::ScriptBuilder s;
     multiscript::ToSelection(s);

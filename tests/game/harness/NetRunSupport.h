@@ -19,16 +19,8 @@
 
 namespace netrun {
 
+using testsupport::BothReach;
 using testsupport::GameProcess;
-
-inline void PrepareFolder(const std::string& script) {
-    std::string error;
-    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
-    testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n"));
-    testsupport::WriteFile("setup.ini",
-                           std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\nCONTROL=1\r\n"));
-    testsupport::WriteFile("script.txt", script);
-}
 
 class NetRun : public ::testing::Test {
 protected:
@@ -41,7 +33,7 @@ protected:
                                       const std::string& players = "", std::vector<std::string> more = {}) {
         const std::string folder = dir.Path() + "/" + side;
         if (chdir(folder.c_str()) != 0) return nullptr;
-        PrepareFolder(script);
+        runtest::PrepareFolder(script);
         mkdir((folder + "/lock").c_str(), 0700);
         // `more`: further variables of this run (VELMORA_TEST_LAPS, ...).
         more.insert(more.end(), {"VELMORA_TEST_START=" + start,
@@ -55,16 +47,6 @@ protected:
             folder + "/lock", more);
         if (chdir(dir.Path().c_str()) != 0) return nullptr;
         return p;
-    }
-    // Reads both logs in turn (neither pipe fills) until both hold the line.
-    static bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        bool ra = false, rb = false;
-        while (!(ra && rb) && std::chrono::steady_clock::now() < end) {
-            ra = ra || a.WaitFor(line, 1);
-            rb = rb || b.WaitFor(line, 1);
-        }
-        return ra && rb;
     }
     std::string Block(const char* side) const { return runtest::Read(dir.Path() + "/" + side + "/testblock.sav"); }
 

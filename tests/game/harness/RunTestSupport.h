@@ -2,6 +2,8 @@
 // What the harness's end-to-end tests read back from a run's folder: whole
 // files, the screenshots in number order and their pixels.
 #include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +13,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestKit.h"
+#include "tests/support/TestSupport.h"
+
 namespace runtest {
+
+// The current folder as a game's: the kit linked in, a 640 x 480 window,
+// options with the alternate running keys (C and B, jump V; player two
+// keypad 4 and 6, jump 5), the script as "script.txt", a screenshots folder.
+inline void PrepareFolder(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n"));
+    testsupport::WriteFile("setup.ini",
+                           std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\nCONTROL=1\r\n"));
+    testsupport::WriteFile("script.txt", script);
+    mkdir("screenshots", 0755);
+}
 
 // A value at a byte offset of a file's bytes (0 past the end).
 template <typename T>

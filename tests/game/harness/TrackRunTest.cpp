@@ -22,21 +22,10 @@
 namespace {
 
 using runtest::At;
+using runtest::PrepareFolder;
 using runtest::Read;
 using testsupport::GameProcess;
 using testsupport::InOrder;
-
-// The kit, the window, options with the alternate running keys (C and B,
-// jump V; player two keypad 4 and 6, jump 5) and the script.
-void PrepareFolder(const std::string& script) {
-    std::string error;
-    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
-    testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n"));
-    testsupport::WriteFile("setup.ini",
-                           std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=0\r\nLOD=2\r\nCORTINAS=0\r\nCONTROL=1\r\n"));
-    testsupport::WriteFile("script.txt", script);
-    mkdir("screenshots", 0755);
-}
 
 std::unique_ptr<GameProcess> Start(const std::string& lock, const std::string& start) {
     mkdir(lock.c_str(), 0700);
