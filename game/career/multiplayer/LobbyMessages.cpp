@@ -175,6 +175,7 @@ void rec_info_multi(void* message, uint32_t size, uint32_t from, uint32_t) {
         if (size != kLobbyPaisSize) return;
         const int32_t country = ReadI32(m + 8);
         if (country < 0 || country > 9) return;
+        if (g_acPaisSlot[sender] != country) Q7_Log("MultiMenu: slot %d country %d\n", sender, country);
         g_acPaisSlot[sender] = static_cast<int8_t>(country);
         break;
     }

@@ -198,10 +198,14 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
     for (int i = 0; i < 3; ++i) {
         testsupport::ScriptBuilder s;
         ToLobby(s);
-        if (i == 0)
+        if (i == 0) {
+            // The clients' country changes are in before the start.
+            s.Raw("wait=MultiMenu: slot 1 country 9");
+            s.Raw("wait=MultiMenu: slot 2 country 9");
             HostStarts(s, 2, true, true);
-        else
+        } else {
             ClientCountry(s, i);
+        }
         Hundred(s, i == 0);
         LongJump(s, i == 0);
         multiscript::QuitFromSelection(s);

@@ -265,7 +265,9 @@ TEST(RowsSweep, TwoCopiesMeetInTheLobbyAndPlayEachRowWithTheSameResults) {
             VELMORA_BIN, std::vector<std::string>{"--input-script", "input.txt", "--start-screen", "menu"},
             folder + "/lock",
             Env({"VELMORA_PLAYER_NAME=" + std::string(names[i]), "VELMORA_NET_PORT=" + std::to_string(port),
-                 "VELMORA_NET_SEARCH=127.0.0.1", "VELMORA_NET_WAIT_MS=60000"})));
+                 "VELMORA_NET_SEARCH=127.0.0.1", "VELMORA_NET_WAIT_MS=60000",
+                 // a copy may stall for seconds on a loaded machine (llvmpipe)
+                 "VELMORA_NET_TIMEOUT_MS=20000"})));
         ASSERT_TRUE(games.back()->Started());
         // The client enters once the host is in its session: one host.
         ASSERT_TRUE(games.back()->WaitFor("MultiMenu: in the session", 240)) << games.back()->Log();
