@@ -85,9 +85,15 @@ TEST(KitRun, TheGameDrawsItsFirstScreenPlaysMusicAndEndsOnSigterm) {
     EXPECT_GE(firstFrameMs, 0) << log;
     std::printf("start-up to the first drawn frame on the kit: %.0f ms\n", firstFrameMs);
 
-    // A screenshot of the first screen and two seconds of sound.
-    for (int i = 0; i < 300 && (FirstScreenshot().empty() || testsupport::ReadFile(out).size() < 2 * 44100 * 4); ++i)
+    // A screenshot of the first screen and two seconds of sound after it
+    // (the music plays by then; a loaded machine starts it late).
+    size_t atShot = 0;
+    for (int i = 0; i < 300; ++i) {
+        const size_t size = testsupport::ReadFile(out).size();
+        if (atShot == 0 && !FirstScreenshot().empty()) atShot = size + 1;
+        if (atShot != 0 && size >= atShot + 2 * 44100 * 4) break;
         platform::SleepMs(100);
+    }
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
