@@ -29,7 +29,7 @@ protected:
         for (const char* side : {"host", "client"}) mkdir((dir.Path() + "/" + side).c_str(), 0755);
     }
     std::unique_ptr<GameProcess> Side(const char* side, const std::string& script, const std::string& start,
-                                      int peerTimeoutMs = 20000, int drawEvery = 4,
+                                      int peerTimeoutMs = 20000, int drawEvery = 8,
                                       const std::string& players = "", std::vector<std::string> more = {}) {
         const std::string folder = dir.Path() + "/" + side;
         if (chdir(folder.c_str()) != 0) return nullptr;

@@ -29,7 +29,8 @@ std::unique_ptr<GameProcess> Play(const testsupport::ScriptBuilder& s, const std
     EXPECT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
     EXPECT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
     return std::make_unique<GameProcess>(VELMORA_BIN, std::vector<std::string>{"--input-script", "input.txt"},
-                                         folder, std::vector<std::string>{"VELMORA_TEST_MODE=1"});
+                                         folder,
+                                         std::vector<std::string>{"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
 }
 
 // Reads the log until the lines are in it in order, or the time runs out.
