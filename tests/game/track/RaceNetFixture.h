@@ -144,6 +144,16 @@ protected:
     void ArrivalsAhead(CNetSession& m, int race) {
         for (int step = 1; step <= 12; ++step) From(m, MatchHeader{MSG_LLEGADA, 0, race << 8 | step});
     }
+    // The game hosts one client peer (its messages kept, early at every
+    // barrier of the match's first race) in a new game of `event`.
+    CNetSession& HostWithPeer(int event, int sex, int kind, int competitors) {
+        Network(true, 1);
+        CNetSession& peer = *clients[0];
+        peer.m_pfnReceive = Keep;
+        NewGame(event, sex, kind, competitors);
+        ArrivalsAhead(peer, 1);
+        return peer;
+    }
     // Handler rows call the game's handler directly as if from `m`.
     template <typename T>
     void Hand(void (*handler)(void*, uint32_t, uint32_t, uint32_t), const CNetSession& m, T message,

@@ -220,14 +220,10 @@ TEST_F(RaceNet, AClientTakesTheSetUpOnceBeforeItsGoAndOnlySoundResults) {
 }
 
 TEST_F(RaceNet, TheGameHostsAHundredAClientPeerFinishesItAndBothHaveTheResults) {
-    Network(true, 1);
-    CNetSession& peer = *clients[0];
-    peer.m_pfnReceive = Keep;
-    NewGame(0, 0, 1, 4);
     // The peer arrives early at every barrier and, once the race is set up,
     // signals its steps at once (a step before the host's phase step is
     // kept); its finish before the gun is not taken.
-    ArrivalsAhead(peer, 1);
+    CNetSession& peer = HostWithPeer(0, 0, 1, 4);
     ASSERT_TRUE(Init());
     ASSERT_EQ(g_pfnLoop, Loopvelocidad_server);
     From(peer, Senal(51));
@@ -281,11 +277,7 @@ TEST_F(RaceNet, TheGameHostsAHundredAClientPeerFinishesItAndBothHaveTheResults) 
 // Finishes are booked as they reach the host: a client's faster time that
 // arrives last still takes first place, in the host's rows and in 9.
 TEST_F(RaceNet, AClientsFasterFinishArrivingLastTakesItsPlaceByTime) {
-    Network(true, 1);
-    CNetSession& peer = *clients[0];
-    peer.m_pfnReceive = Keep;
-    NewGame(0, 0, 1, 4);
-    ArrivalsAhead(peer, 1);
+    CNetSession& peer = HostWithPeer(0, 0, 1, 4);
     ASSERT_TRUE(Init());
     From(peer, Senal(51));
     From(peer, Senal(53));
@@ -317,11 +309,7 @@ TEST_F(RaceNet, AClientsFasterFinishArrivingLastTakesItsPlaceByTime) {
 }
 
 TEST_F(RaceNet, AnEscapeSendsTheAbortOnceAndALostClientEndsTheRace) {
-    Network(true, 1);
-    CNetSession& peer = *clients[0];
-    peer.m_pfnReceive = Keep;
-    NewGame(3, 1, 1, 3);
-    ArrivalsAhead(peer, 1);
+    CNetSession& peer = HostWithPeer(3, 1, 1, 3);
     From(peer, MatchHeader{MSG_LLEGADA, 0, 1 << 8 | 0xFF});  // the abort's barrier
     ASSERT_TRUE(Init());
     m_after = [&] { PumpAll(); };
@@ -416,11 +404,7 @@ TEST_F(RaceNetLanes, AClientTakesTheHostsComputerRunnersAndTheOtherHumansOwnOnly
 }
 
 TEST_F(RaceNet, TheGameHostsAnEightHundredAClientChangesLaneAndFinishesWithTheHostsRows) {
-    Network(true, 1);
-    CNetSession& peer = *clients[0];
-    peer.m_pfnReceive = Keep;
-    NewGame(13, 0, 1, 4);
-    ArrivalsAhead(peer, 1);
+    CNetSession& peer = HostWithPeer(13, 0, 1, 4);
     g_bFinCarreraRed = 1;  // left by an earlier race
     ASSERT_TRUE(Init());
     ASSERT_EQ(g_pfnLoop, Loopfondo_server);
@@ -643,11 +627,7 @@ TEST_F(RelayNet, AClientTakesTheHostsTeamsAndItsBatonsButNotItsOwnTeam) {
 }
 
 TEST_F(RelayNet, TheGameHostsAFourByHundredAClientPeerRunsTeamOneAndBothHaveTheResults) {
-    Network(true, 1);
-    CNetSession& peer = *clients[0];
-    peer.m_pfnReceive = Keep;
-    NewGame(17, 0, 1, 4);
-    ArrivalsAhead(peer, 1);
+    CNetSession& peer = HostWithPeer(17, 0, 1, 4);
     ASSERT_TRUE(Init());
     ASSERT_EQ(g_pfnLoop, Looprelevos_server);
     g_pfnLoop = LoopCronometrado;
