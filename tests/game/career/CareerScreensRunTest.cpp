@@ -204,7 +204,7 @@ TEST(CareerScreensRun, ANewUserCreatesTrainsSavesLoadsAndCompetes) {
     ASSERT_TRUE(testsupport::WriteFile("input.txt", Script()));
 
     testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(),
-                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=4"});
+                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(900), 1) << game.Log();
     EXPECT_TRUE(testsupport::InOrder(

@@ -34,7 +34,7 @@ std::unique_ptr<GameProcess> Start(const std::string& lock, const std::string& s
     return std::make_unique<GameProcess>(
         VELMORA_HARNESS_BIN,
         std::vector<std::string>{"--harness", "launcher", "--test-mode", "--input-script", "script.txt"}, lock,
-        std::vector<std::string>{"VELMORA_TEST_START=" + start, "VELMORA_TEST_DRAW_EVERY=4"});
+        std::vector<std::string>{"VELMORA_TEST_START=" + start, "VELMORA_TEST_DRAW_EVERY=8"});
 }
 
 std::string Idle(int ticks) {

@@ -61,7 +61,7 @@ std::unique_ptr<GameProcess> Play(const std::string& dir, const std::string& sta
     return std::make_unique<GameProcess>(
         VELMORA_HARNESS_BIN,
         std::vector<std::string>{"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
-        dir + "/lock", std::vector<std::string>{"VELMORA_TEST_START=" + start, "VELMORA_TEST_DRAW_EVERY=4"});
+        dir + "/lock", std::vector<std::string>{"VELMORA_TEST_START=" + start, "VELMORA_TEST_DRAW_EVERY=8"});
 }
 
 bool Near(uint32_t a, uint32_t b) {
