@@ -7,6 +7,7 @@
 
 #include "game/events/track/TrackGlobals.h"
 #include "game/framework/net/MatchMessages.h"
+#include "tests/net/MessageMakers.h"
 
 namespace racepeer {
 namespace {
@@ -14,21 +15,10 @@ namespace {
 constexpr size_t kDataHeader = 10;  // session data packet: kind, guaranteed, from, to
 constexpr uint8_t kDataKind = 3;
 
-template <typename T>
-T Make(int type) {
-    T m;
-    std::memset(&m, 0, sizeof m);
-    m.h.type = static_cast<int16_t>(type);
-    return m;
-}
+using testmsg::Make;
+using testmsg::Senal;
 
 MatchHeader Header(int type, int32_t extra = 0) { return MatchHeader{static_cast<int16_t>(type), 0, extra}; }
-
-MsgSenal Senal(int code) {
-    MsgSenal m = Make<MsgSenal>(MSG_SENAL);
-    m.codigo = code;
-    return m;
-}
 
 MsgTiempo Tiempo(int slot, int min, int seg, int cent, int diezmil, float reaccion) {
     MsgTiempo m = Make<MsgTiempo>(MSG_TIEMPO);

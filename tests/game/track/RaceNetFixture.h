@@ -17,6 +17,7 @@
 #include "game/framework/net/NetSession.h"
 #include "platform/net_transport.h"
 #include "tests/game/track/RaceTestSupport.h"
+#include "tests/net/MessageMakers.h"
 
 namespace racenet {
 
@@ -30,19 +31,8 @@ inline void Keep(void* message, uint32_t size, uint32_t, uint32_t) {
     g_peerGot.push_back({std::vector<uint8_t>(p, p + size)});
 }
 
-template <typename T>
-T Make(int type) {
-    T m;
-    std::memset(&m, 0, sizeof m);
-    m.h.type = static_cast<int16_t>(type);
-    return m;
-}
-
-inline MsgSenal Senal(int code) {
-    MsgSenal m = Make<MsgSenal>(MSG_SENAL);
-    m.codigo = code;
-    return m;
-}
+using testmsg::Make;
+using testmsg::Senal;
 
 inline MsgTiempo Tiempo(int slot, int s, int c, int t, float reaccion) {
     MsgTiempo m = Make<MsgTiempo>(MSG_TIEMPO);
