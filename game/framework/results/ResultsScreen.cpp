@@ -31,12 +31,6 @@ void PlayModeMusic() {
     }
 }
 
-bool Arrive() {
-    ++g_iLlegadas;
-    env_mensaje(MSG_LLEGADA);
-    return espera_llegadas();
-}
-
 }  // namespace
 
 CBitmapMenu* Results_Begin(CQ7Pack* archive, CMenuFont* font, const char* background, CFileIni* ini) {
@@ -62,11 +56,11 @@ bool ResultsWait::Broken() const { return NetWaitBroken() || NowMs() >= m_uEndMs
 
 bool Results_HostContinues() {
     env_mensaje(MSG_CONTINUA);
-    return Arrive();
+    return Match_Llegada();
 }
 
 bool Results_ClientContinues() {
-    const bool passed = Arrive();
+    const bool passed = Match_Llegada();
     g_bContinuar = 0;
     return passed;
 }
