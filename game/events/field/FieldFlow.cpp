@@ -20,6 +20,13 @@ namespace {
 
 constexpr int kEscape = 1;
 constexpr int kMsgAbort = 30;
+constexpr int kMsgArrival = 6;
+
+void Arrive() {
+    ++g_iLlegadas;
+    env_mensaje(kMsgArrival);
+    espera_llegadas();
+}
 
 }  // namespace
 
@@ -43,7 +50,7 @@ bool FieldEvent_Leave(bool escapeAllowed, bool resultStands) {
             juego_abortado = 1;
             env_mensaje(kMsgAbort);
         }
-        Match_Llegada();
+        Arrive();
     }
     RetornaPrueba();
     return true;
@@ -90,8 +97,14 @@ bool FieldEvent_LeaveViewer() {
 }
 
 bool FieldEvent_NetInit() {
-    // A barrier given up sets juego_abortado: the first tick leaves.
-    if (!Match_InicioPrueba()) return false;
+    pon_rec_info_menus();
+    if (juego_abortado || g_iJugadorActual < 0 || g_iJugadorActual > 7 || g_iNumHum < 1 || g_iNumHum > 8) return false;
+    Match_ResetHumanMarks();
+    if (g_pRed && g_pRed->m_bHost) env_info_menus();
+    Arrive();  // a barrier given up sets juego_abortado: the first tick leaves
+    CountryRecord& local = MiVPartida.e[g_iJugadorActual];
+    local.nPuesto = 0;
+    g_pJugadores[0] = &local.p[0];
     FieldEvent_ReadCountryTuning(g_pJugadores[0]);
     return true;
 }

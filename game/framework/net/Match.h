@@ -56,15 +56,6 @@ void pon_jugadores_red();  // the humans alone
 // once every human has one arrival in hand and takes one from each, so an
 // arrival that came early for the next barrier is kept.
 bool espera_llegadas();
-// One arrival at the match barrier (6) and the wait for the others; false
-// when the wait was given up.
-bool Match_Llegada();
-// An attempt event's network start: the menus' handler (which sets
-// g_iJugadorActual to the local slot), the received marks reset, the host's
-// game block, the arrival barrier; the local slot's place 0 and
-// g_pJugadores[0] its country's first athlete. False when the match cannot
-// begin; a barrier given up leaves juego_abortado set.
-bool Match_InicioPrueba();
 bool espera_llegadas2();  // the same over message 15 and g_iLlegadas2
 void reset_llegadas();
 void reset_llegadas2();

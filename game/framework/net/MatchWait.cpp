@@ -106,22 +106,3 @@ bool espera_senales() {
 void fin_red_carrera() {}
 
 void Match_ClearSignals() { g_Signals.clear(); }
-
-bool Match_Llegada() {
-    ++g_iLlegadas;
-    env_mensaje(MSG_LLEGADA);
-    return espera_llegadas();
-}
-
-bool Match_InicioPrueba() {
-    pon_rec_info_menus();
-    const int slot = g_iJugadorActual;
-    if (juego_abortado || slot < 0 || slot > 7 || g_iNumHum < 1 || g_iNumHum > 8) return false;
-    Match_ResetHumanMarks();
-    if (g_pRed && g_pRed->m_bHost) env_info_menus();
-    Match_Llegada();
-    CountryRecord& local = MiVPartida.e[slot];
-    local.nPuesto = 0;
-    g_pJugadores[0] = &local.p[0];
-    return true;
-}

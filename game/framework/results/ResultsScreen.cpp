@@ -31,6 +31,12 @@ void PlayModeMusic() {
     }
 }
 
+bool Arrive() {
+    ++g_iLlegadas;
+    env_mensaje(MSG_LLEGADA);
+    return espera_llegadas();
+}
+
 }  // namespace
 
 CBitmapMenu* Results_Begin(CQ7Pack* archive, CMenuFont* font, const char* background, CFileIni* ini) {
@@ -56,11 +62,11 @@ bool ResultsWait::Broken() const { return NetWaitBroken() || NowMs() >= m_uEndMs
 
 bool Results_HostContinues() {
     env_mensaje(MSG_CONTINUA);
-    return Match_Llegada();
+    return Arrive();
 }
 
 bool Results_ClientContinues() {
-    const bool passed = Match_Llegada();
+    const bool passed = Arrive();
     g_bContinuar = 0;
     return passed;
 }

@@ -415,40 +415,42 @@ void natacion_MueveNadador(int i) {
     EstadoCarrera& c = g_Carrera;
     EstadoNatacion& n = g_Natacion;
     const ConstantesNatacion& k = n.k;
-    CComplex2* r = Nadador(i);
-    if (!r) return;
-    const bool segundo = n.bCien && n.abVuelta[i];
-    const float d0 = Natacion_Distancia(r->m_fPos[0], segundo);
-    r->Advance(0.0f);
-    const float d1 = Natacion_Distancia(r->m_fPos[0], segundo);
-    if (!n.bCien && r->m_iAnim != NAT_LLEGADA && Natacion_Cruza(d0, -k.fLlegada, d1)) {
-        r->SetNumAnim(NAT_LLEGADA, 3);
-        SalePoseAgua(r, kRumboIda);
+    {
+        CComplex2* r = Nadador(i);
+        if (!r) return;
+        const bool segundo = n.bCien && n.abVuelta[i];
+        const float d0 = Natacion_Distancia(r->m_fPos[0], segundo);
+        r->Advance(0.0f);
+        const float d1 = Natacion_Distancia(r->m_fPos[0], segundo);
+        if (!n.bCien && r->m_iAnim != NAT_LLEGADA && Natacion_Cruza(d0, -k.fLlegada, d1)) {
+            r->SetNumAnim(NAT_LLEGADA, 3);
+            SalePoseAgua(r, kRumboIda);
+        }
+        // On the way back the distance falls: the mirrored crossing.
+        if (segundo && r->m_iAnim != NAT_LLEGADA && Natacion_Cruza(-d0, -k.fLlegada, -d1)) {
+            r->SetNumAnim(NAT_LLEGADA, 3);
+            SalePoseAgua(r, kRumboVuelta);
+        }
+        if (n.bCien && !n.abVuelta[i] && r->m_iAnim != NAT_VUELTA && Natacion_Cruza(d0, -k.fVuelta, d1)) {
+            r->SetNumAnim(NAT_VUELTA, 3);
+            r->SetRotation(0.0f, kRumboIda, 0.0f);
+            r->m_fPos[1] = 0.0f;
+        }
+        if (r->m_iAnim == NAT_VUELTA && r->m_iNumFrames > 0 && r->GetFrame() >= r->m_iNumFrames - 1) {
+            n.abVuelta[i] = 1;
+            r->SetNumAnim(NAT_NADO, 3);
+            SalePoseAgua(r, kRumboVuelta);
+            r->m_fSpeed = 1.0f;
+        }
+        if (c.aiEstado[i] != CORREDOR_CORRIENDO || r->m_iAnim != NAT_LLEGADA) return;
+        if (r->m_iNumFrames > 1 && r->m_fFrame >= static_cast<float>(r->m_iNumFrames - 1)) {
+            r->m_fSpeed = 0.0f;
+            r->SetFrame(static_cast<float>(r->m_iNumFrames - 2));
+            r->m_iBlendLeft = 0;
+        }
+        const bool vuelta = !n.bCien || n.abVuelta[i];
+        if (!c.abLlegado[i] && vuelta && std::ceil(r->m_fFrame) == k.fToque) Carrera_Llegada(i);
     }
-    // On the way back the distance falls: the mirrored crossing.
-    if (segundo && r->m_iAnim != NAT_LLEGADA && Natacion_Cruza(-d0, -k.fLlegada, -d1)) {
-        r->SetNumAnim(NAT_LLEGADA, 3);
-        SalePoseAgua(r, kRumboVuelta);
-    }
-    if (n.bCien && !n.abVuelta[i] && r->m_iAnim != NAT_VUELTA && Natacion_Cruza(d0, -k.fVuelta, d1)) {
-        r->SetNumAnim(NAT_VUELTA, 3);
-        r->SetRotation(0.0f, kRumboIda, 0.0f);
-        r->m_fPos[1] = 0.0f;
-    }
-    if (r->m_iAnim == NAT_VUELTA && r->m_iNumFrames > 0 && r->GetFrame() >= r->m_iNumFrames - 1) {
-        n.abVuelta[i] = 1;
-        r->SetNumAnim(NAT_NADO, 3);
-        SalePoseAgua(r, kRumboVuelta);
-        r->m_fSpeed = 1.0f;
-    }
-    if (c.aiEstado[i] != CORREDOR_CORRIENDO || r->m_iAnim != NAT_LLEGADA) return;
-    if (r->m_iNumFrames > 1 && r->m_fFrame >= static_cast<float>(r->m_iNumFrames - 1)) {
-        r->m_fSpeed = 0.0f;
-        r->SetFrame(static_cast<float>(r->m_iNumFrames - 2));
-        r->m_iBlendLeft = 0;
-    }
-    const bool vuelta = !n.bCien || n.abVuelta[i];
-    if (!c.abLlegado[i] && vuelta && std::ceil(r->m_fFrame) == k.fToque) Carrera_Llegada(i);
 }
 
 namespace {

@@ -15,6 +15,13 @@ namespace {
 constexpr int kEscape = 1;
 constexpr int kPauseKey = 11;
 constexpr int kMsgAbort = 30;
+constexpr int kMsgArrival = 6;
+
+void Arrive() {
+    ++g_iLlegadas;
+    env_mensaje(kMsgArrival);
+    espera_llegadas();
+}
 
 }  // namespace
 
@@ -30,7 +37,7 @@ bool halterofilia_Salir(bool resultStands) {
             juego_abortado = 1;
             env_mensaje(kMsgAbort);
         }
-        Match_Llegada();
+        Arrive();
     }
     if (g_bSplit || g_iTurnoSplit == 1) juego_abortado = 1;
     g_bSalirPrueba = 1;
@@ -50,7 +57,17 @@ bool halterofilia_Pausa(int* state, int* saved, int pauseState) {
 }
 
 bool halterofilia_PreparaRed() {
-    return Match_InicioPrueba() && !juego_abortado;
+    pon_rec_info_menus();
+    const int slot = g_iJugadorActual;
+    if (juego_abortado || slot < 0 || slot > 7 || g_iNumHum < 1 || g_iNumHum > 8) return false;
+    Match_ResetHumanMarks();
+    if (g_pRed && g_pRed->m_bHost) env_info_menus();
+    Arrive();
+    if (juego_abortado) return false;
+    CountryRecord& local = MiVPartida.e[slot];
+    local.nPuesto = 0;
+    g_pJugadores[0] = &local.p[0];
+    return true;
 }
 
 int halterofilia_Slot() { return g_bRed && g_iJugadorActual >= 0 && g_iJugadorActual < 8 ? g_iJugadorActual : 0; }
