@@ -3,12 +3,12 @@
 // shader), the rest is the file it reads.
 #include <string>
 
-#include "bench/BenchGlobals.h"
-#include "bench/particles/Particles.h"
-#include "bench/render/ShaderManager.h"
-#include "bench/render/ShaderParser.h"
-#include "bench/scene/Ambient.h"
-#include "bench/scene/SoundShaders.h"
+#include "quillon/BenchGlobals.h"
+#include "quillon/particles/Particles.h"
+#include "quillon/render/ShaderManager.h"
+#include "quillon/render/ShaderParser.h"
+#include "quillon/scene/Ambient.h"
+#include "quillon/scene/SoundShaders.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace q7fuzz {

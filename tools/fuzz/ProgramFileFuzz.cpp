@@ -1,5 +1,5 @@
 // GPU program files: records unscrambled into sections.
-#include "bench/render/GpuPrograms.h"
+#include "quillon/render/GpuPrograms.h"
 #include "tools/fixtures/ProgramFileWriter.h"
 #include "tools/fuzz/FuzzSupport.h"
 

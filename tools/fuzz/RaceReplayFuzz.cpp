@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "game/events/swimming_weights_targets/swimming/Natacion.h"
+#include "game/events/swimming/Natacion.h"
 #include "game/events/track/CarreraReplay.h"
 #include "game/events/track/RelevosModelo.h"
 #include "game/framework/VelmGlobals.h"

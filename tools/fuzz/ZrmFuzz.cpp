@@ -2,8 +2,8 @@
 // instance would walk it (render instances queued, boxes collected).
 #include <vector>
 
-#include "bench/scene/ModelInstance.h"
-#include "bench/scene/ZrmReader.h"
+#include "quillon/scene/ModelInstance.h"
+#include "quillon/scene/ZrmReader.h"
 #include "tools/fixtures/ZrmWriter.h"
 #include "tools/fuzz/FuzzSupport.h"
 

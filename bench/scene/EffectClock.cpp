@@ -1,4 +1,0 @@
-#include "bench/scene/EffectClock.h"
-
-float g_fEffectTime = 0.0f;
-float g_fEffectStep = 0.0f;

@@ -1,0 +1,181 @@
+// Archery and precision shooting played tick by tick on the sample data kit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app/Q7Globals.h"
+#include "game/events/field/FieldGlobals.h"
+#include "game/events/common/SwimWeightsTargetsGlobals.h"
+#include "game/events/targets/Targets.h"
+#include "game/framework/VelmGlobals.h"
+#include "tests/game/targets/EventTicks.h"
+#include "tools/fixtures/IniWriter.h"
+#include "tools/fixtures/PackWriter.h"
+
+namespace swttest {
+namespace {
+
+int Key(int i) { return (g_iTurnoSplit ? g_aiTeclasTwo : g_aiTeclasOne)[i]; }
+
+class TargetTicks : public EventTicks {
+public:
+    // Tension by alternate presses, the horizontal cursor stopped once it
+    // has come to 560 and the vertical held from its start: with full
+    // power (step 3) every shot lands at (563, 401), 10 points.
+    std::vector<int> Script(int tension, int aim, int over) {
+        const int state = *stateOf;
+        if (state == tension || state == tension - 1) return {++n % 2 ? Key(2) : Key(3)};
+        if (state == aim) {
+            if (!g_Diana.vertical && g_Diana.x < 560) return {};
+            return {Key(4)};
+        }
+        if (state == over && ++wait % 2 == 0) return {g_aiTeclasOne[2]};  // go on
+        return {};
+    }
+    int* stateOf = nullptr;
+    int n = 0, wait = 0;
+};
+
+TEST_F(TargetTicks, ArcheryScoresTenAnArrow) {
+    Prepare({});
+    ASSERT_TRUE(Launch(28));
+    stateOf = &g_Arco.estado;
+    RunUntil([] { return false; }, [&] { return Script(ARCO_TENSION, ARCO_APUNTA, ARCO_FIN); }, 5000);
+    EXPECT_FALSE(running);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[0], 30.0f);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[1], 60.0f);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[2], 90.0f);
+}
+
+TEST_F(TargetTicks, PrecisionScoresTenAShot) {
+    Prepare({});
+    ASSERT_TRUE(Launch(30));
+    stateOf = &g_Precision.estado;
+    RunUntil([] { return false; }, [&] { return Script(PREC_TENSION, PREC_APUNTA, PREC_FIN); }, 5000);
+    EXPECT_FALSE(running);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[0], 30.0f);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[1], 60.0f);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[2], 90.0f);
+}
+
+// Rivals' marks the window must rank: a total of 2^24, one that is not a
+// number (as 0), one equal to the player's (the lower slot first).
+TEST_F(TargetTicks, ResultsWindowRanksHostileMarks) {
+    TickOptions competition;
+    competition.competition = 1;
+    Prepare(competition);
+    ASSERT_TRUE(Launch(28, [] {
+        for (float& m : MiVPartida.e[1].fIntento) m = 16777216.0f;
+        for (float& m : MiVPartida.e[2].fIntento) m = std::nanf("");
+        MiVPartida.e[3].fIntento[0] = 30.0f;
+        MiVPartida.e[3].fIntento[1] = 60.0f;
+        MiVPartida.e[3].fIntento[2] = 90.0f;
+    }));
+    stateOf = &g_Arco.estado;
+    RunUntil([] { return g_iIntento == 3 && g_Arco.estado == ARCO_FIN; },
+             [&] { return Script(ARCO_TENSION, ARCO_APUNTA, ARCO_FIN); }, 5000);
+    ASSERT_FLOAT_EQ(MiVPartida.e[0].fIntento[2], 90.0f);
+    EXPECT_EQ(MiVPartida.e[1].nPuesto, 1);
+    EXPECT_EQ(MiVPartida.e[0].nPuesto, 2);
+    EXPECT_EQ(MiVPartida.e[3].nPuesto, 3);
+    EXPECT_EQ(MiVPartida.e[2].nPuesto, g_iNumJugadores);
+}
+
+TEST_F(TargetTicks, TutorialComputerShootsTheThirdAttempt) {
+    TickOptions tutorial;
+    tutorial.tutorial = 1;
+    Prepare(tutorial);
+    ASSERT_TRUE(Launch(28));
+    EXPECT_EQ(g_iIntento, 3);
+    EXPECT_TRUE(g_bUseCpu);
+    stateOf = &g_Arco.estado;
+    // Only the go-on press once the attempt is over.
+    RunUntil([] { return false; }, [&] { return Script(-10, -10, ARCO_FIN); }, 5000);
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(g_bSalirPrueba);
+    // The computer's stops: (560, 380), (540-542, 425), (581-587, 401-407).
+    EXPECT_GE(MiVPartida.e[0].fIntento[2], 3.0f);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[0], 0.0f);
+}
+
+TEST_F(TargetTicks, PrecisionPauseLastsUntilPressedAgain) {
+    Prepare({});
+    ASSERT_TRUE(Launch(30));
+    stateOf = &g_Precision.estado;
+    RunUntil([] { return g_Precision.estado == PREC_TENSION; }, nullptr, 2000);
+    Tick({kPauseKey});
+    ASSERT_TRUE(g_bPausa);
+    for (int i = 0; i < 200; ++i) Tick({Key(2)});
+    EXPECT_TRUE(g_bPausa);
+    EXPECT_EQ(g_Precision.estado, PREC_TENSION);
+    EXPECT_FLOAT_EQ(g_fFuerza, 0.0f);
+    Tick({kPauseKey});
+    EXPECT_FALSE(g_bPausa);
+}
+
+TEST_F(TargetTicks, EscapeInEachStateBooksNothing) {
+    struct Case {
+        int event, state;
+    } cases[] = {{28, ARCO_CARGA}, {28, ARCO_TENSION}, {28, ARCO_APUNTA}, {28, ARCO_FIN},
+                 {30, PREC_CARGA}, {30, PREC_APUNTA}, {30, PREC_FIN}};
+    for (const Case& c : cases) {
+        Prepare({});
+        ASSERT_TRUE(Launch(c.event));
+        stateOf = c.event == 28 ? &g_Arco.estado : &g_Precision.estado;
+        n = wait = 0;
+        RunUntil([&] { return *stateOf == c.state; },
+                 [&] { return c.state == ARCO_FIN ? Script(ARCO_TENSION, ARCO_APUNTA, -10) : Script(-10, -10, -10); },
+                 3000);
+        ASSERT_EQ(*stateOf, c.state) << c.event;
+        Tick({kEscape});
+        EXPECT_FALSE(running) << c.event << " state " << c.state;
+        EXPECT_TRUE(g_bSalirPrueba) << c.event << " state " << c.state;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(TargetTicks, PlayerTwosTurnShootsWithTheirKeys) {
+    Prepare({});
+    float marks[8][3];
+    // Competitor 0 plays the turn with player two's keys.
+    ASSERT_TRUE(Launch(28, [] {
+        g_bSplit = 1;
+        g_iTurnoSplit = 1;
+    }));
+    EXPECT_EQ(g_iControl, 1);
+    for (int c = 0; c < 8; ++c)
+        for (int a = 0; a < 3; ++a) marks[c][a] = MiVPartida.e[c].fIntento[a];
+    stateOf = &g_Arco.estado;
+    RunUntil([] { return g_iIntento == 3 && g_Arco.estado == ARCO_FIN; },
+             [&] { return Script(ARCO_TENSION, ARCO_APUNTA, ARCO_FIN); }, 5000);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[2], 90.0f);
+    for (int c = 1; c < 8; ++c)
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(MiVPartida.e[c].fIntento[a], marks[c][a]) << c << "," << a;
+}
+
+TEST_F(TargetTicks, MissingModelsReachTheRefusalScreen) {
+    for (int event : {28, 30}) {
+        fixtures::IniWriter ini;
+        ini.Section("BASE").Key("VEL_VELOCIMETRO", 0.15).Key("MAX_FUERZA_TIOS", 0.85).Key("MAX_FUERZA_TIAS", 0.75);
+        fixtures::PackWriter pack;
+        pack.AddText("BASICOS.INI", ini.Text());
+        const char* name = event == 28 ? "arco.dat" : "precisi.dat";
+        std::remove(name);  // never through a link into the shared kit
+        ASSERT_TRUE(pack.Save(name));
+        Prepare({});
+        ASSERT_TRUE(Launch(event));
+        EXPECT_TRUE(Logged(event == 28 ? "#! Inittiroarco: " : "#! Inittiroprecision: ")) << event;
+        EXPECT_TRUE(Logged("screen: Init_PruebaNoDisponible"));
+        Tick();
+        Tick({kEscape});
+        EXPECT_FALSE(running);
+        EXPECT_EQ(next, Init_TicksReturn);
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace swttest
