@@ -54,7 +54,7 @@ void AddPodiums(Kit& kit) {
     // Medallists: in the stadium the second and third come by root motion
     // (their first frame carries the podium's place); elsewhere every frame.
     for (int i = 0; i < 3; ++i) {
-        const V3 stadium = kPodium + V3{i == 0 ? 0 : 0, 90 + kStepHeight[i], 0};
+        const V3 stadium = kPodium + V3{0, 90 + kStepHeight[i], 0};
         p.Add("podio" + std::to_string(i + 1) + ".o3d", PodiumMove(i + 1, stadium, i > 0));
         const V3 elsewhere = kPodium + V3{kStepX[i], 90 + kStepHeight[i], 0};
         p.Add("podio" + std::to_string(i + 4) + ".o3d", PodiumMove(i + 1, elsewhere, false));

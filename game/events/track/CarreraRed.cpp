@@ -358,7 +358,7 @@ void CarreraRed_OrdenaPuestos() {
         return ra.fResultado != rb.fResultado ? ra.fResultado < rb.fResultado : ra.nPuesto < rb.nPuesto;
     };
     std::stable_sort(llegados, llegados + k, antes);
-    std::sort(puestos, puestos + k);
+    std::stable_sort(puestos, puestos + k);
     for (int j = 0; j < k; ++j) {
         const int i = llegados[j];
         if (MiVPartida.e[i].nPuesto == puestos[j]) continue;
