@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "game/career/Calendar.h"
@@ -105,6 +108,101 @@ TEST_F(CareerBodyTest, SaveLoadSaveGivesTheSameBytes) {
     // With nothing rebuilt, a second round trip is exact.
     ASSERT_TRUE(CargaManager(second.data(), second.size() + 0));
     EXPECT_EQ(GrabaManager(), second);
+}
+
+// Every saved field set to a value of its own, saved, the career cleared and
+// loaded again: each field is compared with the value set, not with a second
+// save (a field that the save and the load both skip passes a byte round trip).
+TEST_F(CareerBodyTest, EveryFieldComesBackWithTheValueSaved) {
+    using S = CareerState;
+    const struct {
+        const char* name;
+        int32_t S::*field;
+        int32_t value;
+    } ints[] = {
+        {"iProxClase", &S::iProxClase, 2},         {"iProxMinimo", &S::iProxMinimo, 7},
+        {"nMsgAtleta", &S::nMsgAtleta, 3},         {"nMsgMedico", &S::nMsgMedico, 5},
+        {"nMsgEntrenador", &S::nMsgEntrenador, 6}, {"nMsgManager", &S::nMsgManager, 8},
+        {"iEspecialidad", &S::iEspecialidad, 3},   {"nDiasDesdeChequeo", &S::nDiasDesdeChequeo, 11},
+        {"nDiasHastaChequeo", &S::nDiasHastaChequeo, 13}, {"iMesSel", &S::iMesSel, 9},
+        {"iFormaIni", &S::iFormaIni, 17},          {"iFormaFin", &S::iFormaFin, 301},
+        {"iClase", &S::iClase, 2},                 {"nPruebasAbiertas", &S::nPruebasAbiertas, 9},
+        {"bLesionado", &S::bLesionado, 1},         {"iEstado", &S::iEstado, 3},
+        {"iCara", &S::iCara, 1},
+    };
+    const struct {
+        const char* name;
+        float S::*field;
+    } floats[] = {
+        {"fFuerza", &S::fFuerza}, {"fVelocidad", &S::fVelocidad}, {"fAceleracion", &S::fAceleracion},
+        {"fSalto", &S::fSalto}, {"fResistencia", &S::fResistencia}, {"fReflejos", &S::fReflejos},
+        {"fFatiga", &S::fFatiga}, {"fEfFuerza", &S::fEfFuerza}, {"fEfVelocidad", &S::fEfVelocidad},
+        {"fEfAceleracion", &S::fEfAceleracion}, {"fEfSalto", &S::fEfSalto},
+        {"fEfResistencia", &S::fEfResistencia}, {"fTopeCreador", &S::fTopeCreador}, {"fTopePlan", &S::fTopePlan},
+        {"fTopeCuidados", &S::fTopeCuidados}, {"fPuntosCreador", &S::fPuntosCreador},
+        {"fPuntosPlan", &S::fPuntosPlan}, {"fPuntosCuidados", &S::fPuntosCuidados}, {"fTiempo", &S::fTiempo},
+        {"fFactFuerza", &S::fFactFuerza}, {"fFactVelocidad", &S::fFactVelocidad},
+        {"fFactAceleracion", &S::fFactAceleracion}, {"fFactSalto", &S::fFactSalto},
+        {"fFactResistencia", &S::fFactResistencia}, {"fFactReflejos", &S::fFactReflejos},
+        {"fFactFatiga", &S::fFactFatiga}, {"fChequeo", &S::fChequeo}, {"fCuello", &S::fCuello},
+        {"fHombro", &S::fHombro}, {"fCodo", &S::fCodo}, {"fCadera", &S::fCadera}, {"fRodilla", &S::fRodilla},
+        {"fTobillo", &S::fTobillo}, {"fPie", &S::fPie}, {"fDesgFuerza", &S::fDesgFuerza},
+        {"fDesgVelocidad", &S::fDesgVelocidad}, {"fDesgAceleracion", &S::fDesgAceleracion},
+        {"fDesgSalto", &S::fDesgSalto}, {"fDesgResistencia", &S::fDesgResistencia},
+        {"fBonusVelocidad", &S::fBonusVelocidad}, {"fBonusFondo", &S::fBonusFondo},
+        {"fBonusLanzamiento", &S::fBonusLanzamiento}, {"fBonusSalto", &S::fBonusSalto},
+    };
+    CareerState& g = g_Manager;
+    for (const auto& c : ints) g.*c.field = c.value;
+    for (size_t i = 0; i < std::size(floats); ++i) g.*floats[i].field = 1.5f + static_cast<float>(i);
+    g.Hoy = Fecha{12, 3, 5};
+    g.Prox = Fecha{20, 3, 5};
+    g.Ref = Fecha{2, 1, 4};
+    for (int j = 0; j < kNumJoints; ++j) {
+        g.afCuidado[j] = 1.25f + static_cast<float>(j);
+        g.aiEstadoArt[j] = j % 5;
+        g.aiEstadoArtAnt[j] = (j + 2) % 5;
+        g.reservado3[j] = 300 + j;
+    }
+    for (int j = 0; j < 7; ++j) g.afPlan[j] = 0.5f + static_cast<float>(2 * j);
+    for (int j = 0; j < kColaMensajes; ++j) {
+        g.aiMsgAtleta[j] = j;
+        g.aiMsgMedico[j] = 1000 + j;
+        g.aiMsgEntrenador[j] = 2000 + j;
+        g.aiMsgManager[j] = 3000 + j;
+    }
+    for (int j = 0; j < 10; ++j) {
+        g.reservado1[j] = 100 + j;
+        g.reservado2[j] = 200 + j;
+    }
+    for (int j = 0; j < kMesesAnyo * kInscritoMes; ++j) g.aiInscrito[j] = (j % 3) == 0;
+    std::snprintf(g.szEntrenador, sizeof g.szEntrenador, "Trainer Nine");
+    std::snprintf(g.szProxNombre, sizeof g.szProxNombre, "March Open");
+    const CareerState saved = g;
+
+    const std::vector<uint8_t> body = GrabaManager();
+    NuevoManager();
+    ASSERT_TRUE(CargaManager(body.data(), body.size()));
+    for (const auto& c : ints) EXPECT_EQ(g.*c.field, c.value) << c.name;
+    for (const auto& c : floats) EXPECT_EQ(g.*c.field, saved.*c.field) << c.name;
+    for (const auto& [name, a, b] : {std::tuple{"Hoy", g.Hoy, saved.Hoy}, std::tuple{"Prox", g.Prox, saved.Prox},
+                                     std::tuple{"Ref", g.Ref, saved.Ref}})
+        EXPECT_TRUE(a.dia == b.dia && a.mes == b.mes && a.anyo == b.anyo) << name;
+    auto same = [](const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; };
+    EXPECT_TRUE(same(g.afCuidado, saved.afCuidado, sizeof g.afCuidado));
+    EXPECT_TRUE(same(g.afPlan, saved.afPlan, sizeof g.afPlan));
+    EXPECT_TRUE(same(g.aiMsgAtleta, saved.aiMsgAtleta, sizeof g.aiMsgAtleta));
+    EXPECT_TRUE(same(g.aiMsgMedico, saved.aiMsgMedico, sizeof g.aiMsgMedico));
+    EXPECT_TRUE(same(g.aiMsgEntrenador, saved.aiMsgEntrenador, sizeof g.aiMsgEntrenador));
+    EXPECT_TRUE(same(g.aiMsgManager, saved.aiMsgManager, sizeof g.aiMsgManager));
+    EXPECT_TRUE(same(g.reservado1, saved.reservado1, sizeof g.reservado1));
+    EXPECT_TRUE(same(g.reservado2, saved.reservado2, sizeof g.reservado2));
+    EXPECT_TRUE(same(g.reservado3, saved.reservado3, sizeof g.reservado3));
+    EXPECT_TRUE(same(g.aiEstadoArt, saved.aiEstadoArt, sizeof g.aiEstadoArt));
+    EXPECT_TRUE(same(g.aiEstadoArtAnt, saved.aiEstadoArtAnt, sizeof g.aiEstadoArtAnt));
+    EXPECT_TRUE(same(g.aiInscrito, saved.aiInscrito, sizeof g.aiInscrito));
+    EXPECT_STREQ(g.szEntrenador, "Trainer Nine");
+    EXPECT_STREQ(g.szProxNombre, "March Open");
 }
 
 TEST_F(CareerBodyTest, OlderShorterBodiesLoad) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "game/career/Calendar.h"
@@ -88,19 +89,41 @@ TEST_F(DailySim, ADayInAndOutOfForm) {
 
 TEST_F(DailySim, JointStatesBlockTrainingAndLimitsHold) {
     CareerState& g = g_Manager;
+    // Each trained value, the joints whose state 3 stops its training (the
+    // strength group elbow and shoulder, the jump group neck and knee, the
+    // running group ankle, foot and hip; endurance and reflexes none). Every
+    // joint in state 3, then in states 2 and 4, is tried against every value.
+    using S = CareerState;
     const struct {
-        int state;
-        bool trains;
-    } cases[] = {{3, false}, {4, true}, {2, true}};
-    for (const auto& c : cases) {
-        g.fFuerza = 50.0f;
-        g.fFatiga = 20.0f;
-        g.fCodo = g.fHombro = 100.0f;
-        g.aiEstadoArt[ART_HOMBRO] = c.state;
-        g.aiEstadoArtAnt[ART_HOMBRO] = c.state;
-        g.Hoy = Fecha{1, 1, 4};
-        Tick(1000);
-        EXPECT_EQ(g.fFuerza != 50.0f, c.trains) << "shoulder in state " << c.state;
+        const char* name;
+        int plan;
+        float S::*value;
+        std::initializer_list<int> blockers;
+    } trained[] = {
+        {"strength", PLAN_FUERZA, &S::fFuerza, {ART_CODO, ART_HOMBRO}},
+        {"speed", PLAN_VELOCIDAD, &S::fVelocidad, {ART_TOBILLO, ART_PIE, ART_CADERA}},
+        {"acceleration", PLAN_ACELERACION, &S::fAceleracion, {ART_TOBILLO, ART_PIE, ART_CADERA}},
+        {"jump", PLAN_SALTO, &S::fSalto, {ART_CUELLO, ART_RODILLA}},
+        {"endurance", PLAN_RESISTENCIA, &S::fResistencia, {}},
+        {"reflexes", PLAN_REFLEJOS, &S::fReflejos, {}},
+    };
+    for (const auto& t : trained) {
+        for (int joint = 0; joint < kNumJoints; ++joint) {
+            for (int state : {2, 3, 4}) {
+                for (int p = 0; p < 6; ++p) g.afPlan[p] = 0;
+                g.afPlan[t.plan] = 10;
+                g.*t.value = 50.0f;
+                g.fFatiga = 20.0f;
+                g.fCodo = g.fHombro = g.fCuello = g.fRodilla = g.fTobillo = g.fPie = g.fCadera = 100.0f;
+                for (int j = 0; j < kNumJoints; ++j) g.aiEstadoArt[j] = g.aiEstadoArtAnt[j] = 0;
+                g.aiEstadoArt[joint] = g.aiEstadoArtAnt[joint] = state;
+                g.Hoy = Fecha{1, 1, 4};
+                Tick(1000);
+                bool blocked = false;
+                for (int b : t.blockers) blocked |= state == 3 && b == joint;
+                EXPECT_EQ(g.*t.value != 50.0f, !blocked) << t.name << ", joint " << joint << " in state " << state;
+            }
+        }
     }
 
     g.afPlan[PLAN_VELOCIDAD] = 20;
