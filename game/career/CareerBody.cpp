@@ -9,6 +9,7 @@
 #include "game/career/CareerSettings.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/Records.h"
+#include "game/framework/screens/saves/SaveSlots.h"
 #include "game/framework/services/venue/GameBlock.h"
 
 namespace {
@@ -181,3 +182,6 @@ bool CargaManager(const uint8_t* bytes, size_t size) {
     Career_SetText(g_Manager.szMes, g_Manager.aszMeses[g_Manager.Hoy.mes - 1]);
     return true;
 }
+
+// What a career slot carries, for the save slots.
+extern const CareerSlotBody g_CareerSlotBody = {GrabaManager, CargaManager};

@@ -8,8 +8,6 @@
 
 #include "engine/app/Q7Log.h"
 #include "engine/files/Q7Pack.h"
-#include "game/career/Competition.h"
-#include "game/career/screens/CareerScreens.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/data/FileIni.h"
@@ -24,9 +22,6 @@
 #include "game/framework/results/ResultsScreen.h"
 #include "game/framework/results/ResultsText.h"
 #include "game/framework/screens/MainMenu.h"
-
-PFNINIT g_pfnInitAtletas = Init_Atletas;
-PFNINIT g_pfnInitCompeticion = Init_Competicion;
 
 namespace {
 

@@ -32,7 +32,8 @@ bool Loop_ResDecathlon();
 void End_ResDecathlon();
 
 // The career screens the standings lead to (the competition runner by
-// default, the athlete screen set by the career screens); while null
+// default, the athlete screen set by the career screens; both given by the
+// game's top layer, game/app); while null
 // the refusal screen stands in (and play goes back to the main menu).
 extern PFNINIT g_pfnInitAtletas;
 extern PFNINIT g_pfnInitCompeticion;

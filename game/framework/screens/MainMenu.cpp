@@ -6,8 +6,6 @@
 #include "engine/app/Q7Log.h"
 #include "engine/draw2d/Q7Font.h"
 #include "engine/files/Q7Pack.h"
-#include "game/career/multiplayer/Multiplayer.h"
-#include "game/career/screens/CareerScreens.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/core/VelmApp.h"
@@ -21,12 +19,7 @@
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/Configuracion.h"
-#include "game/framework/screens/Credits.h"
-#include "game/framework/screens/FreePlay.h"
-#include "game/framework/screens/Replays.h"
 #include "game/framework/screens/ScreenKit.h"
-#include "game/framework/screens/Tutorial.h"
-#include "game/framework/screens/competition/TeamMenu.h"
 #include "platform/random.h"
 
 int g_iTrucoAnimales = 0;
@@ -172,20 +165,6 @@ MainMenuZone MainMenu_Zone(int x, int y) {
     const int dyScaled = static_cast<int>(static_cast<double>(dy) * 1.6666666);
     if (dx * dx + dyScaled * dyScaled < 25281) return dx < 0 ? ZONE_PREVIOUS : ZONE_NEXT;
     return ZONE_NONE;
-}
-
-PFNMODEINIT MainMenu_ModeInit(int mode) {
-    switch (mode) {
-    case 0: return Init_TeamMenu;
-    case 1: return Init_Creador;
-    case 2: return Init_FreePlay1;
-    case 3: return Init_SelectPlayers;
-    case 4: return Init_TutorialMenu;
-    case 5: return Init_Creditos;
-    case 6: return Init_Configuracion;
-    case 7: return Init_Repeticiones;
-    default: return nullptr;
-    }
 }
 
 bool Init_MainMenu() {

@@ -17,6 +17,7 @@ void End_NoDisponible();
 enum MainMenuZone { ZONE_NONE, ZONE_BALL, ZONE_PREVIOUS, ZONE_NEXT };
 MainMenuZone MainMenu_Zone(int x, int y);
 
-// The Init of game mode 0-7 (null outside).
+// The Init of game mode 0-7 (null outside); the mode list lives in the
+// game's top layer (game/app), which knows every mode's screens.
 using PFNMODEINIT = bool (*)();
 PFNMODEINIT MainMenu_ModeInit(int mode);

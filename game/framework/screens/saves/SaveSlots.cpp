@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/app/Q7Log.h"
-#include "game/career/CareerBody.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/AthleteRecord.h"
 #include "game/framework/data/Records.h"
@@ -98,7 +97,7 @@ bool GrabaSlot(int slot) {
     const bool career = Slots_Career();
     std::string bytes;
     if (career) {
-        const std::vector<uint8_t> body = GrabaManager();
+        const std::vector<uint8_t> body = g_CareerSlotBody.make();
         bytes = Slots_FileBytes(g_aszNombresSlots[slot], 1, body.data(), body.size());
     } else {
         uint8_t body[kArcadeStateSize];
@@ -122,7 +121,7 @@ int CargaSlot(int slot) {
     if (bytes.size() < kSlotHeaderSize || Int32At(bytes, kSlotNameSize) != 1) return 0;
     if (career) {
         const auto* body = reinterpret_cast<const uint8_t*>(bytes.data()) + kSlotHeaderSize;
-        return CargaManager(body, bytes.size() - kSlotHeaderSize) ? 1 : 0;
+        return g_CareerSlotBody.take(body, bytes.size() - kSlotHeaderSize) ? 1 : 0;
     }
     const size_t need = kSlotHeaderSize + static_cast<size_t>(kArcadeStateSize);
     if (bytes.size() < need || !SoundHead(bytes, kSlotHeaderSize)) {

@@ -7,11 +7,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kNumSlots = 8;
 constexpr int kSlotNameSize = 32;
 constexpr int kSlotHeaderSize = kSlotNameSize + 4;
 constexpr const char* kSlotEmptyName = "Vuoto";
+
+// The body of a career slot, which only the career knows: `make` returns
+// the running career's bytes, `take` loads a body of `size` bytes (false:
+// not sound, the career untouched). Defined by the career.
+struct CareerSlotBody {
+    std::vector<uint8_t> (*make)();
+    bool (*take)(const uint8_t* bytes, size_t size);
+};
+extern const CareerSlotBody g_CareerSlotBody;
 
 // True when g_iTipoSlots names the career set.
 bool Slots_Career();
