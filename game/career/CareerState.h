@@ -1,8 +1,9 @@
 #pragma once
-// The career model's one globals header: the career record g_Manager (one
-// created athlete living through a calendar of days and competitions), its
-// dates and calendar rows, and the model's entry points that the career
-// screens call. The saved image of the record is CareerBody.h.
+// The bottom of the career model: the career record g_Manager (one created
+// athlete living through a calendar of days and competitions), its dates and
+// calendar rows. The calendar (Calendar.h) and the saved image (CareerBody.h)
+// stand on it; a career is started by CareerStart.h, which reads the
+// settings (CareerSettings.h).
 #include <cstddef>
 #include <cstdint>
 
@@ -111,17 +112,6 @@ extern CareerTexts g_CareerTexts;
 
 // The career archive and its files.
 constexpr char kCareerArchive[] = "manager\\mcreador.dat";
-
-// A new career: slot names, cleared state, coach name (the user's, cut at
-// 63; "ATLETA" when empty), manager.ini's values, month names, the start
-// values; iCara := rand() % 2 + 1, its only draw. Sex, country, the game
-// block and the calendar are left to the creator.
-void NuevoManager();
-// The creator's leaving steps for a career going to the athlete screen: a
-// new game block for g_iSexo and g_iPaisJugador (a just-loaded block kept),
-// the calendar and class targets, career points 0 (90000 and characteristics
-// 100 in the career-boost mode), the coach's name on the player's athlete.
-void Career_Begin(bool gameJustLoaded);
 
 // The promotion thresholds of the sex in force.
 int Career_PuntosClaseA();

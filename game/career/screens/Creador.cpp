@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/files/Q7Pack.h"
+#include "game/career/CareerStart.h"
 #include "game/career/CareerState.h"
 #include "game/career/screens/CareerFrame.h"
 #include "game/career/screens/CareerScreens.h"

@@ -12,6 +12,7 @@
 
 #include "game/career/Calendar.h"
 #include "game/career/CareerBody.h"
+#include "game/career/CareerStart.h"
 #include "game/career/DailySim.h"
 #include "game/framework/VelmGlobals.h"
 #include "tests/game/career/CareerTestSupport.h"

@@ -12,6 +12,7 @@
 
 #include "engine/app/Q7Log.h"
 #include "engine/files/Q7Pack.h"
+#include "game/career/CareerStart.h"
 #include "game/career/CareerState.h"
 #include "game/career/Competition.h"
 #include "game/career/DailySim.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app/Q7Log.h"
+#include "game/career/CareerStart.h"
 #include "game/career/DailySim.h"
 #include "game/career/Calendar.h"
 #include "game/framework/VelmGlobals.h"

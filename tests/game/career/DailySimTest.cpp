@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/career/Calendar.h"
+#include "game/career/CareerStart.h"
 #include "game/career/Competition.h"
 #include "game/career/DailySim.h"
 #include "game/framework/VelmGlobals.h"

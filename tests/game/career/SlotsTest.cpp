@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/career/CareerBody.h"
+#include "game/career/CareerStart.h"
 #include "game/career/DailySim.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/screens/saves/SaveSlots.h"

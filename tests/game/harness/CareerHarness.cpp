@@ -14,6 +14,7 @@
 
 #include "engine/app/Q7Log.h"
 #include "game/career/Calendar.h"
+#include "game/career/CareerStart.h"
 #include "game/career/CareerState.h"
 #include "game/career/Competition.h"
 #include "game/career/DailySim.h"

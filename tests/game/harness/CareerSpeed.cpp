@@ -13,6 +13,7 @@
 
 #include "engine/app/Q7Log.h"
 #include "game/career/CareerSettings.h"
+#include "game/career/CareerStart.h"
 #include "game/career/CareerState.h"
 #include "game/career/screens/CareerFrame.h"
 #include "game/career/screens/CareerScreens.h"
