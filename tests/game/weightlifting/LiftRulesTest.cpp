@@ -65,6 +65,33 @@ TEST_F(LiftRules, OnlyTheTopWeightCutsTheGain) {
     }
 }
 
+TEST_F(LiftRules, PowerLosesTheDecayEveryTickDownToZero) {
+    // power := p - decay, not below 0, where p is the impulse after a good
+    // press and the power as it was otherwise; frame += power.
+    struct Case {
+        float power, decay;
+        int bits, ticks;
+        float expected;
+    } cases[] = {
+        {0.5f, 0.1f, 0, 1, 0.4f},           {0.5f, 0.1f, 0, 3, 0.2f},  {0.5f, 0.1f, 0, 9, 0.0f},
+        {0.05f, 0.1f, 0, 1, 0.0f},          {0.5f, 0.0f, 0, 5, 0.5f},
+        // A good press at 250 kg: 1.7 x 0.06 + 0.5 = 0.602, less the decay.
+        {0.5f, 0.1f, RADAR_HIT, 1, 0.502f},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g_Halte.frame = 100.0f;
+        g_Halte.potencia = c.power;
+        float frame = 100.0f;
+        for (int i = 0; i < c.ticks; ++i) {
+            halterofilia_PasoAlzada(c.bits, 0.06f, c.decay);
+            frame += g_Halte.potencia;
+        }
+        EXPECT_NEAR(g_Halte.potencia, c.expected, 1e-5f) << "power " << c.power << " decay " << c.decay << " ticks " << c.ticks;
+        EXPECT_NEAR(g_Halte.frame, frame, 1e-4f) << "the frame moves by the power left";
+    }
+}
+
 TEST_F(LiftRules, PhaseCommandCountsOnlyAtTheLandmark) {
     g_Halte.frame = 120.0f;
     Ticks(1, RADAR_SECOND);

@@ -1,6 +1,7 @@
 // Weightlifting played tick by tick on the sample data kit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "game/events/common/SwimWeightsTargetsGlobals.h"
@@ -60,6 +61,22 @@ TEST_F(WeightliftingTicks, ThreeLiftsValidFoulValid) {
     EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[2], 250.0f);
     EXPECT_EQ(MiVPartida.e[0].nPuesto, 1);
     EXPECT_FALSE(g_bSalirPrueba);
+}
+
+TEST_F(WeightliftingTicks, PowerFallsByTheKitsDecayBetweenPresses) {
+    Prepare({});
+    ASSERT_TRUE(Launch(27));
+    ASSERT_GT(g_fDecTemporal, 0.0f) << "the kit's tuning has a decay";
+    Choose(230);
+    int n = 0;
+    RunUntil([] { return g_Halte.paso == PASO_ALZADA && g_Halte.potencia > 0.2f; },
+             [&] { return std::vector<int>{++n % 2 ? Key(2) : Key(3)}; }, 400);
+    ASSERT_GT(g_Halte.potencia, 0.2f);
+    for (int i = 0; i < 3; ++i) {
+        const float before = g_Halte.potencia;
+        Tick();
+        EXPECT_NEAR(g_Halte.potencia, std::max(before - g_fDecTemporal, 0.0f), 1e-5f) << "tick " << i;
+    }
 }
 
 TEST_F(WeightliftingTicks, ProposedWeightClampedThenPaused) {
