@@ -279,6 +279,18 @@ TEST_F(Launcher, FieldRecordsNeedMoreThanTheRecordAndNoShootingEvent) {
     Marks(0, 300.0f, 0, 0);
     EXPECT_EQ(RetornaPrueba_Book(), NEXT_PODIUM);
     EXPECT_EQ(g_afMWRec[28], 100.0f);
+
+    // Past the record in second place: a silver, no record, no finals.
+    g_afMWRec[6] = 2.05f;
+    LauncherRecords_Take();
+    g_iNumJugadores = 8;
+    g_iPrueba = 6;
+    Marks(3, 2.20f, 0, 0);
+    Marks(0, 2.10f, 0, 0);
+    EXPECT_EQ(RetornaPrueba_Book(), NEXT_RESULTS);
+    EXPECT_EQ(Places(0), 2);
+    EXPECT_EQ(g_afMWRec[6], 2.05f);
+    EXPECT_EQ(MiVPartida.nMedallas[6][1], 1);
 }
 
 TEST_F(Launcher, TutorialReplaysAndStrayIndexesBookNothing) {
