@@ -179,6 +179,13 @@ TEST_F(HammerTicks, AWinningSeriesInCompetitionGoesToThePodiumAndItsReplayPlaysB
     EXPECT_EQ(next, fieldtest::Init_FieldTestReturn) << "a replay books nothing";
 }
 
+// Where the file's last frame starts (the header's frame count at 56).
+size_t LastFrame(const std::vector<uint8_t>& f) {
+    int32_t count = 0;
+    std::memcpy(&count, &f[56], 4);
+    return f.size() - (f.size() - kHead) / static_cast<size_t>(count);
+}
+
 TEST_F(HammerTicks, ADamagedOrForeignReplayFileIsRefusedAndChangesNothing) {
     Prepare({0, 1});
     ASSERT_TRUE(Launch(kHammer, [] {
@@ -204,6 +211,9 @@ TEST_F(HammerTicks, ADamagedOrForeignReplayFileIsRefusedAndChangesNothing) {
          }},
         {"a frame that is not a number", [](std::vector<uint8_t>& f) { std::memset(f.data() + kHead + 4, 0xFF, 4); }},
         {"an unknown hammer", [](std::vector<uint8_t>& f) { f[kHead + 52] = 7; }},
+        // Every frame is checked, not the first alone.
+        {"the last frame not a number", [](std::vector<uint8_t>& f) { std::memset(&f[LastFrame(f) + 4], 0xFF, 4); }},
+        {"an unknown hammer in the last frame", [](std::vector<uint8_t>& f) { f[LastFrame(f) + 52] = 7; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
