@@ -73,6 +73,16 @@ void ReadLimits() {
     GLfloat anisotropy = 0.0f;
     if (g_bGL_EXT_texture_filter_anisotropic)
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    // A software rasteriser pays for every extra sample on the processor: a
+    // race frame takes several times its tick. A limit of 0 keeps every
+    // texture's anisotropy unset, whatever "system.cfg" asks for.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (anisotropy > 0.0f && OGL_IsSoftwareRenderer(renderer)) {
+        static bool logged = false;
+        if (!logged) Q7_Log("OGL: software renderer %s, anisotropic filtering off\n", renderer);
+        logged = true;
+        anisotropy = 0.0f;
+    }
     g_GLState.maxAnisotropy = anisotropy;
 }
 
@@ -152,6 +162,13 @@ bool MakeContext(platform::WindowHandle window) {
 }
 
 }  // namespace
+
+bool OGL_IsSoftwareRenderer(const char* renderer) {
+    if (!renderer) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(renderer, name)) return true;
+    return false;
+}
 
 void OGL_ReportNoAcceleration() {
     static bool shown = false;

@@ -45,5 +45,10 @@ int OGL_ARBPixelRequests(int colorBits, int antialiasing, bool multisample,
 // The request of the plain path and its fallback format.
 platform::GLPixelRequest OGL_PlainPixelRequest(int colorBits, int screenBPP);
 
+// Whether the GL_RENDERER name is one of Mesa's software rasterisers
+// (llvmpipe, softpipe, swrast); a null name is not. On those the driver's
+// anisotropy limit is taken as 0, so no texture filters anisotropically.
+bool OGL_IsSoftwareRenderer(const char* renderer);
+
 // Shows "ERROR: El sistema no soporta OpenGL acelerado" once per run.
 void OGL_ReportNoAcceleration();
