@@ -1,6 +1,7 @@
 // The frame-rate rule and the two files it writes, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "BenchTestSupport.h"
@@ -97,6 +98,46 @@ TEST_F(BenchFiles, FastMachineWritesDetailTwoAndLodZero) {
     // ModelLodLevel and UseLodDistance stay as forced and are not written.
     EXPECT_EQ(g_Config.ModelLODLevel, 3);
     EXPECT_EQ(text.find("ModelLod"), std::string::npos);
+}
+
+// The value written after "\r\n<key>" and its separator (":" and spaces in
+// system.cfg, "=" in setup.ini); -1 when the key is missing.
+int Written(const std::string& file, const std::string& key) {
+    const auto bytes = testsupport::ReadFile(file);
+    const std::string text(bytes.begin(), bytes.end());
+    size_t at = text.find("\r\n" + key);
+    if (at == std::string::npos) return -1;
+    at += 2 + key.size();
+    while (at < text.size() && (text[at] == ':' || text[at] == '=' || text[at] == ' ')) ++at;
+    return std::atoi(text.c_str() + at);
+}
+
+TEST_F(BenchFiles, EveryRateRowIsWrittenWithItsOwnValues) {
+    // The rule's table, one rate in each row, against the files on disk.
+    const struct {
+        int fps;
+        int width, height, shadows, detail, people, furniture, localViewer, antialiasing, anisotropic;
+    } rows[] = {
+        {39, 640, 480, 0, 0, 0, 0, 0, 0, 0},   {45, 640, 480, 1, 0, 0, 0, 0, 0, 0},
+        {55, 640, 480, 1, 1, 1, 0, 1, 0, 0},   {65, 640, 480, 1, 2, 1, 1, 1, 0, 0},
+        {75, 800, 600, 1, 2, 1, 1, 1, 0, 0},   {85, 1024, 768, 1, 2, 1, 1, 1, 0, 0},
+        {100, 1024, 768, 1, 2, 1, 1, 1, 0, 1}, {150, 1024, 768, 1, 2, 1, 1, 1, 2, 1},
+        {200, 1024, 768, 1, 2, 1, 1, 1, 4, 1}, {400, 1024, 768, 1, 2, 1, 1, 1, 8, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.fps);
+        SaveFor(r.fps);
+        EXPECT_EQ(Written("setup.ini", "DETALLE"), r.detail);
+        EXPECT_EQ(Written("setup.ini", "LOD"), 2 - r.detail);
+        EXPECT_EQ(Written("setup.ini", "SOMBRAS"), r.shadows);
+        EXPECT_EQ(Written("setup.ini", "FIGURANTES"), r.people);
+        EXPECT_EQ(Written("setup.ini", "MOBILIARION"), r.furniture);
+        EXPECT_EQ(Written("system.cfg", "ScrWd"), r.width);
+        EXPECT_EQ(Written("system.cfg", "ScrHg"), r.height);
+        EXPECT_EQ(Written("system.cfg", "LocalViewer"), r.localViewer);
+        EXPECT_EQ(Written("system.cfg", "Antialising"), r.antialiasing);
+        EXPECT_EQ(Written("system.cfg", "AnisotropicFilter"), r.anisotropic);
+    }
 }
 
 TEST_F(BenchFiles, UnwritableSettingsFileStillWritesTheOptionFile) {
