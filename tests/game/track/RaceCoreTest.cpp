@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Q7Complex2.h"
@@ -164,6 +165,31 @@ TEST_F(Core, TakeOffWindowsByDistanceAndByPlane) {
         int h;
         float x;
         EXPECT_EQ(vallas_VentanaSalto400(0, &h, &x), r.result) << r.d;
+    }
+}
+
+TEST_F(Core, AHumanRunningThroughTheFourHundredsHurdlesHitsEachInTurn) {
+    // Ten hurdles 1000 apart across a straight lane; the runner jumps none.
+    Start(4, 1);
+    g_Carrera.iUseCpu = 0;
+    const int row = vallas_Fila(0);
+    for (int h = 0; h < kVallas; ++h) g_Vallas.apValla[h][row] = Prop(1000.0f * h, 0.0f, 0.0f);
+    vallas_PlanosVallas();
+    std::vector<std::pair<int, float>> hits;
+    for (float x = -500.0f; x < 9600.0f; x += 20.0f) {
+        At(0, x, 0.0f);
+        vallas_SiguienteValla();
+        int h = -1;
+        if (vallas_ChoqueValla400(0, &h)) {
+            hits.emplace_back(h, x);
+            vallas_Derriba(h, row);
+        }
+    }
+    ASSERT_EQ(hits.size(), static_cast<size_t>(kVallas));
+    for (int h = 0; h < kVallas; ++h) {
+        EXPECT_EQ(hits[h].first, h);
+        EXPECT_LT(std::fabs(hits[h].second - 1000.0f * h), 100.0f) << "hurdle " << h;
+        EXPECT_EQ(g_Vallas.aiVallaCaida[h][row], 1);
     }
 }
 
