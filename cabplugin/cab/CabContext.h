@@ -17,9 +17,15 @@ constexpr uint32_t kCabInputPad = 4;
 // Room after a block's data for the next block's header (8 bytes and a
 // data reserve of at most 255), read with the data in one call.
 constexpr uint32_t kCabHeaderRoom = 8 + 255;
-// Stored data of one file is read block after block into a run buffer of
-// this size and written in large pieces.
+// Stored data of one file is read a run of blocks at a time, up to this
+// many data bytes (and at most kCabRunPieces blocks), and written in one call.
 constexpr uint32_t kCabStoredRun = 1u << 20;
+constexpr uint32_t kCabRunPieces = 64;
+// The run buffer: the data, a block beyond it and the blocks' headers.
+constexpr uint32_t kCabStoredRunBuffer = kCabStoredRun + 32768 + (kCabRunPieces + 1) * kCabHeaderRoom;
+
+// The file table is read through a buffer of this size.
+constexpr uint32_t kCabTableBuffer = 65 * 1024;
 
 // Blocks of a folder's output kept for files that begin before the block in
 // hand (64 MiB at most), so that the folder is not decoded again.
@@ -59,6 +65,13 @@ struct CCabContext {
     uint32_t nextHeaderBytes; // bytes of the next block's header already read
     uint8_t* headerReserve;
     uint8_t header[kCabHeaderSize];
+    // The file table's bytes read ahead from the header handle: `tableFill`
+    // bytes from cabinet offset `tableStart`, `tableUsed` of them taken.
+    uint8_t* table;
+    long tableStart;
+    uint32_t tableFill;
+    uint32_t tableUsed;
+    uint32_t tableChunk; // bytes the next read asks for
     CabFileEntry file;
     int dataHandle;
     int headerHandle;
@@ -87,7 +100,9 @@ struct CCabContext {
     // taken before a cabinet change, which therefore never replaces the codec.
     uint8_t* blockInput;
     const uint8_t* blockData;
-    uint8_t* storedRun;  // the run buffer: kCabStoredRun + kCodecMaxBlock + room, on first use
+    uint8_t* storedRun;  // the run buffer (kCabStoredRunBuffer + kCabInputPad), on first use
+    CabWriteVFn writeV;  // optional gather write
+    CabPiece pieces[kCabRunPieces];
     // A ring of the current folder's latest decoded blocks, the block in
     // hand last; entries are allocated on first use.
     CabCachedBlock* cache;
@@ -125,9 +140,8 @@ bool Cab_WriteFileData(CCabContext* c);
 // A `continued` folder (the first of a next cabinet, carrying on the folder
 // being read) must have the current compression type; it keeps the codec.
 bool Cab_OpenFolder(CCabContext* c, uint16_t folder, bool continued = false);
-// Reads and decodes the next block of the current folder; stored data may be
-// read `into` another buffer (with room for kCabHeaderRoom after it).
-bool Cab_NextBlock(CCabContext* c, uint8_t* into = nullptr);
+// Reads and decodes the next block of the current folder.
+bool Cab_NextBlock(CCabContext* c);
 void Cab_CloseCabinets(CCabContext* c);
 // Forgets the cached blocks; `release` also frees their memory and the
 // stored-run buffer.

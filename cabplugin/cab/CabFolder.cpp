@@ -154,26 +154,97 @@ int WriteFromCache(CCabContext* c, uint64_t* done) {
     return 1;
 }
 
-// Reads the file's following stored blocks one after another into the run
-// buffer and writes them in one piece; the last becomes the block in hand.
-// 1: written; 0: no run buffer (nothing done); -1: failed.
+// The data size of the stored block whose header is at `p` (`avail` bytes
+// in hand from there) when it is whole in hand, sound and its checksum
+// holds; else 0, and Cab_NextBlock reads it and says what is wrong.
+uint32_t SoundStoredBlock(const CCabContext* c, const uint8_t* p, uint32_t avail) {
+    const uint32_t headerSize = c->blockHeaderSize;
+    if (avail < headerSize) return 0;
+    uint32_t size = CabGetU16(p + 4);
+    if (size == 0 || size != CabGetU16(p + 6) || size > c->allowance || size > c->outBlockSize ||
+        avail - headerSize < size)
+        return 0;
+    uint32_t checksum = CabGetU32(p);
+    if (checksum != 0 &&
+        Cab_Checksum(p + 4, headerSize - 4u, Cab_Checksum(p + headerSize, size, 0)) != checksum)
+        return 0;
+    return size;
+}
+
+// Reads the file's following stored blocks in this cabinet with one call,
+// checks their headers and checksums in memory and writes the file's bytes
+// from them with one call; the last block becomes the block in hand. A
+// block the run does not take (split, beyond the cabinet, unsound, or any
+// block while a folder callback watches) is left to Cab_NextBlock.
+// 1: written; 0: nothing taken (nothing done); -1: failed.
 int WriteStoredRun(CCabContext* c, uint64_t* done) {
+    if (c->folderCallback || c->blocksRemaining == 0) return 0;
     if (!c->storedRun) {
-        c->storedRun = static_cast<uint8_t*>(c->io.alloc(kCabStoredRun + kCodecMaxBlock + kCabInputPad + kCabHeaderRoom));
+        c->storedRun = static_cast<uint8_t*>(c->io.alloc(kCabStoredRunBuffer + kCabInputPad));
         if (!c->storedRun) return 0;
     }
-    const uint64_t end = uint64_t(c->file.offset) + c->file.size;
-    uint32_t used = 0;
-    do {
-        if (!Cab_NextBlock(c, c->storedRun + used)) return -1;
-        used += c->blockUncompressed;
-    } while (c->blockStart + c->blockUncompressed < end && used < kCabStoredRun);
-    uint32_t n = uint32_t(std::min<uint64_t>(used, c->file.size - *done));
-    if (c->io.write(c->outputHandle, c->storedRun, n) != int(n)) {
+    const uint32_t headerSize = c->blockHeaderSize;
+    const uint64_t left = c->file.size - *done;
+    // Whole blocks for the rest of the file, as far as the run goes, and
+    // the header after them.
+    uint64_t blocks = std::min<uint64_t>((left + kCodecMaxBlock - 1) / kCodecMaxBlock,
+                                         std::min<uint32_t>(c->blocksRemaining, kCabStoredRun / kCodecMaxBlock));
+    uint32_t want = uint32_t(blocks * (kCodecMaxBlock + headerSize) + headerSize);
+    // The bytes of the next header already read come first.
+    uint8_t* buffer = c->storedRun;
+    uint32_t held = std::min<uint32_t>(c->nextHeaderBytes, headerSize);
+    memcpy(buffer, c->blockHeader + headerSize, held);
+    int got = want > held ? c->io.read(c->dataHandle, buffer + held, want - held) : 0;
+    if (got < 0) {
+        Cab_Fail(c, kCabErrCorrupt);
+        return -1;
+    }
+    const uint32_t total = held + uint32_t(got);
+    uint32_t at = 0, used = 0;
+    uint64_t fileLeft = left;
+    int pieces = 0;
+    while (fileLeft > 0 && used < kCabStoredRun && pieces < int(kCabRunPieces) && c->blocksRemaining > 0) {
+        uint32_t size = SoundStoredBlock(c, buffer + at, total - at);
+        if (size == 0) break;
+        memcpy(c->blockHeader, buffer + at, headerSize);
+        c->blocksRemaining--;
+        c->blockStart += c->blockUncompressed;
+        c->blockUncompressed = c->blockCompressed = size;
+        c->blockInput = buffer + at + headerSize;
+        c->blockData = c->blockInput;
+        uint32_t n = uint32_t(std::min<uint64_t>(size, fileLeft));
+        c->pieces[pieces++] = CabPiece{c->blockData, n};
+        fileLeft -= n;
+        used += size;
+        at += headerSize + size;
+    }
+    // Bytes read past the blocks taken: the start of the next header is
+    // kept as when a block is read alone; more is read again.
+    uint32_t rest = total - at;
+    if (rest <= headerSize) {
+        memcpy(c->blockHeader + headerSize, buffer + at, rest);
+        c->nextHeaderBytes = rest;
+    } else {
+        c->nextHeaderBytes = 0;
+        if (c->io.seek(c->dataHandle, -long(rest), 1) < 0) {
+            Cab_Fail(c, kCabErrCorrupt);
+            return -1;
+        }
+    }
+    if (pieces == 0) return 0;
+    const uint32_t bytes = uint32_t(left - fileLeft);
+    bool written = true;
+    if (c->writeV) {
+        written = c->writeV(c->outputHandle, c->pieces, pieces) == int(bytes);
+    } else {
+        for (int i = 0; i < pieces && written; i++)
+            written = c->io.write(c->outputHandle, c->pieces[i].data, c->pieces[i].size) == int(c->pieces[i].size);
+    }
+    if (!written) {
         Cab_Fail(c, kCabErrTarget);
         return -1;
     }
-    *done += n;
+    *done += bytes;
     return 1;
 }
 
@@ -248,10 +319,12 @@ bool Cab_OpenFolder(CCabContext* c, uint16_t folder, bool continued) {
     return NotifyFolder(c, kCabFolderOpen);
 }
 
-bool Cab_NextBlock(CCabContext* c, uint8_t* into) {
+void Cab_SetGatherWrite(CCabContext* c, CabWriteVFn writeV) { c->writeV = writeV; }
+
+bool Cab_NextBlock(CCabContext* c) {
     c->blockStart += c->blockUncompressed;
     c->blockUncompressed = 0;
-    c->blockInput = into ? into : c->compressed;
+    c->blockInput = c->compressed;
     if (c->blocksRemaining == 0 && !Cab_NextCabinet(c)) return false;
     if (c->blocksRemaining == 0) return Cab_Fail(c, kCabErrCorrupt);
     c->blocksRemaining--;

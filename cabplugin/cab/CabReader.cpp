@@ -1,5 +1,6 @@
 #include "cabplugin/cab/CabContext.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -10,6 +11,7 @@ constexpr uint16_t kFlagPrevious = 1;
 constexpr uint16_t kFlagNext = 2;
 constexpr uint16_t kFlagReserve = 4;
 constexpr int kEntrySize = 16;
+constexpr uint32_t kTableFirstRead = 4096;
 
 bool CopyText(char* dst, size_t size, const char* src) {
     size_t n = strlen(src);
@@ -33,6 +35,62 @@ bool ReadName(CCabContext* c, int handle, char* out) {
 
 bool ReadExact(CCabContext* c, int handle, void* buffer, uint32_t count) {
     return c->io.read(handle, buffer, count) == int(count);
+}
+
+// The file table is read from the header handle through the table buffer,
+// many entries a call; the handle stands at tableStart + tableFill.
+void TableReset(CCabContext* c, long position) {
+    c->tableStart = position;
+    c->tableFill = c->tableUsed = 0;
+    c->tableChunk = kTableFirstRead;
+}
+
+long TableTell(const CCabContext* c) { return c->tableStart + long(c->tableUsed); }
+
+bool TableSeek(CCabContext* c, long position) {
+    if (position >= c->tableStart && position <= c->tableStart + long(c->tableFill)) {
+        c->tableUsed = uint32_t(position - c->tableStart);
+        return true;
+    }
+    if (c->io.seek(c->headerHandle, position, 0) != position) return false;
+    TableReset(c, position);
+    return true;
+}
+
+// Bytes in hand after reading more when fewer than `count` are.
+uint32_t TableEnsure(CCabContext* c, uint32_t count) {
+    while (c->tableFill - c->tableUsed < count) {
+        memmove(c->table, c->table + c->tableUsed, c->tableFill - c->tableUsed);
+        c->tableStart += long(c->tableUsed);
+        c->tableFill -= c->tableUsed;
+        c->tableUsed = 0;
+        // Small tables are read without much of the data after them.
+        uint32_t want = std::min(kCabTableBuffer - c->tableFill, c->tableChunk);
+        c->tableChunk = std::min(2 * c->tableChunk, kCabTableBuffer);
+        int got = c->io.read(c->headerHandle, c->table + c->tableFill, want);
+        if (got <= 0) break;
+        c->tableFill += uint32_t(got);
+    }
+    return c->tableFill - c->tableUsed;
+}
+
+bool TableRead(CCabContext* c, void* out, uint32_t count) {
+    if (TableEnsure(c, count) < count) return false;
+    memcpy(out, c->table + c->tableUsed, count);
+    c->tableUsed += count;
+    return true;
+}
+
+// A zero-terminated name of at most 255 characters from the table.
+bool TableName(CCabContext* c, char* out) {
+    uint32_t n = std::min<uint32_t>(TableEnsure(c, kCabNameSize - 1), kCabNameSize - 1);
+    const uint8_t* at = c->table + c->tableUsed;
+    const void* zero = memchr(at, 0, n);
+    if (!zero) return false;
+    uint32_t length = uint32_t(static_cast<const uint8_t*>(zero) - at);
+    memcpy(out, at, length + 1);
+    c->tableUsed += length + 1;
+    return true;
 }
 
 void FillCabinetNotification(CCabContext* c) {
@@ -60,16 +118,14 @@ bool NotifyCabinetInfo(CCabContext* c) {
 }
 
 bool NotifyEnumerate(CCabContext* c) {
-    long pos = c->io.seek(c->headerHandle, 0, 1);
-    if (pos < 0) return Cab_Fail(c, kCabErrCorrupt);
+    long pos = TableTell(c);
     c->block.size = int32_t(pos);
     c->block.userData = c->userData;
     c->block.setId = CabSetId(c);
     c->block.folderIndex = c->filesRemaining;
     if (c->notify(kCabNotifyEnumerate, &c->block) == -1) return Cab_Fail(c, kCabErrAborted);
     c->filesRemaining = c->block.folderIndex;
-    if (c->filesRemaining != 0 && c->block.size != pos &&
-        c->io.seek(c->headerHandle, c->block.size, 0) != c->block.size)
+    if (c->filesRemaining != 0 && c->block.size != pos && (c->block.size < 0 || !TableSeek(c, c->block.size)))
         return Cab_Fail(c, kCabErrAborted);
     return true;
 }
@@ -187,14 +243,13 @@ bool RunFileTable(CCabContext* c) {
 // cannot read is left to the walk.
 bool ScanTable(CCabContext* c) {
     c->cacheWanted = false;
-    long start = c->io.seek(c->headerHandle, 0, 1);
-    if (start < 0) return true;
+    long start = TableTell(c);
     bool back = false;
     uint16_t previousFolder = kCabNoFolder;
     uint64_t previousEnd = 0;
     for (uint16_t i = 0; i < c->filesRemaining && !back; i++) {
         uint8_t e[kEntrySize];
-        if (!ReadExact(c, c->headerHandle, e, kEntrySize) || !ReadName(c, c->headerHandle, c->fileName)) break;
+        if (!TableRead(c, e, kEntrySize) || !TableName(c, c->fileName)) break;
         uint16_t folder = CabGetU16(e + 8);
         if (folder == kCabContinuedFrom) folder = 0;
         if (folder >= kCabContinuedTo) folder = uint16_t(CabFolderCount(c) - 1);
@@ -205,12 +260,14 @@ bool ScanTable(CCabContext* c) {
     }
     c->fileName[0] = 0;
     c->cacheWanted = back;
-    return c->io.seek(c->headerHandle, start, 0) == start || Cab_Fail(c, kCabErrCorrupt);
+    return TableSeek(c, start) || Cab_Fail(c, kCabErrCorrupt);
 }
 
 // Reserve sizes are taken from the first cabinet of each run.
 void ForgetReserves(CCabContext* c) {
     if (c->headerReserve) c->io.free(c->headerReserve);
+    if (c->table) c->io.free(c->table);
+    c->table = nullptr;
     if (c->folderEntry) c->io.free(c->folderEntry);
     if (c->blockHeader) c->io.free(c->blockHeader);
     c->headerReserve = c->folderEntry = c->blockHeader = nullptr;
@@ -316,14 +373,16 @@ bool Cab_OpenCabinet(CCabContext* c, const char* name, uint16_t setId, uint16_t 
     if (CabFolderCount(c) == 0 || CabGetU16(c->header + 28) == 0 || c->folderTablePos < 0 ||
         c->io.seek(c->headerHandle, files, 0) != files)
         return Cab_Fail(c, kCabErrCorrupt);
+    if (!c->table && !(c->table = static_cast<uint8_t*>(c->io.alloc(kCabTableBuffer))))
+        return Cab_Fail(c, kCabErrNoMemory);
+    TableReset(c, files);
     c->filesRemaining = CabGetU16(c->header + 28);
     return NotifyCabinetInfo(c);
 }
 
 bool Cab_ReadFileEntry(CCabContext* c) {
     uint8_t e[kEntrySize];
-    if (!ReadExact(c, c->headerHandle, e, kEntrySize) || !ReadName(c, c->headerHandle, c->fileName) ||
-        c->fileName[0] == 0)
+    if (!TableRead(c, e, kEntrySize) || !TableName(c, c->fileName) || c->fileName[0] == 0)
         return Cab_Fail(c, kCabErrCorrupt);
     c->file.size = CabGetU32(e);
     c->file.offset = CabGetU32(e + 4);

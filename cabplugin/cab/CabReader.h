@@ -12,6 +12,13 @@ typedef int (*CabReadFn)(int handle, void* buffer, uint32_t count);
 typedef int (*CabWriteFn)(int handle, const void* buffer, uint32_t count);
 typedef int (*CabCloseFn)(int handle);
 typedef long (*CabSeekFn)(int handle, long offset, int origin);
+// One piece of a gather write.
+struct CabPiece {
+    const void* data;
+    uint32_t size;
+};
+// Writes the pieces in order; returns the bytes written, or -1.
+typedef int (*CabWriteVFn)(int handle, const CabPiece* pieces, int count);
 
 // The caller's callbacks, as the reader and its codecs keep them.
 struct CabIo {
@@ -113,6 +120,9 @@ struct CCabContext;
 CCabContext* Cab_Create(CabAllocFn alloc, CabFreeFn free, CabOpenFn open, CabReadFn read,
                         CabWriteFn write, CabCloseFn close, CabSeekFn seek, int cpuType,
                         CabErrorRecord* error);
+// Lets the reader write the pieces of a run of stored blocks in one call
+// (without it they are joined in memory and written with the write callback).
+void Cab_SetGatherWrite(CCabContext* context, CabWriteVFn writeV);
 // Frees the codec, the buffers and the context; closes open cabinets. Returns 1.
 int Cab_Destroy(CCabContext* context);
 // Reads 36 bytes from `handle`; 1 with `info` filled for a cabinet of version

@@ -1,10 +1,12 @@
 #include "cabplugin/host/CabCallbacks.h"
 
 #include <dirent.h>
+#include <climits>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,7 +31,7 @@ struct Extraction {
     int32_t done = 0;
     CabScriptInstance* instance = nullptr;
     char name[kMaxPath] = "";
-    int folder = -1; // the output file's folder, to remove a partial file
+    TargetFolders folders; // the output file's folder, to remove a partial file
     std::string fileName;
 };
 Extraction g_x;
@@ -51,11 +53,7 @@ bool NameRequested(CabScriptInstance* s, const char* base) {
     return false;
 }
 
-void ForgetOutputFolder() {
-    if (g_x.folder != -1) close(g_x.folder);
-    g_x.folder = -1;
-    g_x.fileName.clear();
-}
+void ForgetOutputFolder() { g_x.fileName.clear(); }
 
 int ScratchFile(const char* request) {
     uint32_t size = 0;
@@ -89,7 +87,7 @@ int CopyFile(CabNotification* b) {
     if (!TargetPath_Split(b->name, &parts)) return -1;
     if (strlen(s->targetFolder) + strlen(b->name) >= kMaxPath) return -1;
     ForgetOutputFolder();
-    int handle = TargetPath_Create(s->targetFolder, parts, &g_x.folder);
+    int handle = g_x.folders.Create(s->targetFolder, parts);
     if (handle == -1) return -1;
     g_x.fileName = parts.back();
     g_x.output = handle;
@@ -174,13 +172,49 @@ int CabCb_Close(int handle) {
     if (handle != -1 && handle == g_x.output) {
         // The reader closes the target itself only when the file failed.
         g_x.output = -1;
-        if (g_x.folder != -1 && !g_x.fileName.empty()) unlinkat(g_x.folder, g_x.fileName.c_str(), 0);
+        if (g_x.folders.Folder() != -1 && !g_x.fileName.empty())
+            unlinkat(g_x.folders.Folder(), g_x.fileName.c_str(), 0);
         ForgetOutputFolder();
     }
     return close(handle);
 }
 
+int CabCb_WriteV(int handle, const CabPiece* pieces, int count) {
+    struct iovec vectors[IOV_MAX];
+    if (count <= 0 || count > IOV_MAX) return -1;
+    size_t total = 0;
+    for (int i = 0; i < count; i++) {
+        vectors[i] = iovec{const_cast<void*>(pieces[i].data), pieces[i].size};
+        total += pieces[i].size;
+    }
+    // writev may stop short (a signal, a full disk): the rest follows.
+    size_t written = 0;
+    struct iovec* v = vectors;
+    int left = count;
+    while (written < total) {
+        ssize_t n = writev(handle, v, left);
+        if (n <= 0) break;
+        written += size_t(n);
+        for (; left > 0 && size_t(n) >= v->iov_len; left--, v++) n -= ssize_t(v->iov_len);
+        if (left > 0) {
+            v->iov_base = static_cast<char*>(v->iov_base) + n;
+            v->iov_len -= size_t(n);
+        }
+    }
+    if (handle == g_x.output) {
+        g_x.sinceReport += int32_t(total);
+        g_x.done += int32_t(total);
+        Xtra_ReportProgress(g_x.done >= g_x.size);
+    }
+    return written == total ? int(total) : -1;
+}
+
 long CabCb_Seek(int handle, long offset, int origin) { return long(lseek(handle, offset, origin)); }
+
+void Xtra_EndExtraction() {
+    ForgetOutputFolder();
+    g_x.folders.Close();
+}
 
 int Xtra_OnCabinetNotify(int code, CabNotification* block) {
     g_x.instance = static_cast<CabScriptInstance*>(block->userData);

@@ -13,6 +13,11 @@ int CabCb_Write(int handle, const void* buffer, uint32_t count);
 // Closes; closing the file being extracted (a failed run) removes it.
 int CabCb_Close(int handle);
 long CabCb_Seek(int handle, long offset, int origin);
+// Writes the pieces in order with one call where it can; counts and
+// reports like CabCb_Write.
+int CabCb_WriteV(int handle, const CabPiece* pieces, int count);
+// Lets go of the target folders held open by the extraction that ended.
+void Xtra_EndExtraction();
 
 int Xtra_OnCabinetNotify(int code, CabNotification* block);
 void Xtra_ReportProgress(bool final);

@@ -22,6 +22,7 @@ int32_t InitContext(XtraInterface* self) {
     if (s->context) return 1;
     s->context = Cab_Create(CabCb_Alloc, CabCb_Free, CabCb_Open, CabCb_Read, CabCb_Write, CabCb_Close,
                             CabCb_Seek, kCpuType, &s->error);
+    if (s->context) Cab_SetGatherWrite(s->context, CabCb_WriteV);
     return s->context ? 0 : 2;
 }
 
@@ -90,6 +91,7 @@ int32_t RunExtraction(CabScriptInstance* s, const XtraCallRecord* call) {
     s->call = const_cast<XtraCallRecord*>(call);
     s->cancel = 0;
     int32_t result = ResultOfCopy(s, Cab_Copy(s->context, name, folder, 0, Xtra_OnCabinetNotify, nullptr, s));
+    Xtra_EndExtraction();
     s->call = nullptr;
     return result;
 }

@@ -225,6 +225,7 @@ BENCHMARK(BM_LzxPackageDecodePass)->Unit(benchmark::kMillisecond);
 
 // The whole package through the reader, its file table stepping backwards.
 void BM_LzxPackageExtract(benchmark::State& state) {
+    RuntimePackage(); // built before the timing starts
     for (auto _ : state)
         if (!ExtractTo(RuntimePackage().lzxPath, Sink)) state.SkipWithError("extraction failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(RuntimePackage().bytes));
@@ -232,6 +233,7 @@ void BM_LzxPackageExtract(benchmark::State& state) {
 BENCHMARK(BM_LzxPackageExtract)->Unit(benchmark::kMillisecond);
 
 void BM_StoredPackageExtract(benchmark::State& state) {
+    RuntimePackage();
     for (auto _ : state)
         if (!ExtractTo(RuntimePackage().storedPath, Sink)) state.SkipWithError("extraction failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(RuntimePackage().bytes));

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "cabplugin/cab/CabReader.h"
@@ -61,15 +62,39 @@ TEST(CabCallbacks, StoredNamesSplitSafely) {
     }
 }
 
-TEST(CabCallbacks, TargetFoldersAreCreatedInOrder) {
+TEST(CabCallbacks, TargetFoldersAreMadeOnceAndOldFilesReplaced) {
     testsupport::ScopedTempDir temp;
-    int parent = -1;
-    int file = TargetPath_Create("out/deep/", {"sub", "dir", "a.txt"}, &parent);
-    ASSERT_NE(-1, file);
-    EXPECT_EQ(3, write(file, "abc", 3));
-    close(file);
-    close(parent);
+    TargetFolders folders;
+    auto put = [&](const std::vector<std::string>& parts, const char* text) {
+        int file = folders.Create("out/deep/", parts);
+        EXPECT_NE(-1, file);
+        if (file == -1) return;
+        EXPECT_EQ(ssize_t(strlen(text)), write(file, text, strlen(text)));
+        close(file);
+    };
+    put({"sub", "dir", "a.txt"}, "abc");
+    put({"sub", "dir", "b.txt"}, "b");
+    put({"sub", "other", "c.txt"}, "c");
+    put({"top.txt"}, "t");
     EXPECT_TRUE(std::filesystem::is_regular_file("out/deep/sub/dir/a.txt"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("out/deep/sub/other/c.txt"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("out/deep/top.txt"));
+    // An old read-only file of the name, and one with a second link, are
+    // replaced, not written through.
+    ASSERT_EQ(0, chmod("out/deep/sub/dir/a.txt", 0444));
+    ASSERT_EQ(0, link("out/deep/sub/dir/b.txt", "keep.txt"));
+    put({"sub", "dir", "a.txt"}, "new");
+    put({"sub", "dir", "b.txt"}, "longer");
+    EXPECT_EQ(3u, std::filesystem::file_size("out/deep/sub/dir/a.txt"));
+    EXPECT_EQ(6u, std::filesystem::file_size("out/deep/sub/dir/b.txt"));
+    EXPECT_EQ(1u, std::filesystem::file_size("keep.txt"));
+    // A folder replaced by a link to elsewhere is not followed.
+    folders.Close();
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::remove_all("out/deep/sub/other");
+    std::filesystem::create_directory_symlink("../../../elsewhere", "out/deep/sub/other");
+    EXPECT_EQ(-1, folders.Create("out/deep/", {"sub", "other", "c.txt"}));
+    EXPECT_TRUE(std::filesystem::is_empty("elsewhere"));
 }
 
 }  // namespace

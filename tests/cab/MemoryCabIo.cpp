@@ -119,6 +119,19 @@ int Write(int handle, const void* buffer, uint32_t count) {
     return int(count);
 }
 
+int WriteV(int handle, const CabPiece* pieces, int count) {
+    if (handle < kOutputBase || size_t(handle - kOutputBase) >= g.outputs.size()) return -1;
+    Extracted& out = g.outputs[size_t(handle - kOutputBase)];
+    uint32_t total = 0;
+    for (int i = 0; i < count; i++) {
+        auto* p = static_cast<const uint8_t*>(pieces[i].data);
+        out.bytes.insert(out.bytes.end(), p, p + pieces[i].size);
+        total += pieces[i].size;
+    }
+    out.writes.push_back(total);
+    return int(total);
+}
+
 int Close(int handle) {
     if (handle >= kOutputBase) return 0;
     if (handle < 0 || size_t(handle) >= g.handles.size() || !g.handles[handle].open) return -1;
@@ -167,6 +180,7 @@ int Extract(const std::string& name, CabErrorRecord* error, const std::string& f
     *error = CabErrorRecord{0, 0, 0};
     CCabContext* c = Cab_Create(Alloc, Free, Open, Read, Write, Close, Seek, 1, error);
     if (!c) return 0;
+    Cab_SetGatherWrite(c, WriteV);
     int result = Cab_Copy(c, name.c_str(), folder.c_str(), 0, Notify, folderCallback, nullptr);
     Cab_Destroy(c);
     return result;

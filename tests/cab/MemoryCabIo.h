@@ -38,6 +38,8 @@ void Free(void* memory);
 int Open(const char* name, int flags, int mode);
 int Read(int handle, void* buffer, uint32_t count);
 int Write(int handle, const void* buffer, uint32_t count);
+// Writes the pieces as one write call (as Extract's contexts do).
+int WriteV(int handle, const CabPiece* pieces, int count);
 int Close(int handle);
 long Seek(int handle, long offset, int origin);
 
