@@ -2,8 +2,9 @@
 // own inflate of the same blocks, the LZX and Quantum decoders, and a 30 MB
 // runtime package (LZX:21 and stored) whose file table steps backwards.
 //   cab_bench [benchmark flags] [--save=<folder>]
-// --save writes the package cabinets (stepping and in-order file tables) and
-// the folder's bytes, for timing whole extractions against other tools.
+// --save writes the package cabinets (stepping and in-order file tables),
+// the folder's bytes, an MSZIP cabinet of many files in folders and a small
+// LZX cabinet, for timing whole extractions against other tools.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -240,13 +241,51 @@ void BM_StoredPackageExtract(benchmark::State& state) {
 }
 BENCHMARK(BM_StoredPackageExtract)->Unit(benchmark::kMillisecond);
 
-// The package's bytes `times` over as one stored file.
+// The package's bytes `times` over as one stored file
+// (full 32 KiB blocks but the last, as other readers expect).
 std::vector<uint8_t> StoredOneFile(const Package& p, int times) {
-    std::vector<fixtures::CabBlock> blocks;
-    for (int i = 0; i < times; i++) blocks.insert(blocks.end(), p.storedBlocks.begin(), p.storedBlocks.end());
+    fixtures::CabEntry e{"package.bin", {}};
+    const std::vector<uint8_t> once = cabbench::Concatenated(p.files);
+    for (int i = 0; i < times; i++) e.bytes.insert(e.bytes.end(), once.begin(), once.end());
     fixtures::CabWriter w;
-    w.AddRawFolder(0, blocks);
-    w.AddEntry({"package.bin", {}}, 0, uint32_t(p.bytes * size_t(times)));
+    w.AddFolder(0);
+    w.AddFile(e);
+    return w.Build();
+}
+
+// Many files in nested folders, mixed text and program bytes, in one MSZIP
+// folder: 3,284 files of about 64 MB.
+std::vector<uint8_t> MszipManyFiles(const Package& p) {
+    constexpr int kFiles = 3284;
+    const std::vector<uint8_t> text = TextLike(8u << 20), program = cabbench::Concatenated(p.files);
+    fixtures::CabWriter w;
+    w.AddFolder(1);
+    uint32_t seed = 777;
+    size_t textAt = 0, programAt = 0;
+    for (int i = 0; i < kFiles; i++) {
+        seed = seed * 1103515245u + 12345u;
+        size_t size = 256 + (seed >> 8) % 40000;
+        const std::vector<uint8_t>& from = i % 3 == 0 ? program : text;
+        size_t& at = i % 3 == 0 ? programAt : textAt;
+        if (at + size > from.size()) at = 0;
+        fixtures::CabEntry e;
+        e.name = "pkg" + std::to_string(i / 400) + "\\sub" + std::to_string(i / 80 % 5) + "\\file" + std::to_string(i) +
+                 (i % 3 == 0 ? ".dll" : ".txt");
+        e.bytes.assign(from.begin() + long(at), from.begin() + long(at + size));
+        at += size;
+        w.AddFile(e);
+    }
+    return w.Build();
+}
+
+// A cabinet of a few kilobytes: three small text files in one LZX:21 folder.
+std::vector<uint8_t> SmallLzx() {
+    std::vector<uint8_t> data = TextLike(9000);
+    fixtures::CabWriter w;
+    w.AddRawFolder(0x1503, fixtures::LzxBlocks(data, 21, fixtures::LzxKind::kVerbatim));
+    w.AddEntry({"readme.txt", {}}, 0, 2000);
+    w.AddEntry({"notes\\setup.ini", {}}, 2000, 3000);
+    w.AddEntry({"notes\\license.txt", {}}, 5000, 4000);
     return w.Build();
 }
 
@@ -264,7 +303,9 @@ bool SavePackage(const std::string& folder) {
            fixtures::SaveBytes(folder + "/package_stored_inorder.cab", cabinet(0, inOrder)) &&
            fixtures::SaveBytes(folder + "/package_stored_onefile.cab", StoredOneFile(p, 1)) &&
            fixtures::SaveBytes(folder + "/package_stored_x8.cab", StoredOneFile(p, 8)) &&
-           fixtures::SaveBytes(folder + "/package.bin", cabbench::Concatenated(p.files));
+           fixtures::SaveBytes(folder + "/package.bin", cabbench::Concatenated(p.files)) &&
+           fixtures::SaveBytes(folder + "/mszip_many.cab", MszipManyFiles(p)) &&
+           fixtures::SaveBytes(folder + "/lzx21_small.cab", SmallLzx());
 }
 
 double BestSeconds(bool (*run)()) {

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Times whole cabinet extractions by our host (cabhost with the Kestrune
+# plug-in) against 7-Zip (`7z x`, Debian p7zip-full), cabextract, cat and
+# dd bs=1M, into a tmpfs folder and a disk folder, and prints each peer's
+# median time over ours (above 1: we are faster).
+#
+#   tools/cab_vs_peers.sh [build dir, default build-perf] [runs, default 9]
+#
+# The cabinets come from `cab_bench --save` (a release build): a 243 MB
+# stored cabinet of one file, a 30 MB package in one LZX:21 folder (file
+# table stepping backwards, and in order), 3,284 files in folders in one
+# MSZIP folder, and an LZX:21 cabinet of a few kilobytes. The commands run
+# in turn, round after round, each into its own folder that the earlier
+# rounds left filled (a warm target); one round before the timed ones is
+# not counted. Folders: CAB_TMPFS (default /dev/shm) and CAB_DISK (default
+# /var/tmp); CAB_ONLY=text limits the run to the cases whose title holds
+# it; CAB_CABINETS=folder takes the cabinets saved there before.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-perf}
+runs=${2:-9}
+tmpfs=${CAB_TMPFS:-/dev/shm}
+disk=${CAB_DISK:-/var/tmp}
+
+for tool in 7z cabextract python3; do
+    command -v "$tool" > /dev/null || { echo "cab_vs_peers: $tool is missing (apt-get install p7zip-full cabextract python3)" >&2; exit 2; }
+done
+[ -x "$build/bin/cabhost" ] && [ -x "$build/perf/cab/cab_bench" ] ||
+    { echo "cab_vs_peers: build cabhost, Kestrune and cab_bench in $build first" >&2; exit 2; }
+
+work_tmpfs=$(mktemp -d "$tmpfs/cab_vs_peers.XXXXXX")
+work_disk=$(mktemp -d "$disk/cab_vs_peers.XXXXXX")
+trap 'rm -rf "$work_tmpfs" "$work_disk"' EXIT
+if [ -n "${CAB_CABINETS:-}" ]; then
+    ln -s "$(cd "$CAB_CABINETS" && pwd)" "$work_tmpfs/cabs"
+else
+    mkdir "$work_tmpfs/cabs"
+    "$build/perf/cab/cab_bench" --save="$work_tmpfs/cabs" > /dev/null
+fi
+
+python3 - "$build/bin/cabhost" "$work_tmpfs" "$work_disk" "$runs" "${CAB_ONLY:-}" <<'EOF'
+import os, statistics, subprocess, sys, time
+
+cabhost, tmpfs, disk, runs, only = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+cabs = os.path.join(tmpfs, "cabs")
+
+def commands(cab, out, copies):
+    """Our host and its peers, each extracting `cab` into its own folder under `out`."""
+    path = os.path.join(cabs, cab)
+    folder = lambda name: os.makedirs(os.path.join(out, name), exist_ok=True) or os.path.join(out, name)
+    c = {
+        "ours": [cabhost, path, folder("ours") + "/"],
+        "7-Zip": ["7z", "x", "-y", "-o" + folder("7z"), path],
+        "cabextract": ["cabextract", "-q", "-d", folder("cabextract"), path],
+    }
+    if copies:  # the stored cabinet's bytes copied whole: the floor
+        c["cat"] = ["sh", "-c", 'exec cat "$0" > "$1"', path, folder("cat") + "/copy"]
+        c["dd bs=1M"] = ["dd", "if=" + path, "of=" + folder("dd") + "/copy", "bs=1M", "status=none"]
+    return c
+
+cases = [
+    ("stored 243 MB, tmpfs", "package_stored_x8.cab", tmpfs, True),
+    ("stored 243 MB, disk", "package_stored_x8.cab", disk, True),
+    ("LZX:21 package, table steps back, tmpfs", "package_lzx21.cab", tmpfs, False),
+    ("LZX:21 package, table steps back, disk", "package_lzx21.cab", disk, False),
+    ("LZX:21 package, in order, tmpfs", "package_lzx21_inorder.cab", tmpfs, False),
+    ("LZX:21 small (3 KB), tmpfs", "lzx21_small.cab", tmpfs, False),
+    ("MSZIP 3,284 files, tmpfs", "mszip_many.cab", tmpfs, False),
+    ("MSZIP 3,284 files, disk", "mszip_many.cab", disk, False),
+]
+
+print(f"{runs} interleaved runs per command, medians; ratio = peer time / our time (above 1: we are faster)")
+for title, cab, base, copies in cases:
+    if only and only not in title:
+        continue
+    out = os.path.join(base, cab.replace(".cab", ""))
+    cmds = commands(cab, out, copies)
+    times = {name: [] for name in cmds}
+    for round_ in range(runs + 1):
+        for name, argv in cmds.items():
+            start = time.perf_counter()
+            done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            elapsed = time.perf_counter() - start
+            if done.returncode != 0:
+                sys.exit(f"cab_vs_peers: {name} failed on {cab} ({done.returncode}): {' '.join(argv)}")
+            if round_ > 0:
+                times[name].append(elapsed)
+    ours = statistics.median(times["ours"])
+    peers = ", ".join(f"{statistics.median(t) / ours:.2f} x {name}" for name, t in times.items() if name != "ours")
+    print(f"{title}: ours {ours * 1000:.1f} ms; {peers}")
+    subprocess.run(["rm", "-rf", out])
+EOF
