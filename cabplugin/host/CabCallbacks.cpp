@@ -140,13 +140,14 @@ int CloseFile(CabNotification* b) {
 }  // namespace
 
 void* CabCb_Alloc(uint32_t size) {
-    // Large blocks (the folder cache's chunks, the LZX window) in huge pages
-    // where the system gives them: far fewer page faults as they fill.
+    // Blocks of whole 2 MiB (the folder cache's chunks, filled whole) in
+    // huge pages where the system gives them: far fewer page faults as they
+    // fill. Others (the LZX window, of which a small folder touches a few
+    // pages) in ordinary pages, each faulted in when first touched.
     constexpr size_t kHuge = size_t(2) << 20;
-    if (size < kHuge) return malloc(size);
-    size_t rounded = (size_t(size) + kHuge - 1) / kHuge * kHuge;
-    void* memory = aligned_alloc(kHuge, rounded);
-    if (memory) madvise(memory, rounded, MADV_HUGEPAGE);
+    if (size == 0 || size % kHuge != 0) return malloc(size);
+    void* memory = aligned_alloc(kHuge, size);
+    if (memory) madvise(memory, size, MADV_HUGEPAGE);
     return memory;
 }
 void CabCb_Free(void* memory) { free(memory); }
