@@ -33,6 +33,15 @@ constexpr uint32_t kCabCacheBlocks = 2048;
 // The cached blocks' memory comes in chunks of 2 MiB.
 constexpr uint32_t kCabCacheChunkBlocks = 64;
 
+// Folder ranges that the file table comes back to: only blocks that hold
+// some of them are cached (all blocks when there are more ranges).
+constexpr uint32_t kCabCacheRanges = 64;
+
+struct CabFolderRange {
+    uint16_t folder;
+    uint64_t begin, end;
+};
+
 struct CabCachedBlock {
     uint8_t* data;
     uint64_t start;
@@ -108,6 +117,9 @@ struct CCabContext {
     CabCachedBlock* cache;
     uint8_t* cacheChunks[kCabCacheBlocks / kCabCacheChunkBlocks];
     bool cacheWanted;       // the run's file table steps backwards
+    bool cacheAll;          // too many ranges to keep: every block is cached
+    uint32_t cacheRangeCount;
+    CabFolderRange cacheRanges[kCabCacheRanges];
     uint32_t cacheLimit;    // ring entries (kCabCacheBlocks; tests make it smaller)
     uint32_t cacheCapacity; // entries of the ring allocated
     uint32_t cacheFirst;

@@ -66,9 +66,21 @@ bool Caching(const CCabContext* c) {
 
 CabCachedBlock& CacheEntry(CCabContext* c, uint32_t i) { return c->cache[(c->cacheFirst + i) % c->cacheCapacity]; }
 
-// Appends the block in hand to the cache, dropping the oldest when full.
+// Whether the block in hand holds bytes the file table comes back to.
+bool BlockWanted(const CCabContext* c) {
+    if (c->cacheAll) return true;
+    const uint64_t begin = c->blockStart, end = c->blockStart + c->blockUncompressed;
+    for (uint32_t i = 0; i < c->cacheRangeCount; i++) {
+        const CabFolderRange& r = c->cacheRanges[i];
+        if (r.folder == c->currentFolder && r.begin < end && begin < r.end) return true;
+    }
+    return false;
+}
+
+// Appends the block in hand to the cache when it is wanted, dropping the
+// oldest when full.
 void CacheBlockInHand(CCabContext* c) {
-    if (!Caching(c) || c->cacheLimit == 0) return;
+    if (!Caching(c) || c->cacheLimit == 0 || c->continuing || !BlockWanted(c)) return;
     if (!c->cache) {
         uint32_t entries = std::min(c->cacheLimit, kCabCacheBlocks);
         c->cache = static_cast<CabCachedBlock*>(c->io.alloc(uint32_t(sizeof(CabCachedBlock)) * entries));
@@ -85,10 +97,7 @@ void CacheBlockInHand(CCabContext* c) {
     if (!chunk) chunk = static_cast<uint8_t*>(c->io.alloc(kCabCacheChunkBlocks * kCodecMaxBlock));
     CabCachedBlock& e = c->cache[slot];
     e.data = chunk ? chunk + (slot % kCabCacheChunkBlocks) * kCodecMaxBlock : nullptr;
-    if (!e.data || c->blockUncompressed > kCodecMaxBlock) {
-        c->cacheCount = 0; // the cached blocks must run on without a gap
-        return;
-    }
+    if (!e.data || c->blockUncompressed > kCodecMaxBlock) return;
     memcpy(e.data, c->blockData, c->blockUncompressed);
     e.start = c->blockStart;
     e.size = c->blockUncompressed;
@@ -136,15 +145,23 @@ bool WriteFromBlock(CCabContext* c, uint64_t* done) {
 // file (if any) begins at the block in hand; 0: they are not all cached,
 // nothing was written; -1: a write failed.
 int WriteFromCache(CCabContext* c, uint64_t* done) {
-    if (c->continuing || ResolvedFolder(c, c->file.folder) != c->currentFolder || c->cacheCount == 0 ||
-        CacheEntry(c, c->cacheCount - 1).start != c->blockStart)
-        return 0;
+    if (c->continuing || ResolvedFolder(c, c->file.folder) != c->currentFolder || c->cacheCount == 0) return 0;
     int64_t at = CachedBlockAt(c, c->file.offset);
     if (at < 0) return 0;
-    for (uint32_t i = uint32_t(at); *done < c->file.size && i + 1 < c->cacheCount; i++) {
+    // The cached blocks must run on without a gap up to the block in hand
+    // or the file's end.
+    const uint64_t end = std::min<uint64_t>(uint64_t(c->file.offset) + c->file.size, c->blockStart);
+    uint64_t covered = c->file.offset;
+    for (uint32_t i = uint32_t(at); i < c->cacheCount && covered < end; i++) {
+        const CabCachedBlock& e = CacheEntry(c, i);
+        if (e.start > covered) return 0;
+        covered = e.start + e.size;
+    }
+    if (covered < end) return 0;
+    for (uint32_t i = uint32_t(at); c->file.offset + *done < end; i++) {
         const CabCachedBlock& e = CacheEntry(c, i);
         uint64_t inBlock = c->file.offset + *done - e.start;
-        uint64_t n = std::min<uint64_t>(e.size - inBlock, c->file.size - *done);
+        uint64_t n = std::min<uint64_t>(e.size - inBlock, end - c->file.offset - *done);
         if (c->io.write(c->outputHandle, e.data + inBlock, uint32_t(n)) != int(n)) {
             Cab_Fail(c, kCabErrTarget);
             return -1;

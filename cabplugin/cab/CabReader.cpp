@@ -12,6 +12,8 @@ constexpr uint16_t kFlagNext = 2;
 constexpr uint16_t kFlagReserve = 4;
 constexpr int kEntrySize = 16;
 constexpr uint32_t kTableFirstRead = 4096;
+// Folders whose ranges the table scan follows; later ones cache every block.
+constexpr uint16_t kCabTrackedFolders = 256;
 
 bool CopyText(char* dst, size_t size, const char* src) {
     size_t n = strlen(src);
@@ -236,30 +238,48 @@ bool RunFileTable(CCabContext* c) {
     }
 }
 
+// Notes a folder range that the file table comes back to.
+void WantRange(CCabContext* c, uint16_t folder, uint64_t begin, uint64_t end) {
+    if (c->cacheRangeCount == kCabCacheRanges) {
+        c->cacheAll = true;
+        return;
+    }
+    c->cacheRanges[c->cacheRangeCount++] = CabFolderRange{folder, begin, end};
+}
+
 // Whether a file of the table ahead begins before the end of the file
 // before it in the same folder, so that the reader would go back in that
-// folder and its output is worth caching. Reads the entries ahead and
-// returns to where it was (false with error 4 when it cannot); a table it
-// cannot read is left to the walk.
+// folder and its output is worth caching; and which ranges of the folders
+// the table comes back to after the decoding has passed them. Reads the
+// entries ahead and returns to where it was (false with error 4 when it
+// cannot); a table it cannot read is left to the walk.
 bool ScanTable(CCabContext* c) {
-    c->cacheWanted = false;
+    c->cacheWanted = c->cacheAll = false;
+    c->cacheRangeCount = 0;
     long start = TableTell(c);
-    bool back = false;
+    const uint16_t folders = CabFolderCount(c);
+    // How far each folder has been decoded: the furthest end of its files so far.
+    uint64_t reached[kCabTrackedFolders] = {};
     uint16_t previousFolder = kCabNoFolder;
     uint64_t previousEnd = 0;
-    for (uint16_t i = 0; i < c->filesRemaining && !back; i++) {
+    for (uint16_t i = 0; i < c->filesRemaining; i++) {
         uint8_t e[kEntrySize];
         if (!TableRead(c, e, kEntrySize) || !TableName(c, c->fileName)) break;
         uint16_t folder = CabGetU16(e + 8);
         if (folder == kCabContinuedFrom) folder = 0;
-        if (folder >= kCabContinuedTo) folder = uint16_t(CabFolderCount(c) - 1);
-        uint64_t offset = CabGetU32(e + 4);
-        back = folder == previousFolder && offset < previousEnd;
+        if (folder >= kCabContinuedTo) folder = uint16_t(folders - 1);
+        uint64_t offset = CabGetU32(e + 4), end = offset + CabGetU32(e);
+        if (folder == previousFolder && offset < previousEnd) c->cacheWanted = true;
         previousFolder = folder;
-        previousEnd = offset + CabGetU32(e);
+        previousEnd = end;
+        if (folder >= kCabTrackedFolders) {
+            c->cacheAll = true;
+        } else {
+            if (offset < reached[folder]) WantRange(c, folder, offset, std::min(end, reached[folder]));
+            reached[folder] = std::max(reached[folder], end);
+        }
     }
     c->fileName[0] = 0;
-    c->cacheWanted = back;
     return TableSeek(c, start) || Cab_Fail(c, kCabErrCorrupt);
 }
 

@@ -211,7 +211,7 @@ TEST(CabReader, SteppingBackUsesTheFolderCache) {
             return Run{memio::Notices(), memio::Outputs(), memio::BytesRead()};
         };
         Run decodedAgain = run(true, kCabCacheBlocks), cached = run(false, kCabCacheBlocks),
-            evicted = run(false, 4);
+            evicted = run(false, 3);
         for (const Run* r : {&decodedAgain, &cached, &evicted}) {
             ASSERT_EQ(5u, r->outputs.size());
             for (const memio::Extracted& e : r->outputs) {
@@ -222,12 +222,13 @@ TEST(CabReader, SteppingBackUsesTheFolderCache) {
             ASSERT_EQ(decodedAgain.notices.size(), r->notices.size());
             for (size_t i = 0; i < r->notices.size(); i++) EXPECT_EQ(decodedAgain.notices[i].code, r->notices[i].code);
         }
-        // Decoding again starts over for a.bin and b.bin; four cached blocks
-        // (of five) hold b.bin and c.bin but not a.bin's.
+        // Decoding again starts over for a.bin and b.bin. Only the four
+        // blocks (of five) that hold files the table comes back to are
+        // cached; three cached blocks have lost a.bin's.
         EXPECT_LT(cached.read, uint64_t(cab.size()) * 11 / 10); // every block read once
         EXPECT_GT(decodedAgain.read, uint64_t(cab.size()) * 3 / 2);
         EXPECT_GT(evicted.read, cached.read);
-        EXPECT_LT(evicted.read, decodedAgain.read);
+        EXPECT_LE(evicted.read, decodedAgain.read);
     }
 }
 
