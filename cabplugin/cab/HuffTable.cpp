@@ -5,21 +5,30 @@
 bool Huff_BuildPacked(const uint8_t* lengths, unsigned count, unsigned bits, uint16_t* table,
                       int16_t* children) {
     unsigned size = 1u << bits;
-    memset(table, 0, size * sizeof(uint16_t));
     uint32_t counts[17] = {0};
+    bool valid = true;
     for (unsigned i = 0; i < count; i++) {
-        if (lengths[i] > 16) return false;
-        counts[lengths[i]]++;
+        if (lengths[i] > 16) valid = false;
+        else counts[lengths[i]]++;
     }
     uint32_t weight = 0;
     for (unsigned len = 1; len <= 16; len++) weight += counts[len] << (16 - len);
-    if (weight == 0) return true;
-    if (weight != 65536) return false;
-    uint32_t next[17];
+    if (!valid || weight != 65536) {
+        memset(table, 0, size * sizeof(uint16_t));
+        return valid && weight == 0;
+    }
+    uint32_t next[18];
     uint32_t code = 0;
-    for (unsigned len = 1; len <= 16; len++) {
+    for (unsigned len = 1; len <= 17; len++) {
         code = (code + counts[len - 1] * (len > 1)) << 1;
         next[len] = code;
+    }
+    // A complete code fills every entry: the short codes the entries below
+    // the first long code's prefix, the long codes' first nodes the rest,
+    // which start cleared.
+    if (bits < 16) {
+        unsigned longFrom = next[bits + 1] >> 1;
+        memset(table + longFrom, 0, (size - longFrom) * sizeof(uint16_t));
     }
     int nodes = 0;
     for (unsigned symbol = 0; symbol < count; symbol++) {

@@ -260,33 +260,91 @@ void PutByte(LzxState* s, uint8_t byte) {
     s->position++;
 }
 
+// The bit input of the decoding loop, held in locals (written back to the
+// state when the loop ends): same reading as Refill and DecodeSymbol, but
+// topped up 32 bits at a time.
+struct LocalBits {
+    uint64_t bits;
+    unsigned count;
+    uint32_t cursor;
+    const uint8_t* input;
+    uint32_t length;
+
+    explicit LocalBits(const LzxState* s)
+        : bits(s->bits), count(s->count), cursor(s->cursor), input(s->input), length(s->inputLength) {}
+    void Store(LzxState* s) const {
+        s->bits = bits;
+        s->count = count;
+        s->cursor = cursor;
+    }
+    uint32_t Byte(uint32_t i) const { return i < length ? input[i] : 0; }
+    // At least 33 bits in the buffer afterwards.
+    inline void Refill() {
+        if (count > 32) return;
+        uint32_t words;
+        if (cursor + 4 <= length)
+            words = (uint32_t(input[cursor] | (input[cursor + 1] << 8)) << 16) | input[cursor + 2] |
+                    (uint32_t(input[cursor + 3]) << 8);
+        else
+            words = (uint32_t(Byte(cursor) | (Byte(cursor + 1) << 8)) << 16) | Byte(cursor + 2) |
+                    (Byte(cursor + 3) << 8);
+        cursor += 4;
+        bits |= uint64_t(words) << (32 - count);
+        count += 32;
+    }
+    inline uint32_t Peek(unsigned n) const { return n ? uint32_t(bits >> (64 - n)) : 0; }
+    inline void Drop(unsigned n) {
+        bits = n < 64 ? bits << n : 0;
+        count -= n;
+    }
+    // As DecodeSymbol; the buffer must hold at least 16 bits.
+    inline int Symbol(const uint16_t* table, const int16_t* children, unsigned tableBits) {
+        unsigned e = table[Peek(tableBits)];
+        if (e & kHuffOverflow) {
+            unsigned used = tableBits;
+            int16_t c = int16_t(~(e & ~kHuffOverflow));
+            do {
+                c = children[2 * ~c + ((bits >> (63 - used)) & 1)];
+                used++;
+            } while (c < 0 && c != kHuffInvalid);
+            if (c == kHuffInvalid) return -1;
+            Drop(used);
+            return c;
+        }
+        if (e == 0) return -1;
+        Drop(e >> kHuffLengthShift);
+        return int(e & kHuffSymbolMask);
+    }
+};
+
 // The offset of a match of position slot `slot` (3 and up), its footer read.
 // The buffer must hold at least 17 bits.
-inline uint32_t FooterOffset(LzxState* s, unsigned slot, bool aligned) {
+inline uint32_t FooterOffset(const LzxState* s, LocalBits& in, unsigned slot, bool aligned) {
     unsigned footer = kSlots.footer[slot];
     uint32_t offset = kSlots.base[slot] - 2;
     if (aligned && footer >= 3) {
-        offset += PeekBits(s, footer - 3) << 3;
-        DropBits(s, footer - 3);
-        Refill(s);
-        int low = DecodeSymbol(s, s->t.alignedTable, s->t.alignedChildren, kAlignedBits);
+        offset += in.Peek(footer - 3) << 3;
+        in.Drop(footer - 3);
+        in.Refill();
+        int low = in.Symbol(s->t.alignedTable, s->t.alignedChildren, kAlignedBits);
         if (low < 0) return 0; // no offset 0: the caller refuses it
         return offset + uint32_t(low);
     }
-    offset += PeekBits(s, footer);
-    DropBits(s, footer);
+    offset += in.Peek(footer);
+    in.Drop(footer);
     return offset;
 }
 
 // Copies a match whose source and destination lie in the window (the
 // source may run into the mirror of the window's start).
-inline void CopyMatch(LzxState* s, uint32_t src, uint32_t length) {
-    uint8_t* dst = s->window + s->position;
-    const uint8_t* from = s->window + src;
+inline void CopyMatch(uint8_t* window, uint32_t windowSize, uint32_t windowMask, uint32_t position, uint32_t src,
+                      uint32_t length) {
+    uint8_t* dst = window + position;
+    const uint8_t* from = window + src;
     // The distance in the window (a repeated offset from an uncompressed
     // block's header may exceed the window).
-    uint32_t distance = (s->position - src) & s->windowMask;
-    if (distance >= 8 && s->position + length + 8 <= s->windowSize) {
+    uint32_t distance = (position - src) & windowMask;
+    if (distance >= 8 && position + length + 8 <= windowSize) {
         // Eight bytes at a time; each chunk reads bytes written at least
         // eight before it. The last one may run up to seven bytes past the
         // match, into the window ahead, which still holds the previous
@@ -304,63 +362,95 @@ inline void CopyMatch(LzxState* s, uint32_t src, uint32_t length) {
     } else {
         for (uint32_t i = 0; i < length; i++) dst[i] = from[i];
     }
-    s->position += length;
 }
 
-// Decodes literals and matches until `end` (a window position).
+// Decodes literals and matches until `end` (a window position). The input
+// may run out inside the frame: bits past it read as zeros, and the
+// overrun is found once the frame's bytes are all there.
 bool DecodeCompressed(LzxState* s, uint32_t end) {
     const bool aligned = s->blockType == kAligned;
     const uint16_t* mainTable = s->t.mainTable;
-    while (s->position < end) {
-        Refill(s);
-        int symbol = DecodeSymbol(s, mainTable, s->t.mainChildren, kMainBits);
-        if (symbol < 0) return false;
+    const int16_t* mainChildren = s->t.mainChildren;
+    uint8_t* const window = s->window;
+    const uint32_t windowSize = s->windowSize, windowMask = s->windowMask;
+    uint32_t position = s->position;
+    uint32_t r0 = s->r0, r1 = s->r1, r2 = s->r2;
+    LocalBits in(s);
+    bool ok = true;
+    while (position < end) {
+        in.Refill();
+        int symbol = in.Symbol(mainTable, mainChildren, kMainBits);
+        if (symbol < 0) {
+            ok = false;
+            break;
+        }
         if (symbol < 256) {
-            if (s->position < kMirror)
-                PutByte(s, uint8_t(symbol));
-            else
-                s->window[s->position++] = uint8_t(symbol);
+            if (position < kMirror) window[windowSize + position] = uint8_t(symbol);
+            window[position++] = uint8_t(symbol);
             continue;
         }
         unsigned m = unsigned(symbol) - 256;
         uint32_t length = m & 7;
         if (length == 7) {
-            int extra = DecodeSymbol(s, s->t.lengthTable, s->t.lengthChildren, kLengthBits);
-            if (extra < 0) return false;
+            int extra = in.Symbol(s->t.lengthTable, s->t.lengthChildren, kLengthBits);
+            if (extra < 0) {
+                ok = false;
+                break;
+            }
             length += uint32_t(extra);
         }
         length += 2;
         unsigned slot = m >> 3;
         uint32_t offset;
         if (slot == 0) {
-            offset = s->r0;
+            offset = r0;
         } else if (slot <= 2) {
-            uint32_t& r = slot == 1 ? s->r1 : s->r2;
+            uint32_t& r = slot == 1 ? r1 : r2;
             offset = r;
-            r = s->r0;
-            s->r0 = offset;
+            r = r0;
+            r0 = offset;
         } else {
-            if (slot >= s->slots) return false;
-            Refill(s);
-            offset = FooterOffset(s, slot, aligned);
-            if (offset == 0) return false;
-            s->r2 = s->r1;
-            s->r1 = s->r0;
-            s->r0 = offset;
+            if (slot >= s->slots) {
+                ok = false;
+                break;
+            }
+            in.Refill();
+            offset = FooterOffset(s, in, slot, aligned);
+            if (offset == 0) {
+                ok = false;
+                break;
+            }
+            r2 = r1;
+            r1 = r0;
+            r0 = offset;
         }
-        if (length > end - s->position || Overrun(s)) return false;
-        uint32_t src = (s->position - offset) & s->windowMask;
-        if (!s->filled && offset > s->position) {
-            // Reaches before the folder's start, which reads as zeros.
+        if (length > end - position) {
+            ok = false;
+            break;
+        }
+        uint32_t src = (position - offset) & windowMask;
+        if (position >= kMirror && (s->filled || offset <= position)) {
+            CopyMatch(window, windowSize, windowMask, position, src, length);
+            position += length;
+            continue;
+        }
+        // Near the window's start: the mirror is kept, and before the
+        // window is first filled, bytes before the folder's start read as zeros.
+        s->position = position;
+        if (!s->filled && offset > position) {
             for (uint32_t i = 0; i < length; i++)
-                PutByte(s, offset > s->position ? 0 : s->window[s->position - offset]);
-        } else if (s->position < kMirror) {
-            for (uint32_t i = 0; i < length; i++) PutByte(s, s->window[src + i]);
+                PutByte(s, offset > s->position ? 0 : window[s->position - offset]);
         } else {
-            CopyMatch(s, src, length);
+            for (uint32_t i = 0; i < length; i++) PutByte(s, window[src + i]);
         }
+        position = s->position;
     }
-    return !Overrun(s);
+    s->position = position;
+    s->r0 = r0;
+    s->r1 = r1;
+    s->r2 = r2;
+    in.Store(s);
+    return ok && !Overrun(s);
 }
 
 bool CopyUncompressed(LzxState* s, uint32_t n) {
