@@ -79,24 +79,37 @@ inline InflateEntry Decode(InflateState* s, const InflateEntry* table, unsigned 
     return e;
 }
 
-void CopyMatch(InflateState* s, uint32_t distance, uint32_t length) {
+inline void CopyMatch(InflateState* s, uint32_t distance, uint32_t length) {
     uint8_t* out = s->out;
     uint32_t dst = s->cursor;
-    if (distance <= dst) {
-        uint32_t src = dst - distance;
-        if (distance >= length) {
-            memcpy(out + dst, out + src, length);
-        } else {
-            for (uint32_t i = 0; i < length; i++) out[dst + i] = out[src + i];
-        }
-    } else {
-        uint32_t src = dst + kWindow - distance;
-        for (uint32_t i = 0; i < length; i++) {
-            out[dst + i] = out[src];
-            src = (src + 1) & (kWindow - 1);
-        }
-    }
     s->cursor += length;
+    if (distance <= dst) {
+        uint8_t* to = out + dst;
+        const uint8_t* from = to - distance;
+        if (distance >= 8 && dst + length + 8 <= s->room) {
+            // Eight bytes at a time, each chunk from bytes written at least
+            // eight before it. The last may run up to seven bytes past the
+            // match, over the previous block's bytes: they are put back.
+            uint64_t ahead;
+            memcpy(&ahead, to + length, 8);
+            for (uint32_t i = 0; i < length; i += 8) {
+                uint64_t chunk;
+                memcpy(&chunk, from + i, 8);
+                memcpy(to + i, &chunk, 8);
+            }
+            memcpy(to + length, &ahead, 8);
+        } else if (distance == 1) {
+            memset(to, from[0], length);
+        } else {
+            for (uint32_t i = 0; i < length; i++) to[i] = from[i];
+        }
+        return;
+    }
+    uint32_t src = dst + kWindow - distance;
+    for (uint32_t i = 0; i < length; i++) {
+        out[dst + i] = out[src];
+        src = (src + 1) & (kWindow - 1);
+    }
 }
 
 // Decodes literal/length and distance codes until the end code or the room.
