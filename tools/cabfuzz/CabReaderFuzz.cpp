@@ -52,7 +52,8 @@ struct Outcome {
     std::vector<memio::Extracted> outputs;
 };
 
-bool Same(const Outcome& a, const Outcome& b) {
+// `writeCalls`: also the same write calls (not when one run gathered them).
+bool Same(const Outcome& a, const Outcome& b, bool writeCalls) {
     if (a.result != b.result || a.error.code != b.error.code || a.error.value != b.error.value ||
         a.notices.size() != b.notices.size() || a.outputs.size() != b.outputs.size())
         return false;
@@ -62,7 +63,7 @@ bool Same(const Outcome& a, const Outcome& b) {
             return false;
     for (size_t i = 0; i < a.outputs.size(); i++)
         if (a.outputs[i].name != b.outputs[i].name || a.outputs[i].bytes != b.outputs[i].bytes ||
-            a.outputs[i].closed != b.outputs[i].closed || a.outputs[i].writes != b.outputs[i].writes)
+            a.outputs[i].closed != b.outputs[i].closed || (writeCalls && a.outputs[i].writes != b.outputs[i].writes))
             return false;
     return true;
 }
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         second[35] = uint8_t(index >> 8);
     }
     std::string next = NextName(first);
+    const bool gather = (size & 2) != 0;
     auto run = [&](CabFolderFn folderCallback) {
         memio::Reset(8u << 20);
         memio::AddFile("f.cab", first);
@@ -94,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     memio::Close, memio::Seek, 1, &o.error);
         if (c) {
             if (size & 1) c->cacheLimit = 3;
+            if (gather) Cab_SetGatherWrite(c, memio::WriteV);
             o.result = Cab_Copy(c, "f.cab", "", 0, memio::Notify, folderCallback, nullptr);
             Cab_Destroy(c);
         }
@@ -102,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return o;
     };
     Outcome cached = run(nullptr);
-    if (!Same(cached, run(WatchFolder))) abort(); // the cache changed what came out
+    // The cache and the stored runs must not change what comes out.
+    if (!Same(cached, run(WatchFolder), !gather)) abort();
     return 0;
 }
