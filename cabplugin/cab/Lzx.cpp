@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cabplugin/cab/HuffTable.h"
+#include "cabplugin/cab/MatchCopy.h"
 
 namespace {
 
@@ -345,18 +346,8 @@ inline void CopyMatch(uint8_t* window, uint32_t windowSize, uint32_t windowMask,
     // block's header may exceed the window).
     uint32_t distance = (position - src) & windowMask;
     if (distance >= 8 && position + length + 8 <= windowSize) {
-        // Eight bytes at a time; each chunk reads bytes written at least
-        // eight before it. The last one may run up to seven bytes past the
-        // match, into the window ahead, which still holds the previous
-        // pass's bytes: they are put back.
-        uint64_t ahead;
-        memcpy(&ahead, dst + length, 8);
-        for (uint32_t i = 0; i < length; i += 8) {
-            uint64_t chunk;
-            memcpy(&chunk, from + i, 8);
-            memcpy(dst + i, &chunk, 8);
-        }
-        memcpy(dst + length, &ahead, 8);
+        // The window ahead still holds the previous pass's bytes: kept.
+        Cab_CopyMatchChunks(dst, from, length);
     } else if (distance == 1) {
         memset(dst, from[0], length);
     } else {

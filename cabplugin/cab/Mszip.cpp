@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cabplugin/cab/InflateTables.h"
+#include "cabplugin/cab/MatchCopy.h"
 
 namespace {
 
@@ -87,17 +88,8 @@ inline void CopyMatch(InflateState* s, uint32_t distance, uint32_t length) {
         uint8_t* to = out + dst;
         const uint8_t* from = to - distance;
         if (distance >= 8 && dst + length + 8 <= s->room) {
-            // Eight bytes at a time, each chunk from bytes written at least
-            // eight before it. The last may run up to seven bytes past the
-            // match, over the previous block's bytes: they are put back.
-            uint64_t ahead;
-            memcpy(&ahead, to + length, 8);
-            for (uint32_t i = 0; i < length; i += 8) {
-                uint64_t chunk;
-                memcpy(&chunk, from + i, 8);
-                memcpy(to + i, &chunk, 8);
-            }
-            memcpy(to + length, &ahead, 8);
+            // The bytes past the match (the previous block's) are kept.
+            Cab_CopyMatchChunks(to, from, length);
         } else if (distance == 1) {
             memset(to, from[0], length);
         } else {
