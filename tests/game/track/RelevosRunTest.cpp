@@ -119,19 +119,24 @@ TEST_F(Relevos, BothRelaysRunFourLegsToTheHandOverWithGoodExchanges) {
     }
 }
 
-TEST_F(Relevos, AnExchangeWithoutTheKeyCostsTheReceiverFrames) {
+TEST_F(Relevos, AnExchangeWithoutTheKeyCostsTheReceiverFramesAfterAGoodOneToo) {
+    // The key held through the first exchange only: the first is good, the
+    // next two start the receiver from frame 120 (the gauge starts again).
     platform::SeedRand(9);
     NewGame(17, 0, 0, 2);
     ASSERT_TRUE(Init());
-    float first = -1.0f;
+    float frames[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     m_after = [&] {
-        const CComplex2* r = g_apRelevista[1][0];
-        if (first < 0.0f && g_aiCorredorActual[0] == 1) first = static_cast<float>(r->GetFrame());
+        const int leg = g_aiCorredorActual[0];
+        if (leg > 0 && frames[leg] < 0.0f) frames[leg] = static_cast<float>(g_apRelevista[leg][0]->GetFrame());
     };
-    ASSERT_TRUE(Run(4000, Equipo(nullptr)).ended);
+    ASSERT_TRUE(Run(4000, Equipo([] { return g_aiCorredorActual[0] == 0 && Distancia() < 1200.0f; })).ended);
     m_after = nullptr;
-    EXPECT_GE(first, 120.0f);
-    EXPECT_LT(first, 150.0f);  // from frame 120, not 156
+    EXPECT_GE(frames[1], 150.0f) << "held: a good exchange";
+    for (int leg : {2, 3}) {
+        EXPECT_GE(frames[leg], 120.0f) << "leg " << leg;
+        EXPECT_LT(frames[leg], 150.0f) << "leg " << leg << ": from frame 120, not 156";
+    }
 }
 
 TEST_F(Relevos, TheFourByFourHundredRecordsPlayerOnesLastLapAndAWonRaceReplaysPoseForPose) {
