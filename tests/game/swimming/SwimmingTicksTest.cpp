@@ -66,9 +66,15 @@ TEST_F(Swimming, EveryRaceRunsToTheHandOverWithPlacesTimesAndTheTurnOnlyInTheHun
         bool turned = false;
         float marks[8] = {};
         int places[8] = {};
+        float turnAt[8];
+        std::fill(turnAt, turnAt + 8, 0.0f);
         m_after = [&] {
             for (int i = 0; i < 8; ++i) {
-                if (g_Carrera.apCorredor[i] && g_Carrera.apCorredor[i]->m_iAnim == NAT_VUELTA) turned = true;
+                const CComplex2* r = g_Carrera.apCorredor[i];
+                if (r && r->m_iAnim == NAT_VUELTA) {
+                    turned = true;
+                    if (turnAt[i] == 0.0f) turnAt[i] = kMuroLejano - r->m_fPos[0];
+                }
                 if (g_Carrera.abLlegado[i] && marks[i] == 0.0f) {
                     marks[i] = MiVPartida.e[i].fResultado * 0.1f * 0.001f;
                     places[i] = MiVPartida.e[i].nPuesto;
@@ -82,6 +88,13 @@ TEST_F(Swimming, EveryRaceRunsToTheHandOverWithPlacesTimesAndTheTurnOnlyInTheHun
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << event;
         EXPECT_EQ(turned, Natacion_Cien(event)) << event;
+        // Each swimmer starts the turn on the tick it passes the race's turn
+        // distance from the far wall (freestyle 375, backstroke 395, 281 else).
+        const float turnDistance = event <= 20 ? 375.0f : event <= 22 ? 395.0f : 281.0f;
+        for (int i = 0; turned && i < 8; ++i) {
+            EXPECT_GE(turnAt[i], -turnDistance) << event << " slot " << i;
+            EXPECT_LT(turnAt[i], -turnDistance + 80.0f) << event << " slot " << i;
+        }
         float slowest = 0, fastestCpu = 1e9f;
         for (int i = 1; i < 8; ++i) {
             slowest = std::max(slowest, marks[i]);
@@ -131,6 +144,23 @@ TEST(SwimmingRules, CrossingsStridesBreathMarksAndPresentationOrder) {
                                                   {4, 2, 0, 1, 3, 5}, {6, 4, 2, 0, 1, 3, 5}, {6, 4, 2, 0, 1, 3, 5, 7}};
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(std::vector<int>(Natacion_Orden(n), Natacion_Orden(n) + n), orders[n - 1]) << n;
+    // The per-race table: finish, turn, touch, set and dive-end for every race.
+    const struct {
+        int event;
+        float finish, turn, touch, set, diveEnd;
+    } rows[] = {
+        {19, 330, 375, 27, 204, 314}, {20, 330, 375, 27, 204, 314}, {21, 426, 395, 42, 119, 195},
+        {22, 426, 395, 42, 119, 195}, {23, 330, 281, 27, 204, 314}, {24, 330, 281, 27, 204, 314},
+        {25, 330, 281, 27, 204, 314}, {26, 330, 281, 27, 204, 314},
+    };
+    for (const auto& r : rows) {
+        const ConstantesNatacion c = Natacion_Constantes(r.event);
+        EXPECT_EQ(c.fLlegada, r.finish) << r.event;
+        EXPECT_EQ(c.fVuelta, r.turn) << r.event;
+        EXPECT_EQ(c.fToque, r.touch) << r.event;
+        EXPECT_EQ(c.fListo, r.set) << r.event;
+        EXPECT_EQ(c.fFinSalto, r.diveEnd) << r.event;
+    }
     // Constants by stroke: backstroke differs but for the on-block and stroke sound frames.
     const ConstantesNatacion free = Natacion_Constantes(19), back = Natacion_Constantes(22),
                              breast = Natacion_Constantes(23), fly = Natacion_Constantes(26);
