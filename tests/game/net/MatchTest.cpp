@@ -206,6 +206,21 @@ TEST_F(Match, MarksAreTakenOnlyFromTheirOwnHumanFinitelyAndARepeatReplaces) {
     EXPECT_EQ(g_afMarcas[2][0], -1.0f);
     EXPECT_EQ(g_afMarcas[1][0], 7.5f);
     EXPECT_EQ(g_iMarcasRecibidas, 1);
+
+    // A first mark of -1 (no valid attempt) is stored as 0, not as the
+    // "nothing received" -1: a repeat does not count the row again.
+    Match_ResetMarks();
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        From(ana, [] {
+            MiVPartida.e[1].fIntento[0] = -1.0f;
+            MiVPartida.e[1].fIntento[1] = 6.0f;
+            env_resultados_saltos();
+        });
+        PumpAll();
+        EXPECT_EQ(g_afMarcas[1][0], 0.0f);
+        EXPECT_EQ(g_afMarcas[1][1], 6.0f);
+        EXPECT_EQ(g_iMarcasRecibidas, 1) << "repeat " << repeat;
+    }
 }
 
 TEST_F(Match, OnlyTheHostMayContinueAbortNothingElseOrSendTheBlock) {
