@@ -183,6 +183,13 @@ TEST_F(JumpTicks, NeverRaisingTheAngleRunsPastTheBoardAndAnEarlyWeakJumpLandsBeh
     EXPECT_FALSE(g_pMarcaSalto->IsVisible());
 }
 
+// A phase's factor as the rule gives it: sin(angle) x power x share, at
+// least 0.35.
+float ByHand(float angle, float power, float share) {
+    const float k = std::sin(angle) * power * share;
+    return k > 0.35f ? k : 0.35f;
+}
+
 TEST_F(JumpTicks, TheTriplesAngleLocksWhenLetGoAndStartsAgainAtTheStep) {
     Prepare({});
     ASSERT_TRUE(Launch(kTriple));
@@ -191,7 +198,7 @@ TEST_F(JumpTicks, TheTriplesAngleLocksWhenLetGoAndStartsAgainAtTheStep) {
     j.hopTicks = 8;
     RunUntil([] { return g_iEstadoSalto == 7; }, [&] { return j.Keys(); }, 900);
     ASSERT_EQ(g_iEstadoSalto, 7);
-    EXPECT_FLOAT_EQ(g_fFactorHop, Jump_Factor(g_fAngulo, g_fFuerza, 0.7f));
+    EXPECT_FLOAT_EQ(g_fFactorHop, ByHand(g_fAngulo, g_fFuerza, 0.7f));
     EXPECT_GT(g_fAngulo, g_fAngInit + 10 * g_fAngVelocidad);
     Tick(j.Keys());
     ASSERT_EQ(g_iEstadoSalto, 8);
@@ -203,12 +210,12 @@ TEST_F(JumpTicks, TheTriplesAngleLocksWhenLetGoAndStartsAgainAtTheStep) {
     RunUntil([] { return g_pAtleta->GetFrame() >= 40; }, [] { return std::vector<int>{V}; }, 60);
     EXPECT_FLOAT_EQ(g_fAngulo, locked) << "pressing again changes nothing";
     RunUntil([] { return g_iEstadoSalto == 10; }, nullptr, 60);
-    EXPECT_FLOAT_EQ(g_fFactorStep, Jump_Factor(locked, g_fFuerza, 0.85f));
+    EXPECT_FLOAT_EQ(g_fFactorStep, ByHand(locked, g_fFuerza, 0.85f));
     EXPECT_FLOAT_EQ(g_fAngulo, g_fAngInit);
     EXPECT_EQ(g_bBloqueoAngulo, 0);
     EXPECT_TRUE(g_pArena1->IsVisible()) << "the hop's footprint";
     RunUntil([] { return g_iEstadoSalto == 13; }, nullptr, 80);
-    EXPECT_FLOAT_EQ(g_fFactorJump, Jump_Factor(g_fAngInit, g_fFuerza, 1.0f)) << "no angle in the step";
+    EXPECT_FLOAT_EQ(g_fFactorJump, ByHand(g_fAngInit, g_fFuerza, 1.0f)) << "no angle in the step";
     EXPECT_TRUE(g_pArena2->IsVisible());
     UntilLanded(j);
     EXPECT_GT(Mark(1), 0.0f);
