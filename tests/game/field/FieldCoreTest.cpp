@@ -16,6 +16,7 @@
 #include "game/events/field/FieldGlobals.h"
 #include "game/events/field/FieldHud.h"
 #include "game/events/field/FieldReplay.h"
+#include "game/events/field/HeightEvent.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/input/DirectInput.h"
 #include "platform/random.h"
@@ -74,6 +75,67 @@ TEST_F(FieldCore, AlternateKeysGainOnlyOnTheKeyThatIsDue) {
         }
         EXPECT_FLOAT_EQ(g_fFuerza, r.power) << r.what;
     }
+}
+
+TEST_F(FieldCore, JoystickButtonsAlternateForPlayerOneOnly) {
+    g_bControl = 1;
+    g_iControl = 1;
+    input.m_bJoystick = 1;
+    for (int turn : {0, 1}) {
+        g_iTurnoSplit = turn;
+        g_fFuerza = 0.0f;
+        g_bTeclaAlterna = 0;
+        Tick({});
+        input.m_bJoyBoton0 = 1;
+        FieldEvent_UpdatePower();
+        input.m_bJoyBoton0 = 0;
+        input.m_bJoyBoton1 = 1;
+        FieldEvent_UpdatePower();
+        input.m_bJoyBoton1 = 0;
+        EXPECT_FLOAT_EQ(g_fFuerza, turn == 0 ? 18.0f : 0.0f) << "turn " << turn;
+    }
+    g_iTurnoSplit = 0;
+}
+
+TEST_F(FieldCore, HeightChoiceControlsByPlayerAndScheme) {
+    // Player one with the mouse scheme: the tick's horizontal motion and Ctrl;
+    // with keys, or on player two's turn in the mouse scheme: PONE0 up,
+    // PONE1 down (first), PONE3 confirms; player two with keys: PTWO0, PTWO1
+    // and PTWO3.
+    constexpr int D = 32, G = 34, Left = 203, Right = 205, Pad6 = 77;
+    const struct {
+        const char* what;
+        int turn, control;
+        std::vector<int> keys;
+        int dx, actions;
+        int confirm;
+        float change;
+    } rows[] = {
+        {"mouse motion and Ctrl", 0, 0, {}, 12, ACCION_CTRL, 1, 12.0f},
+        {"mouse scheme ignores the keys", 0, 0, {D, B}, 0, 0, 0, 0.0f},
+        {"PONE0 raises", 0, 1, {D}, 0, 0, 0, 70.0f},
+        {"PONE1 lowers before PONE0", 0, 1, {D, G}, 0, 0, 0, -70.0f},
+        {"PONE3 confirms", 0, 1, {B}, 0, ACCION_CTRL, 1, 0.0f},
+        {"keys ignore the mouse", 0, 1, {}, 30, ACCION_CTRL, 0, 0.0f},
+        {"player two, mouse scheme: player one's keys", 1, 0, {G, B}, 40, 0, 1, -70.0f},
+        {"player two with keys", 1, 1, {Left, Pad6}, 0, 0, 1, 70.0f},
+        {"player two lowers", 1, 1, {Right}, 0, 0, 0, -70.0f},
+        {"player two with keys ignores player one's", 1, 1, {D, B}, 0, 0, 0, 0.0f},
+    };
+    for (const auto& r : rows) {
+        g_iTurnoSplit = r.turn;
+        g_iControl = r.control;
+        Tick(r.keys);
+        input.m_iMouseDX = r.dx;
+        input.m_iAcciones = r.actions;
+        int confirm = -1;
+        float change = -1.0f;
+        Height_ReadInput(&confirm, &change);
+        EXPECT_EQ(confirm, r.confirm) << r.what;
+        EXPECT_FLOAT_EQ(change, r.change) << r.what;
+    }
+    g_iTurnoSplit = 0;
+    input.m_iMouseDX = input.m_iAcciones = 0;
 }
 
 TEST_F(FieldCore, TheGaugeModeGainsOnlyWhileHeldOnTheArcAndNeverLeavesTheRange) {
