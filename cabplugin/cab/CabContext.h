@@ -116,6 +116,11 @@ struct CCabContext {
     // hand last; entries are allocated on first use.
     CabCachedBlock* cache;
     uint8_t* cacheChunks[kCabCacheBlocks / kCabCacheChunkBlocks];
+    // Or a scratch file, when the caller gives one: its pages need no
+    // clearing, as fresh memory does. Read back through cacheBuffer.
+    int cacheFile;
+    bool cacheFileTried;
+    uint8_t* cacheBuffer;
     bool cacheWanted;       // the run's file table steps backwards
     bool cacheAll;          // too many ranges to keep: every block is cached
     uint32_t cacheRangeCount;

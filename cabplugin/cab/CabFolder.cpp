@@ -77,6 +77,24 @@ bool BlockWanted(const CCabContext* c) {
     return false;
 }
 
+// Asks for a scratch file for the cached blocks, once a run.
+void OpenCacheFile(CCabContext* c) {
+    c->cacheFileTried = true;
+    char request[6] = {'*', 0, 0, 0, 0, 0}; // no size: it grows as blocks come
+    c->cacheBuffer = static_cast<uint8_t*>(c->io.alloc(kCodecMaxBlock));
+    if (c->cacheBuffer) c->cacheFile = c->io.open(request, kCabOpenScratch, kCabOpenMode);
+}
+
+// The bytes of cached block `i`, or null when they cannot be read back.
+const uint8_t* CachedData(CCabContext* c, uint32_t i) {
+    const CabCachedBlock& e = CacheEntry(c, i);
+    if (c->cacheFile == -1) return e.data;
+    long at = long((c->cacheFirst + i) % c->cacheCapacity) * long(kCodecMaxBlock);
+    if (c->io.seek(c->cacheFile, at, 0) != at || c->io.read(c->cacheFile, c->cacheBuffer, e.size) != int(e.size))
+        return nullptr;
+    return c->cacheBuffer;
+}
+
 // Appends the block in hand to the cache when it is wanted, dropping the
 // oldest when full.
 void CacheBlockInHand(CCabContext* c) {
@@ -92,13 +110,23 @@ void CacheBlockInHand(CCabContext* c) {
         c->cacheFirst = (c->cacheFirst + 1) % c->cacheCapacity;
         c->cacheCount--;
     }
+    if (!c->cacheFileTried) OpenCacheFile(c);
+    if (c->blockUncompressed > kCodecMaxBlock) return;
     uint32_t slot = (c->cacheFirst + c->cacheCount) % c->cacheCapacity;
-    uint8_t*& chunk = c->cacheChunks[slot / kCabCacheChunkBlocks];
-    if (!chunk) chunk = static_cast<uint8_t*>(c->io.alloc(kCabCacheChunkBlocks * kCodecMaxBlock));
     CabCachedBlock& e = c->cache[slot];
-    e.data = chunk ? chunk + (slot % kCabCacheChunkBlocks) * kCodecMaxBlock : nullptr;
-    if (!e.data || c->blockUncompressed > kCodecMaxBlock) return;
-    memcpy(e.data, c->blockData, c->blockUncompressed);
+    if (c->cacheFile != -1) {
+        long at = long(slot) * long(kCodecMaxBlock);
+        e.data = nullptr;
+        if (c->io.seek(c->cacheFile, at, 0) != at ||
+            c->io.write(c->cacheFile, c->blockData, c->blockUncompressed) != int(c->blockUncompressed))
+            return;
+    } else {
+        uint8_t*& chunk = c->cacheChunks[slot / kCabCacheChunkBlocks];
+        if (!chunk) chunk = static_cast<uint8_t*>(c->io.alloc(kCabCacheChunkBlocks * kCodecMaxBlock));
+        if (!chunk) return;
+        e.data = chunk + (slot % kCabCacheChunkBlocks) * kCodecMaxBlock;
+        memcpy(e.data, c->blockData, c->blockUncompressed);
+    }
     e.start = c->blockStart;
     e.size = c->blockUncompressed;
     c->cacheCount++;
@@ -162,7 +190,8 @@ int WriteFromCache(CCabContext* c, uint64_t* done) {
         const CabCachedBlock& e = CacheEntry(c, i);
         uint64_t inBlock = c->file.offset + *done - e.start;
         uint64_t n = std::min<uint64_t>(e.size - inBlock, end - c->file.offset - *done);
-        if (c->io.write(c->outputHandle, e.data + inBlock, uint32_t(n)) != int(n)) {
+        const uint8_t* data = CachedData(c, i);
+        if (!data || c->io.write(c->outputHandle, data + inBlock, uint32_t(n)) != int(n)) {
             Cab_Fail(c, kCabErrTarget);
             return -1;
         }
@@ -374,6 +403,13 @@ void Cab_ClearCache(CCabContext* c, bool release) {
         }
         c->io.free(c->cache);
         c->cache = nullptr;
+    }
+    if (release) {
+        if (c->cacheFile != -1) c->io.close(c->cacheFile);
+        if (c->cacheBuffer) c->io.free(c->cacheBuffer);
+        c->cacheFile = -1;
+        c->cacheBuffer = nullptr;
+        c->cacheFileTried = false;
     }
     c->cacheFirst = c->cacheCount = 0;
 }

@@ -325,7 +325,7 @@ CCabContext* Cab_Create(CabAllocFn alloc, CabFreeFn free, CabOpenFn open, CabRea
     c->cpuType = cpuType;
     c->compressionType = kCabNoCodec;
     c->headerReserveSize = c->folderEntrySize = c->blockHeaderSize = kCabUnset;
-    c->dataHandle = c->headerHandle = c->outputHandle = -1;
+    c->dataHandle = c->headerHandle = c->outputHandle = c->cacheFile = -1;
     c->currentFolder = kCabNoFolder;
     c->cacheLimit = kCabCacheBlocks;
     return c;

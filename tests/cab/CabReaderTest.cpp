@@ -183,8 +183,10 @@ int NoteFolder(CabFolderBlock*) { return 0; }
 // bytes wanted have left the cache.
 TEST(CabReader, SteppingBackUsesTheFolderCache) {
     auto data = Pattern(5 * 30000, 11);
-    for (uint16_t type : {uint16_t(1), uint16_t(0x1003)}) {
+    for (uint16_t type : {uint16_t(1), uint16_t(0x1003)})
+    for (bool scratch : {true, false}) { // the cache in a scratch file, or in memory
         SCOPED_TRACE(type);
+        SCOPED_TRACE(scratch);
         fixtures::CabWriter w;
         if (type == 1) {
             w.AddRawFolder(1, fixtures::MszipBlocks(data));
@@ -198,9 +200,11 @@ TEST(CabReader, SteppingBackUsesTheFolderCache) {
             std::vector<memio::Notice> notices;
             std::vector<memio::Extracted> outputs;
             uint64_t read;
+            size_t scratchFiles;
         };
         auto run = [&](bool folderCallback, uint32_t cacheLimit) {
             memio::Reset();
+            memio::AllowScratch(scratch);
             memio::AddFile("t.cab", cab);
             CabErrorRecord error{};
             CCabContext* c = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
@@ -208,7 +212,8 @@ TEST(CabReader, SteppingBackUsesTheFolderCache) {
             c->cacheLimit = cacheLimit;
             EXPECT_EQ(1, Cab_Copy(c, "t.cab", "", 0, memio::Notify, folderCallback ? NoteFolder : nullptr, nullptr));
             Cab_Destroy(c);
-            return Run{memio::Notices(), memio::Outputs(), memio::BytesRead()};
+            EXPECT_EQ(0, memio::OpenHandles());
+            return Run{memio::Notices(), memio::Outputs(), memio::BytesRead(), memio::ScratchFiles()};
         };
         Run decodedAgain = run(true, kCabCacheBlocks), cached = run(false, kCabCacheBlocks),
             evicted = run(false, 3);
@@ -229,6 +234,7 @@ TEST(CabReader, SteppingBackUsesTheFolderCache) {
         EXPECT_GT(decodedAgain.read, uint64_t(cab.size()) * 3 / 2);
         EXPECT_GT(evicted.read, cached.read);
         EXPECT_LE(evicted.read, decodedAgain.read);
+        EXPECT_EQ(scratch ? 1u : 0u, cached.scratchFiles);
     }
 }
 

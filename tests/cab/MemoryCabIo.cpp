@@ -33,6 +33,7 @@ struct State {
     uint32_t budgetSize = 0;
     uint32_t budget = 0;
     bool allowDisk = false;
+    bool allowScratch = true;
     bool skipAll = false;
     uint64_t bytesRead = 0;
 };
@@ -59,6 +60,7 @@ void Reset(uint32_t allocLimit) {
 
 void AddFile(const std::string& name, const std::vector<uint8_t>& bytes) { g.files[name] = bytes; }
 void AllowDisk(bool allow) { g.allowDisk = allow; }
+void AllowScratch(bool allow) { g.allowScratch = allow; }
 void SetSkipAll(bool skip) { g.skipAll = skip; }
 
 void FailSize(uint32_t size) { g.failSize = size; }
@@ -80,6 +82,7 @@ void Free(void* memory) { free(memory); }
 
 int Open(const char* name, int, int) {
     if (name[0] == '*' && name[1] == 0) {
+        if (!g.allowScratch) return -1;
         uint32_t size;
         memcpy(&size, name + 2, 4);
         g.scratch.emplace_back(size);

@@ -32,6 +32,8 @@ void FailSizeAfter(uint32_t size, uint32_t successes);
 void AddFile(const std::string& name, const std::vector<uint8_t>& bytes);
 // Opens a real file too: names not registered are read from disk.
 void AllowDisk(bool allow);
+// Whether requests for a scratch file ("*") are served (as after a reset).
+void AllowScratch(bool allow);
 
 void* Alloc(uint32_t size);
 void Free(void* memory);

@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool gather = (size & 2) != 0;
     auto run = [&](CabFolderFn folderCallback) {
         memio::Reset(8u << 20);
+        memio::AllowScratch((size & 4) == 0); // the cache in a scratch file or in memory
         memio::AddFile("f.cab", first);
         if (!next.empty()) memio::AddFile(next, second);
         Outcome o{};
