@@ -345,7 +345,7 @@ inline void CopyMatch(uint8_t* window, uint32_t windowSize, uint32_t windowMask,
     // The distance in the window (a repeated offset from an uncompressed
     // block's header may exceed the window).
     uint32_t distance = (position - src) & windowMask;
-    if (distance >= 8 && position + length + 8 <= windowSize) {
+    if (distance >= 8 && position + length + 16 <= windowSize) {
         // The window ahead still holds the previous pass's bytes: kept.
         Cab_CopyMatchChunks(dst, from, length);
     } else if (distance == 1) {

@@ -4,17 +4,25 @@
 #include <cstring>
 
 // Copies `length` bytes from `from` to `to`, at least eight bytes ahead of
-// it, eight bytes at a time: each chunk reads bytes written at least eight
-// before it. The last chunk may run up to seven bytes past the match; the
-// bytes there are put back, so eight bytes after the match must be in the
-// buffer.
+// it, in chunks (sixteen bytes when the distance allows): each chunk reads
+// bytes written at least one chunk before it. The last chunk may run up to
+// fifteen bytes past the match; the bytes there are put back, so sixteen
+// bytes after the match must be in the buffer.
 inline void Cab_CopyMatchChunks(uint8_t* to, const uint8_t* from, uint32_t length) {
-    uint64_t ahead;
-    memcpy(&ahead, to + length, 8);
-    for (uint32_t i = 0; i < length; i += 8) {
-        uint64_t chunk;
-        memcpy(&chunk, from + i, 8);
-        memcpy(to + i, &chunk, 8);
+    uint8_t ahead[16];
+    memcpy(ahead, to + length, 16);
+    if (to - from >= 16) {
+        for (uint32_t i = 0; i < length; i += 16) {
+            uint8_t chunk[16];
+            memcpy(chunk, from + i, 16);
+            memcpy(to + i, chunk, 16);
+        }
+    } else {
+        for (uint32_t i = 0; i < length; i += 8) {
+            uint64_t chunk;
+            memcpy(&chunk, from + i, 8);
+            memcpy(to + i, &chunk, 8);
+        }
     }
-    memcpy(to + length, &ahead, 8);
+    memcpy(to + length, ahead, 16);
 }

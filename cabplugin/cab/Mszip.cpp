@@ -87,7 +87,7 @@ inline void CopyMatch(InflateState* s, uint32_t distance, uint32_t length) {
     if (distance <= dst) {
         uint8_t* to = out + dst;
         const uint8_t* from = to - distance;
-        if (distance >= 8 && dst + length + 8 <= s->room) {
+        if (distance >= 8 && dst + length + 16 <= s->room) {
             // The bytes past the match (the previous block's) are kept.
             Cab_CopyMatchChunks(to, from, length);
         } else if (distance == 1) {
