@@ -1,0 +1,188 @@
+// Time from starting a program to its first drawn frame, and its peak memory
+// there, for the game against a bare window:
+//   startup_perf <game binary> <data folder> [runs]
+// Each run spawns this program as the bare window (--bare: a window of the
+// kit's size with an OpenGL context, one clear and one swap, then a line on
+// standard error, then waiting) and the game in test mode on its main menu
+// (VELMORA_LOG=1, until "GameFrame: first frame drawn"), in turn. The game
+// is ended with SIGTERM once its line is read and waited for, so runs never
+// overlap. Prints the medians of the times and of the processor times
+// (less disturbed by a busy machine), their ratios and the peak resident sizes.
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gl_window.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char kBareLine[] = "bare: first frame drawn";
+const char kGameLine[] = "GameFrame: first frame drawn";
+
+int Bare() {
+    platform::GLWindowDesc desc;
+    desc.title = "bare";
+    desc.width = 800;
+    desc.height = 600;
+    auto window = platform::GLWindow::Create(desc);
+    if (!window || !window->CreateContext()) return 1;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window->SwapBuffers();
+    std::fprintf(stderr, "%s\n", kBareLine);
+    pause();  // until the SIGTERM, so that its peak size can be read as the game's is
+    return 0;
+}
+
+// Peak resident size of a live process in KiB (VmHWM), 0 when unreadable.
+long PeakKiB(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
+// Processor time (user and system, all threads) of a live process in ms.
+double CpuMs(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "r");
+    if (!f) return 0.0;
+    char text[1024] = {};
+    const size_t got = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[got] = '\0';
+    const char* after = std::strrchr(text, ')');  // the name may hold blanks
+    unsigned long user = 0, system = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return 0.0;
+    return 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Run {
+    double ms = -1.0;
+    double cpuMs = 0.0;
+    long peakKiB = 0;
+};
+
+// Spawns argv in folder with VELMORA_LOG=1 and reads its standard error
+// until a line holds the text (60 s at most); then ends and reaps it.
+Run TimeUntilLine(const std::vector<std::string>& args, const char* folder, const char* text) {
+    Run run;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, folder);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    setenv("VELMORA_LOG", "1", 1);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return run;
+    }
+    std::string seen;
+    char buffer[4096];
+    pollfd p{pipeFds[0], POLLIN, 0};
+    while (poll(&p, 1, 60000) > 0) {
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        seen.append(buffer, static_cast<size_t>(got));
+        if (seen.find(text) != std::string::npos) {
+            run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            run.peakKiB = PeakKiB(pid);
+            run.cpuMs = CpuMs(pid);
+            break;
+        }
+    }
+    kill(pid, SIGTERM);
+    // Drain the pipe so the program never blocks on its log while ending.
+    while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::string Absolute(const char* path) {
+    char* real = realpath(path, nullptr);
+    std::string out = real ? real : path;
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return Bare();
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <game binary> <data folder> [runs]\n", argv[0]);
+        return 2;
+    }
+    const std::string self = Absolute("/proc/self/exe");
+    const std::string game = Absolute(argv[1]);
+    const std::string folder = Absolute(argv[2]);
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    std::vector<double> bare, ours;
+    std::vector<double> barePeak, ourPeak, bareCpu, ourCpu;
+    for (int i = 0; i < runs; ++i) {
+        const Run b = TimeUntilLine({self, "--bare"}, folder.c_str(), kBareLine);
+        const Run g = TimeUntilLine({game, "--test-mode", "--start-screen", "menu"}, folder.c_str(), kGameLine);
+        if (b.ms < 0 || g.ms < 0) {
+            std::fprintf(stderr, "run %d: no first frame (bare %.1f, game %.1f)\n", i, b.ms, g.ms);
+            return 1;
+        }
+        std::printf("run %d: bare %.1f ms (processor %.0f ms), game %.1f ms (processor %.0f ms)\n", i, b.ms, b.cpuMs,
+                    g.ms, g.cpuMs);
+        bareCpu.push_back(b.cpuMs);
+        ourCpu.push_back(g.cpuMs);
+        bare.push_back(b.ms);
+        ours.push_back(g.ms);
+        barePeak.push_back(static_cast<double>(b.peakKiB));
+        ourPeak.push_back(static_cast<double>(g.peakKiB));
+    }
+    const double b = Median(bare), g = Median(ours);
+    std::printf("first frame: bare %.1f ms, game %.1f ms, game / bare %.2f\n", b, g, g / b);
+    std::printf("processor time: bare %.0f ms, game %.0f ms, game / bare %.2f\n", Median(bareCpu), Median(ourCpu),
+                Median(ourCpu) / Median(bareCpu));
+    std::printf("peak resident: bare %.1f MiB, game %.1f MiB, game / bare %.2f\n", Median(barePeak) / 1024,
+                Median(ourPeak) / 1024, Median(ourPeak) / Median(barePeak));
+    return 0;
+}
