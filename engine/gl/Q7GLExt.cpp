@@ -139,6 +139,13 @@ void OGL_GetProcs(bool enable) {
     OGL_GetProcsFrom(CurrentGLExtensions(), CurrentWglExtensions(), enable, &PlatformLookup);
 }
 
+void OGL_ListWindowExtensions() {
+    wglGetExtensionsStringARB =
+        reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(platform::GetGLProcAddress(
+            "wglGetExtensionsStringARB"));
+    OGL_GetProcsFrom(nullptr, CurrentWglExtensions(), true, &PlatformLookup);
+}
+
 void OGL_ListExtensions() {
     wglGetExtensionsStringARB =
         reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(platform::GetGLProcAddress(

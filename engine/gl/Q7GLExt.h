@@ -32,6 +32,10 @@ typedef Q7GLProcLookup (*Q7GLGetProc)(const char* name);
 // current context, then OGL_GetProcs(true). Needs a current context.
 void OGL_ListExtensions();
 
+// The window-system extensions alone, without a context: their flags and
+// entry points; every GL row reads as unsupported until OGL_ListExtensions.
+void OGL_ListWindowExtensions();
+
 // Tests every extension of the table and fetches the entry points of the
 // supported ones. Pointers already set stay; with enable false every flag
 // is cleared and nothing is fetched.

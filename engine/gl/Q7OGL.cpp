@@ -135,12 +135,16 @@ bool OcclusionQueriesCount() {
     return bits != 0;
 }
 
+// Whether a context of this run has told the GL version: until then the
+// multisampled path is tried on the window-system extensions alone.
+bool g_versionRead = false;
+
 // Which path chose the format: the multisampled one takes the real colour
 // bits of the surface once its context exists.
 enum class PixelPath { kNone, kARB, kPlain };
 
 PixelPath ChoosePixelFormat(platform::WindowHandle window) {
-    const bool arb = g_Config.UseARBPixelFormat && g_iGLVersion >= 104 &&
+    const bool arb = g_Config.UseARBPixelFormat && (g_iGLVersion >= 104 || !g_versionRead) &&
                      OGL_IsExtensionSupported("WGL_ARB_pixel_format", true);
     if (arb && OGL_SetupARBPixelFormat(window)) {
         Q7_Log("OGL: accelerated pixel format, %d samples\n", g_Config.Samples);
@@ -249,10 +253,27 @@ bool SetupPixelFormat(platform::WindowHandle window) {
     return true;
 }
 
+// Format and context; the extension list and version are read on that
+// context. A version below 1.4 found only then chooses the format again
+// without the multisampled path.
+static PixelPath MakeFormatAndContext(platform::WindowHandle window) {
+    PixelPath path = ChoosePixelFormat(window);
+    if (path == PixelPath::kNone || !MakeContext(window)) return PixelPath::kNone;
+    OGL_ListExtensions();
+    const bool first = !g_versionRead;
+    g_versionRead = g_versionRead || glGetString(GL_VERSION) != nullptr;
+    if (!first || path != PixelPath::kARB || g_iGLVersion >= 104 || !g_versionRead) return path;
+    platform::DeleteGLContext(window);
+    path = ChoosePixelFormat(window);
+    if (path == PixelPath::kNone || !MakeContext(window)) return PixelPath::kNone;
+    OGL_ListExtensions();
+    return path;
+}
+
 bool OGL_Initialize(platform::WindowHandle window) {
     g_bGLReady = 0;
-    const PixelPath path = ChoosePixelFormat(window);
-    if (path == PixelPath::kNone || !MakeContext(window)) {
+    const PixelPath path = MakeFormatAndContext(window);
+    if (path == PixelPath::kNone) {
         OGL_ReportNoAcceleration();
         return false;
     }
@@ -260,7 +281,6 @@ bool OGL_Initialize(platform::WindowHandle window) {
     if (path == PixelPath::kARB && real.ColorBits() > 0)
         g_iScrBPP = static_cast<uint32_t>(real.ColorBits());
     platform::ShowSystemCursor(false);
-    OGL_GetProcs(true);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glClearDepth(1.0);
@@ -314,15 +334,7 @@ const char* OGL_GetErrorString(unsigned error) {
     return "desconocido";
 }
 
-void GetWGLExtensions(platform::WindowHandle window) {
+void GetWGLExtensions(platform::WindowHandle) {
     g_iDesktopBPP = platform::DesktopBitsPerPixel();
-    platform::GLPixelRequest request;
-    const bool deep = g_iDesktopBPP == 32;
-    ColorBitsInto(deep ? 24 : 16, &request);
-    request.alpha = deep ? 8 : 0;
-    request.depth = deep ? 24 : 16;
-    request.stencil = deep ? 8 : 0;
-    if (!platform::SetPixelFormat(window, request) || !platform::CreateGLContext(window)) return;
-    OGL_ListExtensions();
-    platform::DeleteGLContext(window);
+    OGL_ListWindowExtensions();
 }

@@ -34,8 +34,9 @@ void OGL_DrawWireSphere(const float centre[3], float radius);
 bool OGL_MakeCurrent();
 const char* OGL_GetErrorString(unsigned error);
 
-// Throw-away context on the window: reads the extension strings and entry
-// points before the frame window's pixel format is chosen.
+// The desktop's depth and the window-system extensions, read before the
+// frame window's pixel format is chosen; the GL extensions are read on the
+// frame window's own context (no throw-away window or context).
 void GetWGLExtensions(platform::WindowHandle window);
 
 // The requests of the multisampled path, in the order they are tried:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "engine/app/Q7Config.h"
 #include "engine/gui/Q7Cursor.h"
@@ -82,10 +83,11 @@ CDirectInput* NewInput() {
     return input;
 }
 
+// Opens the sound device. It needs no window, so it runs on its own thread
+// while the windows and the OpenGL context come up.
 void StartSound() {
     const int device = g_Config.SndDevice == 1 ? g_SoundSystem.GetDeviceIndex("DirectSound") : -1;
-    g_SoundSystem.Init(reinterpret_cast<void*>(static_cast<uintptr_t>(g_pApp->m_hMainWnd)),
-                       static_cast<uint32_t>(g_Config.Mem), 128, device);
+    g_SoundSystem.Init(nullptr, static_cast<uint32_t>(g_Config.Mem), 128, device);
     g_SoundSystem.m_b3DVelocity = false;
     g_SoundSystem.m_bSuspendedContext = false;
 }
@@ -165,17 +167,20 @@ int VelmMain(int argc, char** argv) {
     if (!platform::AcquireSingleInstance("Velmora")) return 0;
     GetTimeMs();
     Q7App_Init();
-    if (!InitializeWindow(0, 0)) {
+    std::thread sound(StartSound);
+    const bool windows = InitializeWindow(0, 0);
+    sound.join();
+    if (!windows) {
         // A close request while the windows were being made is a normal
         // close; 0 stays for a second copy and for no OpenGL window.
         const int status = platform::QuitPosted() ? 1 : 0;
         if (status) Q7_Log("Velmora: closed while starting up\n");
+        g_SoundSystem.Shutdown();
         Q7App_Shutdown();
         return status;
     }
     if (g_pMiniDump) Q7_InstallCrashFilter();
     ClearScreenOnce();
-    StartSound();
     g_fEscalaX = static_cast<float>(g_iScrWd) * 0.0015625f;
     g_fEscalaY = static_cast<float>(g_iScrHg) * 0.0020833334f;
     if (g_pApp->AppInitialize()) {

@@ -95,7 +95,8 @@ TEST_F(AppShell, StartUpRunsTheCreationChainInsideTheTemporaryWindow) {
     EXPECT_TRUE(g_bGLReady);
     EXPECT_TRUE(backend.IsVisible(app.m_hFrameWnd));
     EXPECT_FALSE(backend.HasSurface(app.m_hMainWnd));
-    ASSERT_FALSE(backend.openedSurfaces.empty());
+    // One native window only: the extensions need no throw-away surface.
+    ASSERT_EQ(backend.openedSurfaces.size(), 1u);
     const platform::SurfaceDesc& frame = backend.openedSurfaces.back();
     EXPECT_EQ(std::string(frame.title), "Velmora");
     EXPECT_EQ(frame.width, 640);
@@ -179,13 +180,13 @@ TEST_F(AppShell, KeysOfTheFrameWindowFeedTheKeyTableAndTheLastCharacter) {
 // Runs before the test below: the message is shown at most once a process.
 TEST_F(AppShell, PixelFormatThatWorksOnlyAfterAFallbackShowsNoMessage) {
     int asked = 0;
-    // The first request is the temporary window's probe; the frame window's
-    // first choice is refused, so its set-up has to fall back.
-    backend.acceptFormat = [&](const platform::GLPixelRequest&) { return ++asked != 2; };
+    // The frame window's first choice is refused, so its set-up has to fall
+    // back (the temporary window asks for no format).
+    backend.acceptFormat = [&](const platform::GLPixelRequest&) { return ++asked != 1; };
     testing::internal::CaptureStderr();
     EXPECT_TRUE(InitializeWindow(0, 0));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_GE(asked, 3);
+    EXPECT_GE(asked, 2);
     EXPECT_TRUE(g_bGLReady);
     EXPECT_EQ(err.find("OpenGL acelerado"), std::string::npos) << err;
 }
