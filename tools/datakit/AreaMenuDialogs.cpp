@@ -8,13 +8,23 @@
 namespace datakit {
 namespace {
 
+// A dialog box with its Yes and No buttons at rest; the buttons' own
+// pictures (shown under the mouse) are the lit ones.
+Canvas DialogBox(const std::string& title, const std::string& line, int yesX, int yesY, int noX, int noY,
+                 const Theme& t) {
+    Canvas c = Box(268, 110, title, {line}, t);
+    c.Blit(LabelButton(60, 20, "Yes", t), yesX - 181, yesY - 178);
+    c.Blit(LabelButton(60, 20, "No", t), noX - 181, noY - 178);
+    return c;
+}
+
 void AddAbort(Kit& kit) {
     KitPack& p = kit.Pack("manager\\abort.dat");
     const Theme t = ThemeOf(4);
-    p.Add("base.bmp", Box(268, 110, "Leave this screen?", {"The game in progress will be lost."}, t).Bmp());
-    p.Add("exit.bmp", Box(268, 110, "Quit Velmora?", {"Thanks for playing."}, t).Bmp());
-    p.Add("si.bmp", LabelButton(60, 20, "Yes", t).Bmp());
-    p.Add("no.bmp", LabelButton(60, 20, "No", t).Bmp());
+    p.Add("base.bmp", DialogBox("Leave this screen?", "The game in progress will be lost.", 240, 258, 358, 258, t).Bmp());
+    p.Add("exit.bmp", DialogBox("Quit Velmora?", "Thanks for playing.", 242, 259, 360, 259, t).Bmp());
+    p.Add("si.bmp", LabelButton(60, 20, "Yes", t, 0, true).Bmp());
+    p.Add("no.bmp", LabelButton(60, 20, "No", t, 0, true).Bmp());
     MenuTexts texts;
     texts.global = {{"OPC_SI", "Yes, leave"}, {"OPC_NO", "No, stay here"}, {"OPC_SIR", "Yes, quit the game"},
                     {"OPC_NOR", "No, keep playing"}};
@@ -68,10 +78,10 @@ void AddOptionsScreen(Kit& kit) {
     s.Stamp(bigRight, 500, 388);
     FooterIcons(p, s, {{1, {369, 427}}, {2, {409, 427}}, {3, {462, 427}}, {4, {543, 427}}});
     p.Add("base.bmp", s.Bmp());
-    p.Add("izqp.bmp", left.Bmp());
-    p.Add("derp.bmp", right.Bmp());
-    p.Add("izqg.bmp", bigLeft.Bmp());
-    p.Add("derg.bmp", bigRight.Bmp());
+    p.Add("izqp.bmp", ArrowPicture(16, 16, false, s.Th(), true).Bmp());
+    p.Add("derp.bmp", ArrowPicture(16, 16, true, s.Th(), true).Bmp());
+    p.Add("izqg.bmp", ArrowPicture(24, 20, false, s.Th(), true).Bmp());
+    p.Add("derg.bmp", ArrowPicture(24, 20, true, s.Th(), true).Bmp());
     p.Add("tcp.bmp", LabelButton(130, 90, "TCP/IP", ThemeOf(5)).Bmp());
     p.Add("raton.bmp", LabelButton(130, 90, "Mouse", ThemeOf(2)).Bmp());
     p.Add("teclado.bmp", LabelButton(130, 90, "Keyboard", ThemeOf(1)).Bmp());
@@ -111,7 +121,7 @@ void AddOptionsScreen(Kit& kit) {
 void AddOptionsPopup(Kit& kit) {
     KitPack& p = kit.Pack("manager\\configp.dat");
     const Theme t = ThemeOf(0);
-    Canvas base = Box(340, 300, "Options", {}, t);
+    Canvas base = Box(352, 316, "Options", {}, t);
     Face f(FontStyle::kSansBold, 13);
     const char* const rows[6] = {"Sound", "Music volume", "Effects volume", "Curtains", "Detail", "Participants"};
     const Canvas left = ArrowPicture(20, 18, false, t), right = ArrowPicture(20, 18, true, t);
@@ -123,17 +133,22 @@ void AddOptionsPopup(Kit& kit) {
         base.Blit(right, 431 - 134, y);
     }
     base.Blit(IconPicture(Icon::kExit, t, false), 442 - 134, 347 - 77);
+    base.Blit(LabelButton(130, 24, "Redefine keys", t), 255 - 134, 302 - 77);
     p.Add("base.bmp", base.Bmp());
     p.Add("ico3.bmp", IconPicture(Icon::kExit, t).Bmp());
-    p.Add("cargar.bmp", LabelButton(80, 24, "Load", t).Bmp());
-    p.Add("salvar.bmp", LabelButton(80, 24, "Save", t).Bmp());
-    p.Add("redefine.bmp", LabelButton(130, 24, "Redefine keys", t).Bmp());
-    p.Add("izqg.bmp", left.Bmp());
-    p.Add("derg.bmp", right.Bmp());
+    // Load and save are offered by some screens only: their resting look
+    // is a picture of its own, shown where they are offered.
+    p.Add("cargar.bmp", LabelButton(80, 24, "Load", t, 0, true).Bmp());
+    p.Add("salvar.bmp", LabelButton(80, 24, "Save", t, 0, true).Bmp());
+    p.Add("cargar0.bmp", LabelButton(80, 24, "Load", t).Bmp());
+    p.Add("salvar0.bmp", LabelButton(80, 24, "Save", t).Bmp());
+    p.Add("redefine.bmp", LabelButton(130, 24, "Redefine keys", t, 0, true).Bmp());
+    p.Add("izqg.bmp", ArrowPicture(20, 18, false, t, true).Bmp());
+    p.Add("derg.bmp", ArrowPicture(20, 18, true, t, true).Bmp());
     Canvas bar(92, 10);
     bar.GradientH(0, 0, 92, 10, Rgb::Hex(0x2EC45A), Rgb::Hex(0xF0D030));
     p.Add("barra.bmp", bar.Bmp());
-    p.Add("baset.bmp", Box(280, 95, "Redefine keys", {}, t).Bmp());
+    p.Add("baset.bmp", Box(280, 95, "", {}, t).Bmp());  // its first line is the title
     p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderA));
     MenuTexts texts;
     texts.global = {{"OPC_SALIDA", "Close"},          {"OPC_CARGAR", "Load a saved game"},
@@ -160,11 +175,13 @@ void AddSaveDialog(Kit& kit) {
             Face f(FontStyle::kSansBold, 12);
             c.Text(f, 214 - 172, y + 4, "Slot " + std::to_string(i + 1), Rgb{200, 230, 230});
         }
+        c.Blit(LabelButton(80, 24, load ? "Load" : "Save", t), 231 - 172, 345 - 88);
+        c.Blit(LabelButton(80, 24, "Close", t), 319 - 172, 345 - 88);
         p.Add(load ? "cargarg.bmp" : "grabarg.bmp", c.Bmp());
     }
-    p.Add("cargar.bmp", LabelButton(80, 24, "Load", t).Bmp());
-    p.Add("grabar.bmp", LabelButton(80, 24, "Save", t).Bmp());
-    p.Add("salir.bmp", LabelButton(80, 24, "Close", t).Bmp());
+    p.Add("cargar.bmp", LabelButton(80, 24, "Load", t, 0, true).Bmp());
+    p.Add("grabar.bmp", LabelButton(80, 24, "Save", t, 0, true).Bmp());
+    p.Add("salir.bmp", LabelButton(80, 24, "Close", t, 0, true).Bmp());
     for (int i = 1; i <= 8; ++i) {
         Canvas slot(230, 22);
         slot.GradientH(0, 0, 230, 22, t.accent, t.accent.Scaled(0.4f));

@@ -55,9 +55,9 @@ Canvas IconPicture(Icon icon, const Theme& t, bool hover) {
     return c;
 }
 
-Canvas ArrowPicture(int w, int h, bool right, const Theme& t) {
+Canvas ArrowPicture(int w, int h, bool right, const Theme& t, bool lit) {
     Canvas c(w, h, Rgb{0, 0, 0});
-    const Rgb fill = Rgb::Mix(t.accent, Rgb{255, 255, 255}, 0.2f);
+    const Rgb fill = lit ? Rgb{255, 236, 120} : Rgb::Mix(t.accent, Rgb{255, 255, 255}, 0.2f);
     const float m = std::max(2.0f, std::min(w, h) * 0.12f);
     if (right)
         c.Triangle(m, m, m, h - m, w - m, h / 2.0f, fill);
@@ -66,11 +66,16 @@ Canvas ArrowPicture(int w, int h, bool right, const Theme& t) {
     return c;
 }
 
-Canvas LabelButton(int w, int h, const std::string& label, const Theme& t, int textSize) {
+Canvas LabelButton(int w, int h, const std::string& label, const Theme& t, int textSize, bool lit) {
     Canvas c(w, h);
-    c.Panel(0, 0, w, h, t.accent.Scaled(0.9f), t.accent.Scaled(0.45f), t.accent);
+    if (lit) {
+        const Rgb body = Rgb::Mix(t.accent, Rgb{255, 255, 255}, 0.45f);
+        c.Panel(0, 0, w, h, body, t.accent.Scaled(0.8f), Rgb{255, 255, 255});
+    } else {
+        c.Panel(0, 0, w, h, t.accent.Scaled(0.9f), t.accent.Scaled(0.45f), t.accent);
+    }
     Face f(FontStyle::kSansBold, textSize ? textSize : std::max(8, std::min(h * 6 / 10, 18)));
-    c.TextCentred(f, 0, 0, w, h, label, Rgb{255, 255, 255});
+    c.TextCentred(f, 0, 0, w, h, label, lit ? Rgb{15, 20, 35} : Rgb{255, 255, 255});
     return c;
 }
 

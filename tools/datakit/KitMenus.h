@@ -22,10 +22,11 @@ Theme ThemeOf(int index);
 enum class Icon { kHelp, kOptions, kExit, kBack, kNext, kDelete, kUp, kDown };
 // The footer icons, 40 x 24 ("ico1" help ... "ico5" next).
 Canvas IconPicture(Icon icon, const Theme& theme, bool hover = true);
-// Arrow buttons pointing left or right.
-Canvas ArrowPicture(int w, int h, bool right, const Theme& theme);
-// A bevelled button with a centred label.
-Canvas LabelButton(int w, int h, const std::string& label, const Theme& theme, int textSize = 0);
+// Arrow buttons pointing left or right; `lit` is the look under the mouse.
+Canvas ArrowPicture(int w, int h, bool right, const Theme& theme, bool lit = false);
+// A bevelled button with a centred label; `lit` is the look under the mouse
+// (bright body, dark label), the other the resting look.
+Canvas LabelButton(int w, int h, const std::string& label, const Theme& theme, int textSize = 0, bool lit = false);
 // A framed box with a title strip and optional lines of text.
 Canvas Box(int w, int h, const std::string& title, const std::vector<std::string>& lines, const Theme& theme);
 

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "engine/app/Q7Globals.h"
+#include "engine/draw2d/Q7Font.h"
+#include "engine/draw2d/Q7Text.h"
 #include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7Complex2.h"
 #include "game/framework/VelmGlobals.h"
@@ -12,6 +15,7 @@
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/services/EventTables.h"
 #include "game/framework/services/cameras/Camara.h"
+#include "platform/input_keys.h"
 
 CeremonyOrbit g_Orbita;
 
@@ -95,4 +99,30 @@ const char* Ceremony_Anthem(const char* country) {
 bool Ceremony_LeavePressed() {
     if (NewPress(kEscape) || NewPress(g_aiTeclasOne[2]) || NewPress(g_aiTeclasOne[4])) return true;
     return g_pInput && g_pInput->m_iMouseButtons != 0;
+}
+
+namespace {
+
+const char* KeyName(int code, char* buffer, size_t size) {
+    if (const char* name = platform::KeyCodeName(code)) return name;
+    std::snprintf(buffer, size, "#%d", code);
+    return buffer;
+}
+
+}  // namespace
+
+void Ceremony_LeaveKeysText(char* text, size_t size) {
+    char third[8], fifth[8];
+    std::snprintf(text, size, "ESCAPE, %s or %s: continue", KeyName(g_aiTeclasOne[2], third, sizeof third),
+                  KeyName(g_aiTeclasOne[4], fifth, sizeof fifth));
+}
+
+void Ceremony_ShowLeaveKeys() {
+    char text[64];
+    Ceremony_LeaveKeysText(text, sizeof text);
+    CQ7Font* font = &g_fntCourier20;
+    const int x = (static_cast<int>(g_iScrWd) - Q7Text_GetWidth(text, font)) / 2;
+    const int y = static_cast<int>(g_iScrHg) - 2 * Q7Text_GetHeight(text, font);
+    Q7Text_Print(x, y, text, 0xFFFFFFFFu, font);
+    Q7Text_Print(x + 2, y + 2, text, 0xFF000000u, font);  // the newest is drawn first: the shadow
 }

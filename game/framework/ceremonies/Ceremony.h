@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 // What the podium, the finals and the win/lose animations share: the
 // camera orbit, the medallists' models and the anthems.
 class CComplex2;
@@ -23,3 +25,7 @@ const char* Ceremony_Anthem(const char* country);
 // A new press of Escape or of player one's third or fifth key, or a mouse
 // button held: a ceremony's way out.
 bool Ceremony_LeavePressed();
+// "ESCAPE, C or V: continue" with the names of player one's third and fifth
+// keys; Ceremony_ShowLeaveKeys queues it centred near the screen's bottom.
+void Ceremony_LeaveKeysText(char* text, size_t size);
+void Ceremony_ShowLeaveKeys();

@@ -139,6 +139,7 @@ bool Looppodium() {
         g_Orbita.y -= 0.1f;
     }
     Orbit_Place(500.0f, g_Orbita.y, g_Podium.setting->lookAt);
+    Ceremony_ShowLeaveKeys();
     return true;
 }
 

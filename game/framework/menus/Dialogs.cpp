@@ -5,14 +5,17 @@
 #include <new>
 
 #include "engine/app/Q7Log.h"
+#include "engine/draw2d/Q7Font.h"
 #include "engine/files/Q7Pack.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/FileIni.h"
 #include "game/framework/menus/AutoHelp.h"
 #include "game/framework/menus/BitmapMenu.h"
+#include "game/framework/menus/MenuFont.h"
 #include "game/framework/menus/MenuScreen.h"
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/menus/TextBoxMenu.h"
+#include "game/framework/menus/TextMenu.h"
 
 namespace {
 
@@ -174,3 +177,61 @@ void HelpBox_End() {
     Menu_Delete(&g_pHelpText);
     GSetMouseArea(0, 0, 640, 480);
 }
+
+namespace {
+
+struct MessageBox {
+    char text[160] = "";
+    bool (*back)() = nullptr;
+    CMenuFont font;
+    CBitmapMenu* box = nullptr;
+    CTextMenu* label = nullptr;
+};
+
+MessageBox* g_pMessageBox = nullptr;
+
+}  // namespace
+
+bool MessageBox_Open(const char* text, bool (*back)()) {
+    Q7_Log("screen: Init_MessageBox: %s\n", text ? text : "");
+    MessageBox_End();
+    MessageBox* m = g_pMessageBox = new (std::nothrow) MessageBox;
+    if (!m) return true;
+    std::snprintf(m->text, sizeof m->text, "%s", text ? text : "");
+    m->back = back;
+    g_pfnLoop = MessageBox_Loop;
+    g_bHelpBoxOpen = 1;
+    CQ7Pack archive("manager\\mensaje.dat");
+    m->font.Attach(&g_fntZurich10);
+    m->box = Menu_AddButton(0, 91, 211, BOTON_IDLE, "base.bmp", &archive, 0);
+    m->label = new (std::nothrow) CTextMenu(1, 91, 237, 458, 35, m->text, &m->font, TEXT_CENTRE, kMenuWhite);
+    Menu_Add(m->label);
+    GSetMouseArea(96, 216, 533, 250);
+    return true;
+}
+
+bool MessageBox_Loop() {
+    GUpdateMenu();
+    MessageBox* m = g_pMessageBox;
+    if (!m || Menu_KeyPressed(KEY_ESCAPE) || Menu_NewPress()) {
+        bool (*back)() = m ? m->back : nullptr;
+        MessageBox_End();
+        if (back) g_pfnLoop = back;
+    }
+    // The press that closed the box counts as held on the screen below.
+    g_iMouseButtonsAnt = g_iMouseButtons;
+    return true;
+}
+
+void MessageBox_End() {
+    MessageBox* m = g_pMessageBox;
+    if (!m) return;
+    g_pMessageBox = nullptr;
+    Menu_Delete(&m->box);
+    Menu_Delete(&m->label);
+    delete m;
+    GSetMouseArea(0, 0, 640, 480);
+    g_bHelpBoxOpen = 0;
+}
+
+const char* MessageBox_Text() { return g_pMessageBox ? g_pMessageBox->text : ""; }

@@ -48,3 +48,13 @@ HelpBoxLayout HelpBox_DefaultLayout(const char* archive);
 // Opens a box over the screen; `loop` becomes the Loop. HelpBox_Loop and
 // HelpBox_End close it like the help box.
 bool HelpBox_Open(const HelpBoxLayout& layout, bool (*loop)());
+
+// A short message over the screen in the message box of
+// "manager\mensaje.dat" (as the options screen's): it freezes the screen's
+// widgets and takes over the Loop slot; Escape or a mouse press closes it
+// and gives the slot to `back`. Logged as "screen: Init_MessageBox: <text>".
+bool MessageBox_Open(const char* text, bool (*back)());
+bool MessageBox_Loop();
+void MessageBox_End();
+// The text the open box shows ("" when none is open).
+const char* MessageBox_Text();

@@ -25,7 +25,9 @@ void End_MConfiguracion();
 void SetMConfiguracionLabels();
 
 // Ten keys, player one's five then player two's, each the lowest key held
-// 500 ms after the last; a key already taken is refused.
+// 500 ms after the last; a key already taken, and the keys the game keeps
+// (Escape, Insert, F1-F8, F10), are refused. Escape cancels: all ten keys
+// stay as they were.
 bool Init_Redefinir();
 bool Loop_Redefinir();
 void End_Redefinir();

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/app/Q7Globals.h"
@@ -19,6 +20,7 @@
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/saves/Grabar.h"
+#include "platform/input_keys.h"
 
 int g_iLoadSaveOptions = 0;
 int g_bPartidaCargada = 0;
@@ -60,13 +62,18 @@ struct OptionsPopup {
 
 OptionsPopup* g_pPopup = nullptr;
 
-// The load and save buttons are built always and shown only where offered.
-CBitmapMenu* OfferedButton(bool offered, int y, const char* picture, CQ7Pack* archive, const char* tip) {
+// The load and save buttons are built always and shown only where offered;
+// an offered one rests on its own resting picture ("cargar0.bmp") when the
+// archive has one, since the window cannot show buttons it may not have.
+CBitmapMenu* OfferedButton(bool offered, int y, const char* picture, const char* resting, CQ7Pack* archive,
+                           const char* tip) {
     CBitmapMenu* button = new (std::nothrow) CBitmapMenu(1, 260, y, BOTON_HOVER, picture, archive, kOpaque);
     if (!button) return nullptr;
     button->SharePicture(BOTON_PRESSED, BOTON_HOVER);
     button->set_autohelp(tip);
-    if (offered) CMWindow::Add(button);
+    if (!offered) return button;
+    if (archive->Exists(resting)) button->LoadPicture(BOTON_IDLE, resting, archive);
+    CMWindow::Add(button);
     return button;
 }
 
@@ -74,8 +81,10 @@ void BuildPopup(OptionsPopup* p, CQ7Pack* archive) {
     const CFileIni* ini = p->ini;
     p->window = Menu_AddButton(0, 134, 77, BOTON_IDLE, "base.bmp", archive, 0);
     p->close = Menu_AddButton(1, 442, 347, BOTON_HOVER, "ico3.bmp", archive, kOpaque, true, Menu_Text(ini, "OPC_SALIDA"));
-    p->load = OfferedButton(g_iLoadSaveOptions & 1, 334, "cargar.bmp", archive, Menu_Text(ini, "OPC_CARGAR"));
-    p->save = OfferedButton(g_iLoadSaveOptions & 2, 361, "salvar.bmp", archive, Menu_Text(ini, "OPC_SALVAR"));
+    p->load = OfferedButton(g_iLoadSaveOptions & 1, 334, "cargar.bmp", "cargar0.bmp", archive,
+                            Menu_Text(ini, "OPC_CARGAR"));
+    p->save = OfferedButton(g_iLoadSaveOptions & 2, 361, "salvar.bmp", "salvar0.bmp", archive,
+                            Menu_Text(ini, "OPC_SALVAR"));
     p->redefine = Menu_AddButton(1, 255, 302, BOTON_HOVER, "redefine.bmp", archive, kOpaque, true);
     for (int row = 0; row < ROW_COUNT; ++row) {
         const int y = 158 + 23 * row;
@@ -215,6 +224,7 @@ const char* const kPrompts[kKeysPerPlayer] = {
 
 struct Redefinition {
     int done = 0, count = 0, player = 0, timer = 500;
+    int oldOne[kKeysPerPlayer] = {}, oldTwo[kKeysPerPlayer] = {};  // put back by Escape
     char line[3][kLineSize] = {};
     CBitmapMenu* picture = nullptr;
     CTextMenu* label[3] = {};
@@ -231,6 +241,13 @@ int LowestHeldKey() {
     return -1;
 }
 
+// Keys the game keeps for itself: Escape, Insert (screenshots), F1 to F8
+// (help, race cameras) and F10 (the sprints' camera).
+bool Reserved(int key) {
+    return key == platform::kKeyEscape || key == platform::kKeyInsert ||
+           (key >= platform::kKeyF1 && key < platform::kKeyF1 + 8) || key == platform::kKeyF1 + 9;
+}
+
 bool Taken(const int* keys, int count, int key) {
     for (int i = 0; i < count; ++i)
         if (keys[i] == key) return true;
@@ -238,9 +255,10 @@ bool Taken(const int* keys, int count, int key) {
 }
 
 void TakeKey(Redefinition* r, int key) {
-    const bool refused = r->player == 0 ? Taken(g_aiTeclasOne, r->count, key)
-                                        : Taken(g_aiTeclasOne, kKeysPerPlayer, key) ||
-                                              Taken(g_aiTeclasTwo, r->count, key);
+    const bool taken = r->player == 0 ? Taken(g_aiTeclasOne, r->count, key)
+                                      : Taken(g_aiTeclasOne, kKeysPerPlayer, key) ||
+                                            Taken(g_aiTeclasTwo, r->count, key);
+    const bool refused = taken || Reserved(key);
     if (refused) {
         SetLine(r, 0, "TASTO GI\xC0 UTILIZZATO");
     } else if (r->player == 0) {
@@ -277,6 +295,8 @@ bool Init_Redefinir() {
         SetLine(r, 0, "Giocatore uno tastiera e");
         SetLine(r, 1, "Giocatore due M.P.D. emulation");
         SetLine(r, 2, kPrompts[0]);
+        std::memcpy(r->oldOne, g_aiTeclasOne, sizeof r->oldOne);
+        std::memcpy(r->oldTwo, g_aiTeclasTwo, sizeof r->oldTwo);
         r->font.Attach(&g_fntTahoma0875);
         const int ys[3] = {200, 220, 250};
         for (int i = 0; i < 3; ++i) {
@@ -293,6 +313,12 @@ bool Loop_Redefinir() {
     GUpdateMenu();
     Redefinition* r = g_pRedefinir;
     if (!r || r->done) {
+        End_Redefinir();
+        return true;
+    }
+    if (Menu_KeyPressed(KEY_ESCAPE)) {  // cancelled: every key stays as it was
+        std::memcpy(g_aiTeclasOne, r->oldOne, sizeof r->oldOne);
+        std::memcpy(g_aiTeclasTwo, r->oldTwo, sizeof r->oldTwo);
         End_Redefinir();
         return true;
     }

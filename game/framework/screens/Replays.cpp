@@ -98,7 +98,7 @@ bool Play(ReplaysScreen*) {
     if (!Replays_PlayEvent(g_replays[static_cast<size_t>(e)].event, &event, &sex)) {
         Q7_Log("#!replay %s: event %d cannot be played\n", g_replays[static_cast<size_t>(e)].name,
                g_replays[static_cast<size_t>(e)].event);
-        return true;
+        return MessageBox_Open("This replay cannot be played: its file is damaged.", Loop_Repeticiones);
     }
     g_iRepeticion = e;
     g_bRepeticion = 1;

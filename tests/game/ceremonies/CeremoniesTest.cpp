@@ -27,6 +27,7 @@
 #include "engine/scene/Q7RenderList.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/ceremonies/Ceremonies.h"
+#include "game/framework/ceremonies/Ceremony.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/launcher/Launcher.h"
@@ -269,6 +270,28 @@ TEST_F(CeremoniesGL, TheResultsScreenDrawsItsBackgroundWithThePlayersRowInGreen)
     }
     EXPECT_GT(green, 5) << "the player's name in green on row 1";
     End_ResCarreras();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CeremonyKeys, TheWayOnNamesPlayerOnesThirdAndFifthKeys) {
+    const int saved[2] = {g_aiTeclasOne[2], g_aiTeclasOne[4]};
+    const struct {
+        int third, fifth;
+        const char* text;
+    } kCases[] = {{46, 47, "ESCAPE, C or V: continue"}, {57, 28, "ESCAPE, SPACE or RETURN: continue"},
+                  {46, 250, "ESCAPE, C or #250: continue"}};
+    for (const auto& c : kCases) {
+        g_aiTeclasOne[2] = c.third;
+        g_aiTeclasOne[4] = c.fifth;
+        char text[64];
+        Ceremony_LeaveKeysText(text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+    }
+    g_aiTeclasOne[2] = saved[0];
+    g_aiTeclasOne[4] = saved[1];
 }
 
 }  // namespace

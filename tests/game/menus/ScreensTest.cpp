@@ -3,6 +3,7 @@
 // mouse and keyboard (no display).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/files/Q7Pack.h"
@@ -291,10 +292,10 @@ TEST_F(PopupTest, RedefinitionTakesTenKeysAndRefusesTakenOnes) {
     EXPECT_EQ(Text(lines[0]), "GIOCATORE DUE TASTIERA");
     EXPECT_EQ(Text(lines[2]), "Scegli un pulsante per SINISTRA");
     hold({205});  // player one's now: refused for player two
-    for (int c : {60, 61, 62, 63, 64}) hold({c});
+    for (int c : {16, 17, 18, 19, 20}) hold({c});
     Tick();
     EXPECT_EQ(g_pfnLoop, Loop_MConfiguracion);
-    const int one[5] = {45, 205, 30, 31, 32}, two[5] = {60, 61, 62, 63, 64};
+    const int one[5] = {45, 205, 30, 31, 32}, two[5] = {16, 17, 18, 19, 20};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(g_aiTeclasOne[i], one[i]);
         EXPECT_EQ(g_aiTeclasTwo[i], two[i]);
@@ -302,7 +303,44 @@ TEST_F(PopupTest, RedefinitionTakesTenKeysAndRefusesTakenOnes) {
     CFileIni saved;
     saved.Load("setup.ini");
     EXPECT_EQ(saved.get_value_int("GLOBAL", "PONE1"), 205);
-    EXPECT_EQ(saved.get_value_int("GLOBAL", "PTWO4"), 64);
+    EXPECT_EQ(saved.get_value_int("GLOBAL", "PTWO4"), 20);
+}
+
+TEST_F(PopupTest, RedefinitionRefusesTheGamesOwnKeysAndEscapeKeepsEveryOldKey) {
+    Open();
+    int one[5], two[5];  // as the popup read them
+    std::copy(g_aiTeclasOne, g_aiTeclasOne + 5, one);
+    std::copy(g_aiTeclasTwo, g_aiTeclasTwo + 5, two);
+    Click(255 + 60, 302 + 12);
+    ASSERT_EQ(g_pfnLoop, Loop_Redefinir);
+    const std::vector<CTextMenu*> lines = Labels();
+    ASSERT_EQ(lines.size(), 3u);
+    auto hold = [this](int code) {
+        input->keys[code] = 0x80;
+        Tick();
+        input->keys[code] = 0;
+        Tick(39);
+    };
+    for (int reserved : {210, 59, 66, 68}) {  // Insert, F1, F8, F10
+        hold(reserved);
+        EXPECT_EQ(Text(lines[0]), "TASTO GI\xC0 UTILIZZATO") << reserved;
+        EXPECT_EQ(Text(lines[2]), "Scegli un pulsante per SINISTRA") << reserved;
+    }
+    hold(67);  // F9 is free
+    hold(one[0] == 44 ? 45 : 44);
+    EXPECT_EQ(g_aiTeclasOne[0], 67);
+    EXPECT_EQ(Text(lines[2]), "Scegli un pulsante per AZIONE 1");
+    Press(KEY_ESCAPE);
+    EXPECT_EQ(g_pfnLoop, Loop_MConfiguracion);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(g_aiTeclasOne[i], one[i]);
+        EXPECT_EQ(g_aiTeclasTwo[i], two[i]);
+    }
+    CFileIni saved;
+    saved.Load("setup.ini");
+    EXPECT_EQ(saved.get_value_int("GLOBAL", "PONE0"), one[0]);
+    Tick();
+    EXPECT_EQ(g_pfnLoop, Loop_MConfiguracion) << "the cancelling press does not close the popup too";
 }
 
 TEST_F(PopupTest, ExitDialogNoReturnsYesQuits) {

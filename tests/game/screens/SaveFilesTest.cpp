@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,47 @@ TEST_F(SlotFiles, RefusedLoadsLeaveTheGame) {
     EXPECT_STREQ(g_aszNombresSlots[3], "GOOD");  // an unused slot's name is still read
     EXPECT_EQ(CargaSlot(-1), 0);
     EXPECT_EQ(CargaSlot(8), 0);
+    // Damaged slots are listed as damaged, never as a game, and stay as they were.
+    LeeNombresSlots();
+    for (int slot : {1, 4, 5, 6}) EXPECT_STREQ(g_aszNombresSlots[slot], kSlotDamagedName) << slot;
+    EXPECT_STREQ(g_aszNombresSlots[2], "GOOD");
+    EXPECT_EQ(Slurp("sav\\arcad001.sav"), shortBody);
+    EXPECT_EQ(Slurp("sav\\arcad006.sav"), noName);
+}
+
+TEST_F(SlotFiles, ASlotOfTheOtherSetOrAnotherProgramReadsAsDamaged) {
+    LeeNombresSlots();
+    std::strcpy(g_aszNombresSlots[0], "ARCADE");
+    ASSERT_TRUE(GrabaSlot(0));
+    const std::vector<uint8_t> arcade = Slurp("sav\\arcad000.sav");
+    ASSERT_TRUE(testsupport::WriteFile("sav/manag000.sav", arcade));
+    ASSERT_TRUE(testsupport::WriteFile("sav/arcad001.sav", std::vector<uint8_t>(kFullSlot, 'A')));
+    g_iTipoSlots = 3;  // the career set: its body is refused when loaded
+    LeeNombresSlots();
+    EXPECT_EQ(CargaSlot(0), 0);
+    EXPECT_STREQ(g_aszNombresSlots[0], kSlotDamagedName);
+    EXPECT_EQ(Slurp("sav\\manag000.sav"), arcade);
+    g_iTipoSlots = 2;
+    LeeNombresSlots();
+    EXPECT_STREQ(g_aszNombresSlots[0], "ARCADE");
+    EXPECT_STREQ(g_aszNombresSlots[1], kSlotDamagedName);
+}
+
+TEST_F(SlotFiles, ASaveThatCannotBeWrittenKeepsItsNameAndLeavesNoTemporaryFile) {
+    LeeNombresSlots();
+    std::strcpy(g_aszNombresSlots[4], "BEFORE");
+    ASSERT_TRUE(GrabaSlot(4));
+    ASSERT_EQ(std::remove("sav/arcad004.sav"), 0);
+    ASSERT_EQ(mkdir("sav/arcad004.sav", 0755), 0);  // in the way of the new file, even for root
+    std::strcpy(g_aszNombresSlots[4], "AFTER");
+    EXPECT_FALSE(GrabaSlot(4));
+    EXPECT_STREQ(g_aszNombresSlots[4], kSlotEmptyName) << "the name its file holds";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("sav")) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 16);
 }
 
 TEST_F(SlotFiles, SavingReplacesAWholeLongerFile) {
@@ -157,7 +199,8 @@ TEST_F(SlotFiles, SavingReplacesAWholeLongerFile) {
 
 TEST_F(SlotFiles, NamesEndWithinTheirField) {
     LeeNombresSlots();
-    std::vector<uint8_t> bytes(kFullSlot, 'A');
+    std::vector<uint8_t> bytes(kSlotHeaderSize, 'A');
+    std::fill(bytes.begin() + kSlotNameSize, bytes.end(), 0);  // a slot never written
     ASSERT_TRUE(testsupport::WriteFile("sav/arcad001.sav", bytes));
     LeeNombresSlots();
     EXPECT_EQ(std::strlen(g_aszNombresSlots[1]), 31u);

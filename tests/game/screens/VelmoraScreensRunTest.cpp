@@ -215,7 +215,7 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
 
 // The tutorial picker, the credits and the replays screen, each left for the
 // main menu; a damaged replay of the 50 m freestyle and one of an unknown event
-// are refused, and deleting the first of two replays moves the second down.
+// are refused (the second with a message box), and deleting the first of two replays moves the second down.
 TEST(VelmoraScreensRun, TutorialCreditsAndReplaysGoBackToTheMainMenu) {
     testsupport::ScopedTempDir dir;
     ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
@@ -256,6 +256,8 @@ TEST(VelmoraScreensRun, TutorialCreditsAndReplaysGoBackToTheMainMenu) {
     s.Click(380, 168 + 21 + 9);
     s.ClickButton(578, 424);
     s.Idle(3);
+    s.Key("ESCAPE");  // the message box closes
+    s.Home();
     s.Click(380, 168 + 9);
     s.ClickButton(232, 424);
     s.Idle(3);
@@ -274,7 +276,8 @@ TEST(VelmoraScreensRun, TutorialCreditsAndReplaysGoBackToTheMainMenu) {
          "screen: Init_TutorialMenu", "screen: Init_MainMenu",
          "screen: Init_Creditos", "screen: Init_MainMenu", "screen: Init_Repeticiones",
          "#! Initnatacion: repeticion no valida", "screen: Init_PruebaNoDisponible", "screen: Init_Repeticiones",
-         "#!replay rep00001.sav: event 99 cannot be played", "screen: Init_MainMenu", "screen: Init_Exit",
+         "#!replay rep00001.sav: event 99 cannot be played",
+         "screen: Init_MessageBox: This replay cannot be played", "screen: Init_MainMenu", "screen: Init_Exit",
          "Q7App: shutdown"}))
         << game.Log();
     EXPECT_EQ(testsupport::ReadFile("rep/rep00000.sav"), unknown);

@@ -84,8 +84,8 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kPictures = 
      {"fondopri.bmp", "opc_izq.bmp", "opc_der.bmp", "bola.bmp", "xsalir.bmp", "txt1.bmp", "txt8.bmp", "opc1.bmp",
       "opc8.bmp", "oculta1.bmp", "oculta8.bmp"}},
     {"manager\\Configp.dat",
-     {"base.bmp", "ico3.bmp", "cargar.bmp", "salvar.bmp", "redefine.bmp", "izqg.bmp", "derg.bmp", "barra.bmp",
-      "baset.bmp"}},
+     {"base.bmp", "ico3.bmp", "cargar.bmp", "salvar.bmp", "cargar0.bmp", "salvar0.bmp", "redefine.bmp", "izqg.bmp",
+      "derg.bmp", "barra.bmp", "baset.bmp"}},
     {"manager\\creditos.dat", {"base.bmp", "creditos.bmp", "xsalir.bmp"}},
     {"manager\\freepla1.dat", {"base.bmp", "ico1.bmp", "ico4.bmp", "h1.bmp", "h10.bmp", "m1.bmp", "m10.bmp"}},
     {"manager\\freepla2.dat", {"base.bmp", "ico5.bmp", "opc1.bmp", "opc31.bmp", "opc32.bmp", "opc33.bmp", "izq.bmp", "der.bmp"}},
@@ -166,6 +166,50 @@ TEST_F(KitLoad, EveryPictureOfTheMenusAndHudReadsAsA24BitBmp) {
         }
     }
     ExpectQuiet("pictures");
+}
+
+// Buttons whose picture shows only under the mouse rest drawn on the box
+// beneath them, and look otherwise under the mouse.
+TEST_F(KitLoad, ButtonsShownOnlyUnderTheMouseRestOnTheirBoxAndLightUp) {
+    struct Button {
+        const char *archive, *box, *button;
+        int x, y;  // the button's place in the box
+    };
+    const Button kButtons[] = {
+        {"manager\\abort.dat", "base.bmp", "si.bmp", 240 - 181, 258 - 178},
+        {"manager\\abort.dat", "base.bmp", "no.bmp", 358 - 181, 258 - 178},
+        {"manager\\abort.dat", "exit.bmp", "si.bmp", 242 - 181, 259 - 178},
+        {"manager\\abort.dat", "exit.bmp", "no.bmp", 360 - 181, 259 - 178},
+        {"manager\\configp.dat", "base.bmp", "redefine.bmp", 255 - 134, 302 - 77},
+        {"manager\\configp.dat", "base.bmp", "ico3.bmp", 442 - 134, 347 - 77},
+        {"manager\\configp.dat", "cargar0.bmp", "cargar.bmp", 0, 0},
+        {"manager\\configp.dat", "salvar0.bmp", "salvar.bmp", 0, 0},
+        {"manager\\grabar.dat", "cargarg.bmp", "cargar.bmp", 231 - 172, 345 - 88},
+        {"manager\\grabar.dat", "grabarg.bmp", "grabar.bmp", 231 - 172, 345 - 88},
+        {"manager\\grabar.dat", "grabarg.bmp", "salir.bmp", 319 - 172, 345 - 88},
+    };
+    for (const Button& b : kButtons) {
+        CQ7Pack pack(b.archive);
+        Bitmap box, button;
+        ASSERT_TRUE(pack.ReadBMP(b.box, &box)) << b.box;
+        ASSERT_TRUE(pack.ReadBMP(b.button, &button)) << b.button;
+        const int w = static_cast<int>(button.m_uWidth), h = static_cast<int>(button.m_uHeight);
+        ASSERT_LE(b.x + w, static_cast<int>(box.m_uWidth)) << b.button << " inside " << b.box;
+        ASSERT_LE(b.y + h, static_cast<int>(box.m_uHeight)) << b.button << " inside " << b.box;
+        auto at = [](const Bitmap& p, int x, int y) {
+            const uint8_t* px = p.m_pPixels + (static_cast<size_t>(y) * p.m_uWidth + x) * 3;
+            return static_cast<uint32_t>(px[2]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[0];
+        };
+        int differ = 0, restingEdge = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t rest = at(box, b.x + x, b.y + y);
+                differ += rest != at(button, x, y);
+                restingEdge += rest != 0;
+            }
+        EXPECT_GT(differ, w * h / 3) << b.button << ": the look under the mouse stands out on " << b.box;
+        EXPECT_GT(restingEdge, w * h / 2) << b.button << ": drawn at rest on " << b.box;
+    }
 }
 
 TEST_F(KitLoad, FontsLoadAndStripsHoldEveryGlyphOfTheirOrder) {

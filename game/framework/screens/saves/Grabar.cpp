@@ -9,6 +9,7 @@
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/FileIni.h"
 #include "game/framework/menus/BitmapMenu.h"
+#include "game/framework/menus/Dialogs.h"
 #include "game/framework/menus/MenuFont.h"
 #include "game/framework/menus/MenuScreen.h"
 #include "game/framework/menus/MenuSystem.h"
@@ -34,6 +35,9 @@ struct Dialog {
 };
 
 Dialog* g_pDialog = nullptr;
+
+const char kNotSaved[] = "Not saved: the folder is read-only or the disk is full.";
+const char kNotLoaded[] = "Not loaded: this slot is damaged or from another game.";
 
 int SlotY(int slot, int base) { return base + 24 * slot - (slot >= 4 ? 1 : 0); }
 
@@ -109,7 +113,7 @@ bool Loop_Grabar() {
         const int slot = d->selected;
         d->entry = 0;
         End_Grabar();
-        if (slot >= 0) GrabaSlot(slot);
+        if (slot >= 0 && !GrabaSlot(slot)) MessageBox_Open(kNotSaved, Loop_MConfiguracion);
         return true;
     }
     if (!d->entry) {
@@ -124,6 +128,8 @@ bool Loop_Grabar() {
                 return true;
             }
             d->entry = 0;
+            if (std::strcmp(g_aszNombresSlots[d->selected], kSlotDamagedName) == 0)
+                return MessageBox_Open(kNotLoaded, Loop_Grabar);
         } else {
             BeginEntry(d);
         }

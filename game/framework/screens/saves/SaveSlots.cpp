@@ -31,13 +31,30 @@ void SetName(int slot, const char* name) {
     std::strncpy(g_aszNombresSlots[slot], name, kSlotNameSize - 1);
 }
 
-// The name the slot's file holds, "Vuoto" when it cannot be read.
+int32_t Int32At(const std::string& bytes, size_t at);
+bool SoundHead(const std::string& bytes, size_t at);
+
+// A slot file's header and length fit a game of its set (or a slot never
+// written); the body's values are checked when it is loaded.
+bool LooksSound(bool career, const std::string& bytes) {
+    if (bytes.size() < kSlotHeaderSize) return false;
+    const int32_t used = Int32At(bytes, kSlotNameSize);
+    if (used == 0) return true;
+    if (used != 1) return false;
+    if (career) return bytes.size() > kSlotHeaderSize;  // the career checks its body when it loads
+    return bytes.size() >= kSlotHeaderSize + static_cast<size_t>(kArcadeStateSize) && SoundHead(bytes, kSlotHeaderSize);
+}
+
+// The name the slot's file holds, "Vuoto" when it cannot be read, the
+// damaged mark when it is no slot of this set.
 void ReadName(bool career, int slot) {
     std::string bytes;
-    if (platform::ReadWholeFile(Slots_Path(career, slot).c_str(), &bytes) && bytes.size() >= kSlotNameSize)
-        NameFrom(bytes, g_aszNombresSlots[slot]);
-    else
+    if (!platform::ReadWholeFile(Slots_Path(career, slot).c_str(), &bytes))
         SetName(slot, kSlotEmptyName);
+    else if (!LooksSound(career, bytes))
+        SetName(slot, kSlotDamagedName);
+    else
+        NameFrom(bytes, g_aszNombresSlots[slot]);
 }
 
 int32_t Int32At(const std::string& bytes, size_t at) {
@@ -117,19 +134,21 @@ int CargaSlot(int slot) {
     const bool career = Slots_Career();
     std::string bytes;
     if (!platform::ReadWholeFile(Slots_Path(career, slot).c_str(), &bytes)) return 0;
-    if (bytes.size() >= kSlotNameSize) NameFrom(bytes, g_aszNombresSlots[slot]);
-    if (bytes.size() < kSlotHeaderSize || Int32At(bytes, kSlotNameSize) != 1) return 0;
-    if (career) {
-        const auto* body = reinterpret_cast<const uint8_t*>(bytes.data()) + kSlotHeaderSize;
-        return g_CareerSlotBody.take(body, bytes.size() - kSlotHeaderSize) ? 1 : 0;
-    }
-    const size_t need = kSlotHeaderSize + static_cast<size_t>(kArcadeStateSize);
-    if (bytes.size() < need || !SoundHead(bytes, kSlotHeaderSize)) {
-        Q7_Log("#!slot %d: damaged, not loaded\n", slot);
+    if (!LooksSound(career, bytes)) {
+        SetName(slot, kSlotDamagedName);
+        Q7_Log("#!slot %d: damaged or of another game, not loaded\n", slot);
         return 0;
     }
+    NameFrom(bytes, g_aszNombresSlots[slot]);
+    if (Int32At(bytes, kSlotNameSize) != 1) return 0;
     const auto* body = reinterpret_cast<const uint8_t*>(bytes.data()) + kSlotHeaderSize;
-    if (!ArcadeState_FromBytes(body, static_cast<size_t>(kArcadeStateSize))) return 0;
+    const bool taken = career ? g_CareerSlotBody.take(body, bytes.size() - kSlotHeaderSize)
+                              : ArcadeState_FromBytes(body, static_cast<size_t>(kArcadeStateSize));
+    if (!taken) {
+        SetName(slot, kSlotDamagedName);
+        return 0;
+    }
+    if (career) return 1;
     Records_Load();
     return 1;
 }

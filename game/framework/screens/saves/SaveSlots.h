@@ -13,6 +13,8 @@ constexpr int kNumSlots = 8;
 constexpr int kSlotNameSize = 32;
 constexpr int kSlotHeaderSize = kSlotNameSize + 4;
 constexpr const char* kSlotEmptyName = "Vuoto";
+// The name shown for a slot file that is damaged or of another game.
+constexpr const char* kSlotDamagedName = "Damaged slot";
 
 // The body of a career slot, which only the career knows: `make` returns
 // the running career's bytes, `take` loads a body of `size` bytes (false:
@@ -32,7 +34,8 @@ std::string Slots_Path(bool career, int slot);
 // (the name "Vuoto", used 0: 36 bytes).
 void CreaSlots();
 // CreaSlots, then the names of the eight slots of the current set; a slot
-// that cannot be read reads "Vuoto".
+// that cannot be read reads "Vuoto", one whose header or length is no slot
+// of the set reads kSlotDamagedName.
 void LeeNombresSlots();
 // Writes slot 0-7 of the current set with its name and the running game
 // (the career body, or the arcade state), replacing the whole file at once
@@ -41,7 +44,7 @@ void LeeNombresSlots();
 bool GrabaSlot(int slot);
 // Loads slot 0-7 of the current set into the running game: 1 when a whole,
 // sound game was read and taken, else 0 with the game untouched. The name
-// is read whenever the file can be.
+// is read whenever the file can be; a damaged slot's reads kSlotDamagedName.
 int CargaSlot(int slot);
 // Rewrites the 32-byte names of the current set's eight slot files from
 // g_aszNombresSlots, each file replaced whole, the rest kept. False when a
