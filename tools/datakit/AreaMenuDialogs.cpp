@@ -21,7 +21,8 @@ Canvas DialogBox(const std::string& title, const std::string& line, int yesX, in
 void AddAbort(Kit& kit) {
     KitPack& p = kit.Pack("manager\\abort.dat");
     const Theme t = ThemeOf(4);
-    p.Add("base.bmp", DialogBox("Leave this screen?", "The game in progress will be lost.", 240, 258, 358, 258, t).Bmp());
+    p.Add("base.bmp",
+          DialogBox("Leave this screen?", "The game in progress will be lost.", 240, 258, 358, 258, t).Bmp());
     p.Add("exit.bmp", DialogBox("Quit Velmora?", "Thanks for playing.", 242, 259, 360, 259, t).Bmp());
     p.Add("si.bmp", LabelButton(60, 20, "Yes", t, 0, true).Bmp());
     p.Add("no.bmp", LabelButton(60, 20, "No", t, 0, true).Bmp());
