@@ -1,14 +1,23 @@
 #pragma once
-// One running copy per user: a lock on a file under the user's runtime
-// folder ($XDG_RUNTIME_DIR), else the temporary folder.
+// One running copy per data folder: a lock on a file named after the
+// folder's real path, under the user's runtime folder ($XDG_RUNTIME_DIR),
+// else the temporary folder. Two data folders never share a lock.
+#include <string>
 
 namespace platform {
 
-// Takes the lock "<name>.lock" (in the temporary folder "<name>-<uid>.lock")
-// under folder, or under the default folder when folder is null. True for
-// the first copy, which holds the lock until ReleaseSingleInstance or its
-// end; false when another process holds it or the file cannot be opened.
-bool AcquireSingleInstance(const char* name, const char* folder = nullptr);
+// The lock file of a data folder: "<runtime>/<name>-<key>.lock", or
+// "<tmp>/<name>-<uid>-<key>.lock" without a runtime folder; the key is a
+// hash of the folder's real path (of the path as given when it has none).
+std::string InstanceLockPath(const char* name, const char* dataFolder);
+
+enum class InstanceLock {
+    kTaken,     // this copy holds it until ReleaseSingleInstance or its end
+    kHeld,      // another process holds it
+    kNoLockFile,  // the file cannot be opened or locked: nothing is known
+};
+// Takes the lock at path (once taken, later calls are kTaken).
+InstanceLock AcquireInstanceLock(const std::string& path);
 
 void ReleaseSingleInstance();
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libgl-dev libgl1-mesa-dri mesa-utils xvfb xauth
+  libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri mesa-utils xvfb xauth
   zlib1g-dev libminizip-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libopenal-dev libopenal1 libenet-dev
   libfreetype-dev fonts-dejavu-core

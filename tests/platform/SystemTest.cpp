@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cfenv>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/single_instance.h"
 #include "platform/system_info.h"
@@ -11,25 +13,42 @@
 
 namespace {
 
-// True when another process fails to take the lock while this one holds it.
-bool SecondProcessRefused(const std::string& folder) {
+// What another process learns when it tries the lock at path.
+platform::InstanceLock OtherProcessTries(const std::string& path) {
     const pid_t pid = fork();
     if (pid == 0) {
         platform::ReleaseSingleInstance();  // a fresh copy holds nothing of its own
-        _exit(platform::AcquireSingleInstance("velmora", folder.c_str()) ? 1 : 0);
+        _exit(static_cast<int>(platform::AcquireInstanceLock(path)));
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return static_cast<platform::InstanceLock>(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
-TEST(SingleInstanceTest, SecondCopyLearnsItIsSecond) {
-    testsupport::ScopedTempDir dir;
-    EXPECT_FALSE(SecondProcessRefused(dir.Path()));  // nobody holds it yet
-    ASSERT_TRUE(platform::AcquireSingleInstance("velmora", dir.Path().c_str()));
-    EXPECT_TRUE(SecondProcessRefused(dir.Path()));
+TEST(SingleInstanceTest, OneCopyPerDataFolder) {
+    testsupport::ScopedTempDir dir;  // the runtime folder and two data folders in it
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(dir.Path() + "/one/sub"));
+    ASSERT_TRUE(std::filesystem::create_directories(dir.Path() + "/two"));
+    const std::string one = platform::InstanceLockPath("Velmora", (dir.Path() + "/one").c_str());
+    const std::string two = platform::InstanceLockPath("Velmora", (dir.Path() + "/two").c_str());
+    EXPECT_NE(one, two);
+    EXPECT_EQ(one.rfind(dir.Path() + "/Velmora-", 0), 0u) << one;
+    EXPECT_EQ(platform::InstanceLockPath("Velmora", (dir.Path() + "/one/sub/..").c_str()), one)
+        << "the folder's real path decides";
+
+    EXPECT_EQ(OtherProcessTries(one), platform::InstanceLock::kTaken);  // nobody holds it yet
+    ASSERT_EQ(platform::AcquireInstanceLock(one), platform::InstanceLock::kTaken);
+    EXPECT_EQ(OtherProcessTries(one), platform::InstanceLock::kHeld);
+    EXPECT_EQ(OtherProcessTries(two), platform::InstanceLock::kTaken) << "another folder plays on";
     platform::ReleaseSingleInstance();
-    EXPECT_FALSE(SecondProcessRefused(dir.Path()));
+    EXPECT_EQ(OtherProcessTries(one), platform::InstanceLock::kTaken);
+
+    // A runtime folder that does not exist: the lock cannot be opened.
+    ASSERT_EQ(setenv("XDG_RUNTIME_DIR", (dir.Path() + "/missing").c_str(), 1), 0);
+    EXPECT_EQ(OtherProcessTries(platform::InstanceLockPath("Velmora", dir.Path().c_str())),
+              platform::InstanceLock::kNoLockFile);
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(SystemInfoTest, FactsOfThisMachine) {

@@ -92,6 +92,21 @@ void StartSound() {
     g_SoundSystem.m_bSuspendedContext = false;
 }
 
+// One copy per data folder (the current folder). A second copy says so and
+// ends with 0; a lock that cannot be taken at all does not stop the game.
+bool TakeDataFolderLock() {
+    const std::string lock = platform::InstanceLockPath("Velmora", ".");
+    switch (platform::AcquireInstanceLock(lock)) {
+    case platform::InstanceLock::kTaken: return true;
+    case platform::InstanceLock::kHeld:
+        std::fprintf(stderr, "Velmora is already running (lock: %s)\n", lock.c_str());
+        return false;
+    case platform::InstanceLock::kNoLockFile: break;
+    }
+    std::fprintf(stderr, "Velmora: cannot take the lock %s; running without it\n", lock.c_str());
+    return true;
+}
+
 void Finalize() {
     Q7_Log("Velmora: finalize after %d drawn frames\n", static_cast<int>(g_iFramesDrawn));
     g_pApp->AppFinalize();
@@ -164,7 +179,7 @@ int VelmMain(int argc, char** argv) {
     }
     g_pApp = &g_VelmApp;
     platform::SeedRand(static_cast<uint32_t>(std::time(nullptr)));
-    if (!platform::AcquireSingleInstance("Velmora")) return 0;
+    if (!TakeDataFolderLock()) return 0;
     GetTimeMs();
     Q7App_Init();
     std::thread sound(StartSound);
