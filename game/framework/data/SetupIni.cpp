@@ -45,11 +45,13 @@ const SetupIntKey kIntKeys[] = {
     {"CORTINAS", &g_iCortinas, 0, 1, 1},       {"VISIONADO", &g_iVisionado, 0, 0x7fffffff, 0},
     {"SILENCIO", &g_iSilencio, 0, 1, 0},
 };
+// Distances in world units; the benchmark writes 750 to 3000.
+constexpr float kFarthest = 100000.0f;
 const SetupFloatKey kFloatKeys[] = {
-    {"SHADLVL", &g_fShadLvl, 750.0f},
-    {"LEVEL1", &g_fLevel1, 750.0f},
-    {"LEVEL2", &g_fLevel2, 1500.0f},
-    {"LEVEL3", &g_fLevel3, 3000.0f},
+    {"SHADLVL", &g_fShadLvl, 0.0f, kFarthest, 750.0f},
+    {"LEVEL1", &g_fLevel1, 0.0f, kFarthest, 750.0f},
+    {"LEVEL2", &g_fLevel2, 0.0f, kFarthest, 1500.0f},
+    {"LEVEL3", &g_fLevel3, 0.0f, kFarthest, 3000.0f},
 };
 const int kFirstRunKeysOne[kTeclasJugador] = {32, 34, 46, 48, 47};
 const int kFirstRunKeysTwo[kTeclasJugador] = {203, 205, 75, 77, 76};
@@ -104,7 +106,7 @@ void Read_Configuracion() {
         *k.value = InRangeOr(ini.get_value_int(kSection, k.name), k.minimum, k.maximum, k.firstRun);
     for (const SetupFloatKey& k : kFloatKeys) {
         const float v = ini.get_value_float(kSection, k.name);
-        *k.value = v < 0.0f ? k.firstRun : v;
+        *k.value = v >= k.minimum && v <= k.maximum ? v : k.firstRun;  // NaN fails both
     }
     ReadPlayerKeys(ini, "PONE", g_aiTeclasOne, kFirstRunKeysOne);
     ReadPlayerKeys(ini, "PTWO", g_aiTeclasTwo, kFirstRunKeysTwo);

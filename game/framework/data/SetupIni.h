@@ -23,7 +23,8 @@ struct SetupIntKey {
 struct SetupFloatKey {
     const char* name;
     float* value;
-    float firstRun;  // taken when the key is missing (read as -1)
+    float minimum, maximum;
+    float firstRun;  // taken when the key is missing (read as -1), not finite or out of range
 };
 // The keys in the order the writer sets them (integers before the floats,
 // the players' keys after them).

@@ -100,6 +100,43 @@ TEST_F(SetupIniTest, OutOfRangeValuesTakeTheFirstRunValueAndInRangeValuesStay) {
     }
 }
 
+// The distances are kept as read when they are sound; a value that is not a
+// number, infinite, negative or past any venue takes the first-run value and
+// is written back as that.
+TEST_F(SetupIniTest, FloatKeysOutOfRangeOrNotFiniteTakeTheFirstRunValue) {
+    struct Case {
+        const char* key;
+        const char* text;
+        float* global;
+        float expected;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"SHADLVL", "nan", &g_fShadLvl, 750.0f, "SHADLVL=750.000000"},
+        {"SHADLVL", "1e40", &g_fShadLvl, 750.0f, "SHADLVL=750.000000"},
+        {"SHADLVL", "-inf", &g_fShadLvl, 750.0f, "SHADLVL=750.000000"},
+        {"SHADLVL", "0", &g_fShadLvl, 0.0f, "SHADLVL=0.000000"},
+        {"LEVEL1", "inf", &g_fLevel1, 750.0f, "LEVEL1=750.000000"},
+        {"LEVEL1", "-0.5", &g_fLevel1, 750.0f, "LEVEL1=750.000000"},
+        {"LEVEL2", "1e30", &g_fLevel2, 1500.0f, "LEVEL2=1500.000000"},
+        {"LEVEL2", "2250.5", &g_fLevel2, 2250.5f, "LEVEL2=2250.500000"},
+        {"LEVEL3", "NaN", &g_fLevel3, 3000.0f, "LEVEL3=3000.000000"},
+        {"LEVEL3", "100000", &g_fLevel3, 100000.0f, "LEVEL3=100000.000000"},
+        {"LEVEL3", "100001", &g_fLevel3, 3000.0f, "LEVEL3=3000.000000"},
+    };
+    for (const Case& c : cases) {
+        fixtures::IniWriter w;
+        w.Section("GLOBAL").Key(c.key, std::string(c.text));
+        ASSERT_TRUE(w.Save("setup.ini"));
+        Read_Configuracion();
+        EXPECT_FLOAT_EQ(*c.global, c.expected) << c.key << "=" << c.text;
+        Write_Configuracion();
+        CFileIni saved;
+        saved.Load("setup.ini");
+        EXPECT_EQ(c.key + std::string("=") + saved.get_value_char("GLOBAL", c.key), c.written) << c.text;
+    }
+}
+
 TEST_F(SetupIniTest, WriterKeepsTheFloatsSetsEveryKeyInOrderAndConexionIsOne) {
     fixtures::IniWriter w;
     w.Section("GLOBAL").Key("DETALLE", 2).Line("SHADLVL=812.500000").Key("EXTRA", std::string("kept"));
