@@ -22,6 +22,9 @@ int Multi_PrimeraFila();
 void Multi_PonMarcasRivales(int event);
 // Timed rows (races and swimming) are run by both players at once.
 bool Multi_FilaCronometrada(int row);
+// A country's mark in the event just played: a race's time, else its best
+// attempt (0 for none).
+float Multi_Marca(int event, int country);
 // A country step that skips `other`, across the wrap 9 <-> 0.
 int Multi_PasoPais(int country, int step, int other);
 

@@ -6,6 +6,7 @@
 #include "game/career/multiplayer/Multiplayer.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/launcher/Launcher.h"
+#include "game/framework/results/ResultsText.h"
 #include "game/framework/services/EventTables.h"
 
 namespace {
@@ -23,6 +24,12 @@ void Multi_PonMarcasRivales(int event) {
     g_afBarHeights[2] = m;
 }
 
+float Multi_Marca(int event, int country) {
+    if (country < 0 || country >= static_cast<int>(sizeof MiVPartida.e / sizeof MiVPartida.e[0])) return 0.0f;
+    const CountryRecord& c = MiVPartida.e[country];
+    return IsRaceEvent(event) ? c.fResultado : Results_BestMark(c.fIntento);
+}
+
 bool Init_SplitRun() {
     Q7_Log("screen: Init_SplitRun\n");
     g_pfnLoop = Loop_SplitRun;
@@ -33,7 +40,8 @@ bool Init_SplitRun() {
 bool Loop_SplitRun() {
     if (g_pfnRetorno == Init_SplitRun && g_iPrueba >= 0 && g_iPrueba < kNumEventos)
         Q7_Log("SplitRun: back from event %d, places %d %d, results %.2f %.2f\n", g_iPrueba, MiVPartida.e[0].nPuesto,
-               MiVPartida.e[1].nPuesto, MiVPartida.e[0].fResultado, MiVPartida.e[1].fResultado);
+               MiVPartida.e[1].nPuesto, static_cast<double>(Multi_Marca(g_iPrueba, 0)),
+               static_cast<double>(Multi_Marca(g_iPrueba, 1)));
     if (g_iFilaTurno >= 0 && g_aPruebasElegidas[g_iFilaTurno] && g_iTurnoSplit == g_iTurnoEmpezado) {
         Q7_Log("#! Loop_SplitRun: row %d came back without its turn\n", g_iFilaTurno);
         g_aPruebasElegidas[g_iFilaTurno] = 0;

@@ -170,7 +170,7 @@ bool InitDisco() {
         if (g_pDiana) g_pDiana->SetVisible(0);
     }
     g_bListo = true;
-    Q7_Log("Screen: InitDisco\n");
+    Q7_Log("screen: InitDisco\n");
     return true;
 }
 

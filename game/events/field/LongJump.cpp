@@ -125,7 +125,7 @@ bool InitSaltoL() {
         g_iCamaraCiclo = 1;
     }
     g_bListo = true;
-    Q7_Log("Screen: InitSaltoL\n");
+    Q7_Log("screen: InitSaltoL\n");
     return true;
 }
 

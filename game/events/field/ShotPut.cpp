@@ -169,7 +169,7 @@ bool InitPeso() {
         g_pJuez->m_bVisible = 0;
     }
     g_bListo = true;
-    Q7_Log("Screen: InitPeso\n");
+    Q7_Log("screen: InitPeso\n");
     return true;
 }
 

@@ -148,7 +148,7 @@ bool InitTripSaltoL() {
         g_iCamaraCiclo = 1;
     }
     g_bListo = true;
-    Q7_Log("Screen: InitTripSaltoL\n");
+    Q7_Log("screen: InitTripSaltoL\n");
     return true;
 }
 

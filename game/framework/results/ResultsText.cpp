@@ -13,13 +13,6 @@ int Competitors(int n) { return n < 1 ? 1 : n > 8 ? 8 : n; }
 
 float Finite(float m) { return std::isfinite(m) ? m : 0.0f; }
 
-float BestOf(const float marks[3]) {
-    float best = 0.0f;
-    for (int k = 0; k < 3; ++k)
-        if (Finite(marks[k]) > best) best = Finite(marks[k]);
-    return best;
-}
-
 int TruncInt(double v) {
     if (!std::isfinite(v)) return 0;
     if (v > 2.0e9) return 2000000000;
@@ -28,6 +21,13 @@ int TruncInt(double v) {
 }
 
 }  // namespace
+
+float Results_BestMark(const float attempts[3]) {
+    float best = 0.0f;
+    for (int k = 0; k < 3; ++k)
+        if (Finite(attempts[k]) > best) best = Finite(attempts[k]);
+    return best;
+}
 
 void Results_TimeText(char* out, size_t size, float ms) {
     const int whole = ms > 0.0f ? TruncInt(ms) : 0;
@@ -60,7 +60,7 @@ void Results_MarkText(char* out, size_t size, int event, float mark, const char*
 void Results_PlaceByBest(int n) {
     n = Competitors(n);
     float best[8];
-    for (int c = 0; c < n; ++c) best[c] = BestOf(MiVPartida.e[c].fIntento);
+    for (int c = 0; c < n; ++c) best[c] = Results_BestMark(MiVPartida.e[c].fIntento);
     for (int pass = 0; pass < n; ++pass) {
         bool equal = false;
         for (int a = 0; a < n; ++a)
@@ -85,7 +85,7 @@ int Results_PlaceReceived(int n) {
     int humansIn = 0;
     for (int i = 0; i < n; ++i) {
         const bool in = g_afMarcas[i][0] != -1.0f;
-        best[i] = in ? BestOf(g_afMarcas[i]) : -1.0f;
+        best[i] = in ? Results_BestMark(g_afMarcas[i]) : -1.0f;
         if (in && i < g_iNumHum) ++humansIn;
     }
     const int humans = g_iNumHum < 0 ? 0 : g_iNumHum > n ? n : g_iNumHum;
@@ -131,9 +131,9 @@ int Combined_Points(int sex, int event, float result, const float attempts[3]) {
         if (!(std::isfinite(result) && result > 0.0f)) return 0;  // no time, no points
         x = k.b - result * 0.001f;
     } else if (event >= 5 && event <= 8) {
-        x = BestOf(attempts) * 100.0f - k.b;
+        x = Results_BestMark(attempts) * 100.0f - k.b;
     } else if (event >= 9 && event <= 12) {
-        x = BestOf(attempts) - k.b;
+        x = Results_BestMark(attempts) - k.b;
     }
     if (!(x > 0.0f)) return 0;
     const float points = k.a * std::pow(x, k.c);

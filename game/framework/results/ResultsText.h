@@ -10,6 +10,8 @@ int Results_ReactionPercent(float reactionMs);
 // A mark of an attempt event: above 0.001 "%d" (weightlifting, shooting)
 // or "%.2f"; else "%d" for the shooting events and `foul` for the others.
 void Results_MarkText(char* out, size_t size, int event, float mark, const char* foul);
+// The best of three attempts (non-finite marks count 0; 0 for none).
+float Results_BestMark(const float attempts[3]);
 // The first n countries (1-8) placed by their best mark after a
 // split-screen turn: equal bests are parted by adding 1 to the lower
 // country's, at most n passes; non-finite marks count 0.

@@ -3,6 +3,7 @@
 // the country arrows that skip the other player, and the split block.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "game/career/multiplayer/Multiplayer.h"
@@ -85,6 +86,31 @@ TEST_F(SplitRunTest, OrderAbortsAndRefusedTurns) {
     EXPECT_EQ(Tick(), g_aOrdenPruebas[25]);
     EXPECT_EQ(g_aPruebasElegidas[10], 0);
     EXPECT_EQ(Tick(), -1);
+}
+
+// The runner's line after an event names each player's own mark: a race's
+// time, a turn event's best attempt (the long jump must not show the time
+// left over from the 100 m).
+TEST_F(SplitRunTest, TheMarkOfAnEventIsItsTimeOrItsBestAttempt) {
+    CountryRecord& one = MiVPartida.e[0];
+    one.fResultado = 10390.0f;  // a 100 m time left in the record
+    const struct {
+        int event;
+        float attempts[3];
+        float expected;
+    } cases[] = {
+        {0, {7.1f, 7.9f, 7.5f}, 10390.0f},      // 100 m: the time
+        {19, {0.0f, 0.0f, 0.0f}, 10390.0f},     // swimming: the time
+        {5, {7.1f, 7.9f, 7.5f}, 7.9f},          // long jump: the best jump
+        {11, {-1.0f, 0.0f, -1.0f}, 0.0f},       // discus, three fouls
+        {27, {180.0f, NAN, 175.0f}, 180.0f},    // weightlifting, a damaged mark
+    };
+    for (const auto& c : cases) {
+        std::memcpy(one.fIntento, c.attempts, sizeof one.fIntento);
+        EXPECT_FLOAT_EQ(Multi_Marca(c.event, 0), c.expected) << "event " << c.event;
+    }
+    EXPECT_EQ(Multi_Marca(5, -1), 0.0f);
+    EXPECT_EQ(Multi_Marca(5, 10), 0.0f);
 }
 
 TEST(SplitSetUp, CountryArrowsSkipTheOtherPlayerAcrossTheWrap) {

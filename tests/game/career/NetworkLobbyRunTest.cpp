@@ -83,7 +83,7 @@ void Hundred(testsupport::ScriptBuilder& s, bool host) {
 // The long jump, three attempts: standing, the run-up pumped with C and B,
 // the angle raised with V near the board and let go, the landing, C to go on.
 void LongJump(testsupport::ScriptBuilder& s, bool host) {
-    s.Raw("wait=Screen: InitSaltoL");
+    s.Raw("wait=screen: InitSaltoL");
     for (int attempt = 0; attempt < 3; ++attempt) {
         s.Idle(100);
         for (int i = 0; i < 120; ++i) s.Raw(i % 2 ? "keys=C" : "keys=B");
@@ -230,7 +230,7 @@ TEST_F(NetworkRun, ThreeCopiesPlayAWomensSeriesToTheEndWithTheSameResults) {
                                   "screen: Init_MultiRun",
                                   "MultiRun: row 0 event 0", "screen: Initvelocidad", "race: gun",
                                   "screen: Init_ResCarreras", "MultiRun: back from event 0",
-                                  "MultiRun: row 15 event 5", "Screen: InitSaltoL", "screen: Init_ResSaltos",
+                                  "MultiRun: row 15 event 5", "screen: InitSaltoL", "screen: Init_ResSaltos",
                                   "MultiRun: back from event 5", "screen: Init_MultiMenu",
                                   "screen: Init_SelectPlayers", "screen: Init_MainMenu"}))
             << log;
@@ -304,16 +304,16 @@ TEST_F(NetworkRun, TheHostKilledInAnEventSendsBothClientsToTheSelection) {
         testsupport::ScriptBuilder s;
         ToLobby(s);
         if (i == 0) HostStarts(s, 2, false, true);
-        s.Raw("wait=Screen: InitSaltoL");
+        s.Raw("wait=screen: InitSaltoL");
         s.Raw("keys=C,B,V wait=screen: Init_ResSaltos|screen: Init_SelectPlayers");
         ASSERT_TRUE(Start(names[i], s.Text(), kPeerMs)) << Logs();
     }
     std::vector<GameProcess*> clients = {games[1].get(), games[2].get()};
-    ASSERT_TRUE(Reach({games[0].get(), clients[0], clients[1]}, "Screen: InitSaltoL", 240)) << Logs();
+    ASSERT_TRUE(Reach({games[0].get(), clients[0], clients[1]}, "screen: InitSaltoL", 240)) << Logs();
     games[0]->Signal(SIGKILL);
     const Clock::time_point killed = Clock::now();
     for (GameProcess* g : clients) {
-        EXPECT_TRUE(ReachAfter(g, "Screen: InitSaltoL", "screen: Init_SelectPlayers", kWaitMs / 1000 + 10)) << g->Log();
+        EXPECT_TRUE(ReachAfter(g, "screen: InitSaltoL", "screen: Init_SelectPlayers", kWaitMs / 1000 + 10)) << g->Log();
         EXPECT_EQ(g->Log().find("screen: Init_ResSaltos"), std::string::npos) << g->Log();
         EXPECT_NE(g->Log().find("MultiRun: the series was aborted"), std::string::npos) << g->Log();
     }

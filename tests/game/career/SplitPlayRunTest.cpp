@@ -69,7 +69,7 @@ TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {
     s.Raw("wait=screen: Init_ResCarreras");
     s.Idle(30);
     s.Key("RETURN");
-    s.Raw("wait=Screen: InitSaltoL");
+    s.Raw("wait=screen: InitSaltoL");
     s.Idle(30);
     s.Key("ESCAPE");
     for (int i = 0; i < 3; ++i) {  // the attempts' results, if they show
@@ -91,7 +91,7 @@ TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {
         log, {"screen: Init_MainMenu", "screen: Init_SelectPlayers", "screen: Init_Split",
               "Split: ALMA (8) and BRUNO (7), sex 0", "screen: Init_SplitRun", "SplitRun: row 0 event 0 turn 0",
               "screen: Initvelocidad", "race: gun", "screen: Init_ResCarreras", "SplitRun: back from event 0",
-              "SplitRun: row 15 event 5 turn 0", "Screen: InitSaltoL", "screen: Init_Split",
+              "SplitRun: row 15 event 5 turn 0", "screen: InitSaltoL", "screen: Init_Split",
               "screen: Init_SelectPlayers", "screen: Init_MainMenu"}))
         << log;
     EXPECT_EQ(log.find("#! input script"), std::string::npos) << log;

@@ -98,7 +98,7 @@ TEST(ThrowsJumpsRun, TheDiscusWithTheGaugeFromFreePlay) {
                                   {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(900), 1) << game.Log();
-    EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_FreePlay2", "Screen: InitDisco",
+    EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_FreePlay2", "screen: InitDisco",
                                                   "screen: Init_ResSaltos", "screen: Init_FreePlay2",
                                                   "Q7App: shutdown"}))
         << game.Log();
@@ -158,7 +158,7 @@ TEST(ThrowsJumpsRun, TheTripleJumpWithTheKeysFromFreePlay) {
                                   {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(900), 1) << game.Log();
-    EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_FreePlay2", "Screen: InitTripSaltoL",
+    EXPECT_TRUE(testsupport::InOrder(game.Log(), {"screen: Init_FreePlay2", "screen: InitTripSaltoL",
                                                   "screen: Init_ResSaltos", "screen: Init_FreePlay2",
                                                   "Q7App: shutdown"}))
         << game.Log();

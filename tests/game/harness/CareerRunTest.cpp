@@ -74,7 +74,7 @@ TEST_F(CareerRun, ACompetitionDayThroughTheLauncherAndTheSlotsOfItsCareer) {
     ASSERT_EQ(game->Wait(420), 1) << game->Log();
     EXPECT_TRUE(InOrder(game->Log(), {"screen: Init_TestCareer", "CareerHarness: competition day 4/1/4",
                                       "screen: Init_Competicion", "screen: Initvelocidad", "race: gun",
-                                      "screen: Init_ResCarreras", "screen: Init_Competicion", "Screen: InitSaltoL",
+                                      "screen: Init_ResCarreras", "screen: Init_Competicion", "screen: InitSaltoL",
                                       "screen: Init_Competicion", "screen: Init_TestAtletas",
                                       "CareerHarness: slot 2 saved"}))
         << game->Log();
