@@ -90,8 +90,13 @@ const uint8_t* CachedData(CCabContext* c, uint32_t i) {
     const CabCachedBlock& e = CacheEntry(c, i);
     if (c->cacheFile == -1) return e.data;
     long at = long((c->cacheFirst + i) % c->cacheCapacity) * long(kCodecMaxBlock);
-    if (c->io.seek(c->cacheFile, at, 0) != at || c->io.read(c->cacheFile, c->cacheBuffer, e.size) != int(e.size))
+    if (c->io.seek(c->cacheFile, at, 0) != at || c->io.read(c->cacheFile, c->cacheBuffer, e.size) != int(e.size)) {
+        // The scratch file fails us: the cache goes on in memory.
+        c->io.close(c->cacheFile);
+        c->cacheFile = -1;
+        c->cacheCount = 0;
         return nullptr;
+    }
     return c->cacheBuffer;
 }
 
@@ -170,8 +175,9 @@ bool WriteFromBlock(CCabContext* c, uint64_t* done) {
 
 // Writes the file's bytes held in cached blocks before the block in hand,
 // block by block as decoding them again would. 1: done, the rest of the
-// file (if any) begins at the block in hand; 0: they are not all cached,
-// nothing was written; -1: a write failed.
+// file (if any) begins at the block in hand; 0: they are not all cached
+// (or could not be read back), the rest from *done is decoded again; -1: a
+// write failed.
 int WriteFromCache(CCabContext* c, uint64_t* done) {
     if (c->continuing || ResolvedFolder(c, c->file.folder) != c->currentFolder || c->cacheCount == 0) return 0;
     int64_t at = CachedBlockAt(c, c->file.offset);
@@ -191,7 +197,8 @@ int WriteFromCache(CCabContext* c, uint64_t* done) {
         uint64_t inBlock = c->file.offset + *done - e.start;
         uint64_t n = std::min<uint64_t>(e.size - inBlock, end - c->file.offset - *done);
         const uint8_t* data = CachedData(c, i);
-        if (!data || c->io.write(c->outputHandle, data + inBlock, uint32_t(n)) != int(n)) {
+        if (!data) return 0; // the rest is decoded again
+        if (c->io.write(c->outputHandle, data + inBlock, uint32_t(n)) != int(n)) {
             Cab_Fail(c, kCabErrTarget);
             return -1;
         }
@@ -305,8 +312,8 @@ bool WriteData(CCabContext* c) {
     if (!cached) {
         if (!SeekFolder(c, c->file.folder)) return false;
         // A continued folder cannot be read again from its start.
-        if (c->file.offset < c->blockStart) return Cab_Fail(c, kCabErrCorrupt);
-        while (c->blockStart + c->blockUncompressed <= c->file.offset)
+        if (c->file.offset + done < c->blockStart) return Cab_Fail(c, kCabErrCorrupt);
+        while (c->blockStart + c->blockUncompressed <= c->file.offset + done)
             if (!Cab_NextBlock(c)) return false;
     }
     const bool stored = (c->compressionType & 0x0F) == 0;

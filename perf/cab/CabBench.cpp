@@ -71,11 +71,18 @@ const MszipCase& Mszip() {
     return c;
 }
 
+std::string TempPath(const std::string& name);
+
 void* Alloc(uint32_t size) { return malloc(size); }
 void Free(void* p) { free(p); }
-int Open(const char* name, int flags, int mode) { return open(name, flags, mode); }
+// The reader's request for a scratch file ("*") gets an unlinked one.
+int Open(const char* name, int flags, int mode) {
+    if (name[0] == '*' && name[1] == 0) return open(TempPath("").c_str(), O_TMPFILE | O_RDWR, 0600);
+    return open(name, flags, mode);
+}
 int Read(int h, void* b, uint32_t n) { return int(read(h, b, n)); }
-int Sink(int, const void*, uint32_t n) { return int(n); }
+// Extracted files (handle 99) go nowhere; the reader's scratch file is written.
+int Sink(int h, const void* b, uint32_t n) { return h == 99 ? int(n) : int(write(h, b, n)); }
 int Close(int h) { return h == 99 ? 0 : close(h); }
 long Seek(int h, long o, int w) { return long(lseek(h, o, w)); }
 int Notify(int code, CabNotification*) {

@@ -238,6 +238,40 @@ TEST(CabReader, SteppingBackUsesTheFolderCache) {
     }
 }
 
+// A scratch file that loses what is written to it: the files still come
+// out whole, decoded again from where the cache failed.
+int g_lossyScratch = -1;
+int LossyOpen(const char* name, int flags, int mode) {
+    int handle = memio::Open(name, flags, mode);
+    if (name[0] == '*' && name[1] == 0) g_lossyScratch = handle;
+    return handle;
+}
+int LossyWrite(int handle, const void* buffer, uint32_t count) {
+    return handle == g_lossyScratch ? int(count) : memio::Write(handle, buffer, count);
+}
+
+TEST(CabReader, CacheFallsBackWhenItsScratchFileFails) {
+    auto data = Pattern(5 * 30000, 12);
+    fixtures::CabWriter w;
+    w.AddRawFolder(1, fixtures::MszipBlocks(data));
+    for (uint32_t i : {4u, 0u, 3u, 1u, 2u})
+        w.AddEntry({std::string(1, char('a' + i)) + ".bin", {}}, i * 30000, 30000);
+    memio::Reset();
+    memio::AddFile("t.cab", w.Build());
+    CabErrorRecord error{};
+    CCabContext* c = Cab_Create(memio::Alloc, memio::Free, LossyOpen, memio::Read, LossyWrite, memio::Close,
+                                memio::Seek, 1, &error);
+    EXPECT_EQ(1, Cab_Copy(c, "t.cab", "", 0, memio::Notify, nullptr, nullptr)) << error.code;
+    Cab_Destroy(c);
+    g_lossyScratch = -1;
+    ASSERT_EQ(5u, memio::Outputs().size());
+    for (const memio::Extracted& e : memio::Outputs()) {
+        uint32_t i = uint32_t(e.name[0] - 'a');
+        EXPECT_EQ(std::vector<uint8_t>(data.begin() + i * 30000, data.begin() + (i + 1) * 30000), e.bytes) << e.name;
+    }
+    EXPECT_EQ(0, memio::OpenHandles());
+}
+
 // The block checksum against a word-by-word reference, for every length
 // modulo 32 and a continued seed.
 TEST(CabReader, ChecksumOfEveryLength) {
