@@ -44,7 +44,12 @@ int64_t FileLength(FILE* f) {
     return length;
 }
 
+char g_szMissingArchive[CQ7Pack::kFolderSize] = "";
+
 }  // namespace
+
+const char* Q7Pack_MissingArchive() { return g_szMissingArchive; }
+void Q7Pack_ForgetMissing() { g_szMissingArchive[0] = '\0'; }
 
 CQ7Pack::CQ7Pack(const char* path) {
     if (!path) return;
@@ -62,7 +67,10 @@ CQ7Pack::~CQ7Pack() {
 
 void CQ7Pack::Open(const char* path) {
     m_file = platform::OpenDataFile(path, "rb");
-    if (!m_file) return;
+    if (!m_file) {
+        std::snprintf(g_szMissingArchive, sizeof g_szMissingArchive, "%s", path);
+        return;
+    }
     int64_t length = FileLength(m_file);
     char magic[4];
     uint32_t count = 0;

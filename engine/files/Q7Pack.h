@@ -23,6 +23,12 @@ static_assert(offsetof(Q7PackEntry, offset) == 16, "PACK entry layout");
 static_assert(offsetof(Q7PackEntry, packedSize) == 20, "PACK entry layout");
 static_assert(offsetof(Q7PackEntry, size) == 24, "PACK entry layout");
 
+// The path of the last archive that could not be opened at all (no such
+// file), "" when none since the last Q7Pack_ForgetMissing; the screens that
+// refuse to run name it to the player.
+const char* Q7Pack_MissingArchive();
+void Q7Pack_ForgetMissing();
+
 class CQ7Pack {
 public:
     static constexpr int kHeaderSize = 8;  // "PACK" and the entry count

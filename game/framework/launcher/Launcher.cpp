@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app/Q7Log.h"
+#include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/core/GameFrame.h"
@@ -72,6 +73,7 @@ void ClearPlayersRecord() {
 
 void PonPrueba(PFNINIT returnScreen) {
     g_pfnRetorno = returnScreen;
+    Q7Pack_ForgetMissing();  // a refusal names what this event's loading missed
     GEndMenu();
     if (g_iPrueba == 32) g_iPrueba = 15;
     g_bSalirPrueba = 0;

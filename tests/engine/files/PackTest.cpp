@@ -61,6 +61,20 @@ TEST_F(PackTest, StoredAndPackedEntriesReadBack) {
     EXPECT_EQ('a', f.Getc());
 }
 
+TEST_F(PackTest, AnArchiveThatCannotBeFoundIsRememberedUntilForgotten) {
+    fixtures::PackWriter pack;
+    pack.AddText("A.TXT", "a");
+    ASSERT_TRUE(pack.Save("here.dat"));
+    Q7Pack_ForgetMissing();
+    { CQ7Pack present("here.dat"); }
+    EXPECT_STREQ(Q7Pack_MissingArchive(), "");
+    { CQ7Pack absent("manager\\gone.dat"); }
+    { CQ7Pack present("here.dat"); }
+    EXPECT_STREQ(Q7Pack_MissingArchive(), "manager\\gone.dat");
+    Q7Pack_ForgetMissing();
+    EXPECT_STREQ(Q7Pack_MissingArchive(), "");
+}
+
 TEST_F(PackTest, FolderIsThePathUpToItsFirstDot) {
     const char* cases[][2] = {{"data.dat", "data\\"},
                               {"sonidos\\varios.dat", "sonidos\\varios\\"},

@@ -5,6 +5,10 @@
 // save dialog's name entry.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -305,6 +309,38 @@ TEST_F(SaveDialogTest, AnEntryBegunWithEnterWaitsForTheKeysReleaseThenSaves) {
     const std::vector<uint8_t> bytes = testsupport::ReadFile("sav/arcad005.sav");
     ASSERT_EQ(bytes.size(), static_cast<size_t>(kSlotHeaderSize + kArcadeStateSize));
     EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data()), "OLDGARA1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveDialogTest, ASaveThatCannotBeWrittenAndADamagedSlotEachSayItInAMessageBox) {
+    OpenToSave();
+    ASSERT_EQ(std::remove("sav/arcad005.sav"), 0);
+    ASSERT_EQ(mkdir("sav/arcad005.sav", 0755), 0);  // the new file cannot take its place
+    Click(kDialogAction);
+    Type("X");
+    HoldEnter(1);
+    ASSERT_EQ(g_pfnLoop, MessageBox_Loop);
+    EXPECT_NE(std::string(MessageBox_Text()).find("Not saved"), std::string::npos);
+    Press(KEY_ESCAPE);
+    EXPECT_EQ(g_pfnLoop, Loop_MConfiguracion);
+
+    std::vector<uint8_t> damaged(kSlotHeaderSize + kArcadeStateSize, 0x7F);
+    std::memcpy(damaged.data(), "LOOKS LIKE A GAME", 18);
+    ASSERT_TRUE(testsupport::WriteFile("sav/arcad002.sav", damaged));
+    Click(kPopupLoad);
+    ASSERT_EQ(g_pfnLoop, Loop_Grabar);
+    Click(DialogSlot(2));
+    Click(kDialogAction);
+    ASSERT_EQ(g_pfnLoop, MessageBox_Loop);
+    EXPECT_STREQ(g_aszNombresSlots[2], kSlotDamagedName);
+    EXPECT_NE(std::string(MessageBox_Text()).find("damaged"), std::string::npos);
+    MenuTest::Click(320, 230);  // a click closes it
+    EXPECT_EQ(g_pfnLoop, Loop_Grabar);
+    EXPECT_EQ(testsupport::ReadFile("sav/arcad002.sav"), damaged);
+    rmdir("sav/arcad005.sav");
 }
 
 }  // namespace
