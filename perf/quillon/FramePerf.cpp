@@ -125,10 +125,17 @@ void RecordDraw(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &stride);
     void* base = nullptr;
     glGetPointerv(GL_VERTEX_ARRAY_POINTER, &base);
-    if (elementBuffer || !indices || stride != 28 || type != GL_UNSIGNED_SHORT || (!vertexBuffer && !base)) return;
+    if ((!elementBuffer && !indices) || stride != 28 || type != GL_UNSIGNED_SHORT || (!vertexBuffer && !base)) return;
     ClientDraw d;
-    const uint16_t* list = static_cast<const uint16_t*>(indices);
-    d.indices.assign(list, list + count);
+    if (elementBuffer) {
+        // Indices from a buffer object: read them back from it.
+        d.indices.resize(static_cast<size_t>(count));
+        glGetBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, reinterpret_cast<GLintptrARB>(indices),
+                              static_cast<GLsizeiptrARB>(d.indices.size() * sizeof(uint16_t)), d.indices.data());
+    } else {
+        const uint16_t* list = static_cast<const uint16_t*>(indices);
+        d.indices.assign(list, list + count);
+    }
     const size_t vertices = d.indices.empty() ? 0 : *std::max_element(d.indices.begin(), d.indices.end()) + 1u;
     d.vertices.resize(vertices * 28);
     if (vertexBuffer) {

@@ -232,6 +232,9 @@ void CQ7ParticleManager::LoadGfx(const char* archive, const char* fileName) {
     file.Close();
     normalQuads.Create(Q7VB_OBJECT, 1, 4);
     postQuads.Create(Q7VB_OBJECT, 1, 2);
+    quadIndices.Create(Q7IB_OBJECT, 0, 0);
+    if (quadIndices.IsObject() && g_pQuadIndices)
+        quadIndices.SetData(kQ7QuadIndexQuads * 6 * static_cast<int>(sizeof(uint16_t)), g_pQuadIndices);
     Update();
 }
 

@@ -56,16 +56,28 @@ struct PostVertex {
 };
 static_assert(sizeof(NormalVertex) == 28 && sizeof(PostVertex) == 32, "particle vertex layouts");
 
-// Draws `quads` quads from the shared quad index list starting at `first`.
+// Both buffer bindings back to none, in GL and in the binding cache.
+void UnbindBuffers() {
+    if (!Q7VB_UseBufferObjects()) return;
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    Q7VB_ResetBindings();
+}
+
+// Draws `quads` quads from the shared quad index list starting at `first`,
+// from its element buffer object when there is one.
 void DrawQuads(int first, int quads) {
-    if (quads <= 0 || !g_pQuadIndices) return;
-    if (Q7VB_UseBufferObjects()) {
-        glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
-        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-        Q7VB_ResetBindings();
+    if (quads <= 0 || !g_pQuadIndices || first + quads > kQ7QuadIndexQuads) return;
+    const CQ7IndexBuffer& list = g_ParticleManager.quadIndices;
+    const size_t offset = static_cast<size_t>(first) * 6;
+    if (list.IsObject() && list.Size() > 0) {
+        list.Bind();
+        Q7GL_Table().DrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT,
+                                  reinterpret_cast<const void*>(offset * sizeof(uint16_t)));
+        return;
     }
-    Q7GL_Table().DrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT,
-                              g_pQuadIndices + static_cast<size_t>(first) * 6);
+    UnbindBuffers();
+    Q7GL_Table().DrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, g_pQuadIndices + offset);
 }
 
 }  // namespace
@@ -369,6 +381,7 @@ void CQ7ParticleManager::RenderNormal() {
         DrawQuads(first, end - first);
         first = end;
     }
+    UnbindBuffers();
     Q7GL_DisableColorArray();
 }
 
@@ -427,6 +440,7 @@ void CQ7ParticleManager::RenderPost() {
     Q7GL_EnableFragmentProgram(true);
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, g_Programs.fpTextShadOffset2D.name);
     DrawQuads(0, n);
+    UnbindBuffers();
     Q7GL_EnableFragmentProgram(false);
     Q7GL_SetTextureMode(0);
     Q7GL_DisableTexCoordArray(1);
@@ -450,4 +464,5 @@ void CQ7ParticleManager::FreeAll() {
     rectCount = 0;
     normalQuads.Release();
     postQuads.Release();
+    quadIndices.Release();
 }

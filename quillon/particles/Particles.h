@@ -27,6 +27,7 @@ enum {
 };
 // Effects farther than this from the camera emit nothing.
 constexpr float kQ7ParticleEmitDistance = 3000.0f;
+constexpr int kQ7QuadIndexQuads = 4096;  // quads in the shared quad index list
 
 // The values of one SYSTEM block (defaults as SetDefaults leaves them).
 struct CQ7ParticleParams {
@@ -175,6 +176,9 @@ public:
     CQ7Textura* perturbation = nullptr;
     uint32_t normalLive = 0, postLive = 0;
     CQ7VertexBuffer normalQuads, postQuads;
+    // The shared quad index list in an element buffer object (when buffer
+    // objects are in use), so quad draws copy no indices.
+    CQ7IndexBuffer quadIndices;
     std::vector<CQ7DepthKey> keys;
 
 private:

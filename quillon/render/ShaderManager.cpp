@@ -99,6 +99,8 @@ void CQ7ShaderManager::InitQueue() {
     quadVertexCount = 0;
     quadBuffer.Release();
     quadBuffer.Create(g_Config.UseARBVBO ? Q7VB_OBJECT : Q7VB_MEMORY, 1, 4);
+    quadIndexBuffer.Release();
+    quadIndexBuffer.Create(g_Config.UseARBVBO ? Q7IB_OBJECT : Q7IB_MEMORY, 1, 0);
     Q7GL_ResetPassState();
 }
 
@@ -120,19 +122,39 @@ void CQ7ShaderManager::RenderQueue() {
     Q7GL_EnableCulling(true);
     if (quadVertexCount > 0)
         quadBuffer.SetData(quadVertexCount * static_cast<int>(sizeof(CQ7QuadVertex)), quadVertices);
+    quadIndicesStreamed = StreamQuadIndices();
+    size_t streamAt = 0;
     glPushMatrix();
     for (CQ7Shader* s = head; s; s = s->next) {
         if (!s->items && s->quadCount == 0) continue;
         CQ7ShaderLevel* level = s->chosen;
         if (!DrawnLevel(s)) continue;
-        if (s->billboard)
-            level->Draw(nullptr, s->quadCount, s->quadIndices.data());
-        else
+        if (!s->billboard) {
             level->Draw(s->items, 0, nullptr);
+            continue;
+        }
+        // Streamed indices are offsets into the bound element buffer.
+        const uint16_t* indices = quadIndicesStreamed ? reinterpret_cast<const uint16_t*>(streamAt * sizeof(uint16_t)) : s->quadIndices.data();
+        streamAt += static_cast<size_t>(s->quadCount) * 6;
+        level->Draw(nullptr, s->quadCount, indices);
     }
+    quadIndicesStreamed = false;
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     ResetAfterQueue();
+}
+
+bool CQ7ShaderManager::StreamQuadIndices() {
+    if (!quadIndexBuffer.IsObject() || quadVertexCount == 0) return false;
+    quadIndexStream.clear();
+    for (const CQ7Shader* s = head; s; s = s->next) {
+        if (!s->billboard || s->quadCount == 0 || !DrawnLevel(s)) continue;
+        const auto first = s->quadIndices.begin();
+        quadIndexStream.insert(quadIndexStream.end(), first, first + s->quadCount * 6);
+    }
+    if (quadIndexStream.empty()) return false;
+    quadIndexBuffer.SetData(static_cast<int>(quadIndexStream.size() * sizeof(uint16_t)), quadIndexStream.data());
+    return true;
 }
 
 void CQ7ShaderManager::ResetQueue() {
@@ -163,6 +185,7 @@ void CQ7ShaderManager::FreeAll() {
     itemCount = 0;
     quadVertexCount = 0;
     quadBuffer.Release();
+    quadIndexBuffer.Release();
 }
 
 void CQ7ShaderLevel::Draw(const CQ7DrawItem* items, int quadCount, const uint16_t* quadIndices) {
@@ -185,6 +208,7 @@ void CQ7ShaderLevel::Draw(const CQ7DrawItem* items, int quadCount, const uint16_
         const bool modified = pass->EvalVertexModifiers(time, &modifier);
         if (quads) {
             UnbindBuffers();
+            if (g_ShaderManager.quadIndicesStreamed) g_ShaderManager.quadIndexBuffer.Bind();
             Q7GL_Table().DrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, quadIndices);
         }
         for (const CQ7DrawItem* item = items; item; item = item->next) {

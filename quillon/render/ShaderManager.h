@@ -42,12 +42,20 @@ public:
 
     // The next free item of the pool, null when all are in use.
     CQ7DrawItem* TakeItem();
+    // Fills the quad index buffer object from the billboard shaders; false
+    // when there is none to fill (the shaders' own lists are drawn then).
+    bool StreamQuadIndices();
 
     CQ7Shader* head = nullptr;
     int32_t count = 0;
     CQ7QuadVertex quadVertices[Q7_QUAD_VERTEX_ROOM] = {};
     int32_t quadVertexCount = 0;
     CQ7VertexBuffer quadBuffer;
+    // The frame's billboard indices of all shaders, in drawing order, in one
+    // element buffer object (with UseARBVBO).
+    CQ7IndexBuffer quadIndexBuffer;
+    std::vector<uint16_t> quadIndexStream;
+    bool quadIndicesStreamed = false;
     std::vector<CQ7DrawItem> pool;
     int32_t itemCount = 0;
 };
