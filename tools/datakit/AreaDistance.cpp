@@ -44,7 +44,7 @@ void AddMoves(KitPack& p, bool barriers, float stride) {
     p.Add("finald.o3d", RaceEnd(4));
     p.Add("anda.o3d", RaceWalk());
     if (barriers) {
-        p.Add("saltoo.o3d", DistanceClear());
+        p.Add("saltoo.o3d", DistanceClear(stride));
         p.Add("hostiao.o3d", DistanceFall());
     }
 }

@@ -36,10 +36,14 @@ void AddScoreboard(Kit& kit) {
         f.Frame(0, 0, 48, 32, Rgb{220, 220, 220}, 1);
         p.Add("f" + std::to_string(c + 1) + ".bmp", f.Bmp());
     }
-    Canvas window(256, 128);
-    window.Panel(0, 0, 256, 128, Rgb::Hex(0x304868), Rgb::Hex(0x101822), Rgb::Hex(0x7FB0E0));
-    Face f(FontStyle::kSansBold, 13);
-    window.TextCentred(f, 0, 4, 256, 18, "Attempts", Rgb{255, 255, 255});
+    // Drawn centred at (320, 240): it spans 96-544 x 120-360, holding the
+    // title above the first row (148) and eight rows of name and three
+    // marks (x 130-540, rows 22 apart).
+    Canvas window(448, 240);
+    window.Panel(0, 0, 448, 240, Rgb::Hex(0x304868), Rgb::Hex(0x101822), Rgb::Hex(0x7FB0E0));
+    window.Fill(8, 25, 432, 1, Rgb::Hex(0x7FB0E0));
+    Face f(FontStyle::kSansBold, 15);
+    window.TextCentred(f, 0, 3, 448, 20, "Attempts", Rgb{255, 255, 255});
     p.Add("rinter.bmp", window.Bmp());
 }
 

@@ -144,6 +144,14 @@ Pose Blend(const Pose& a, const Pose& b, float t) {
     return p;
 }
 
+// The glide after the entry (t 0-1): from the entry's depth up to the
+// swimming depth within the first third, so that the swimmer shows at the
+// surface soon after the dive instead of vanishing under it.
+float Glide(float t) {
+    const float u = std::min(1.0f, 3.0f * t);
+    return -10.0f * (1.0f - u) * (1.0f - u);
+}
+
 // The start from the blocks: up onto the block (0-84), down to the set
 // position (held at the set frame), the flight to the entry frame, the
 // glide under water to the dive's end. Heights are absolute (the race plays
@@ -168,7 +176,7 @@ Bytes BlockStart(const StrokeMoves& m) {
         } else {
             const float t = (f - m.entryFrame) / static_cast<float>(m.diveEnd - m.entryFrame);
             p = Stretched(m.stroke);
-            p.lift = -10.0f - 20.0f * std::sin(kPi * t);
+            p.lift = Glide(t);
             p.step = {0, 0, -7.0f * (1.0f - 0.6f * t)};
         }
         return p;
@@ -195,7 +203,7 @@ Bytes WaterStart(const StrokeMoves& m) {
         } else {
             const float t = (f - m.entryFrame) / static_cast<float>(m.diveEnd - m.entryFrame);
             p = Stretched(Stroke::kBack);
-            p.lift = -10.0f - 15.0f * std::sin(kPi * t);
+            p.lift = Glide(t);
             p.step = {0, 0, -7.0f * (1.0f - 0.6f * t)};
         }
         return p;

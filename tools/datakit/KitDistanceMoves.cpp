@@ -65,8 +65,8 @@ Bytes DistanceWalkIn() {
     });
 }
 
-Bytes DistanceClear() {
-    return Animation(16, [](int f) {
+Bytes DistanceClear(float stride) {
+    return Animation(16, [stride](int f) {
         const float up = std::sin(kPi * std::min(1.0f, f / 13.0f));
         Pose p = Stride(kPi / 2, 0.4f);
         p.angles[kTorso].x = -0.3f * up;
@@ -74,7 +74,7 @@ Bytes DistanceClear() {
         p.angles[kThighL].x = -0.5f * up;
         p.angles[kCalfL].x = -1.4f * up;
         p.lift = 40.0f * up;
-        if (f >= 1) p.step = {0, 0, -30.0f};
+        if (f >= 1) p.step = {0, 0, -0.9f * stride};
         return p;
     });
 }

@@ -35,7 +35,11 @@ Bytes RelayTakeOver();       // "relevoco": 200 frames, ready at 156, running by
 
 // The distance races' moves (KitDistanceMoves.cpp).
 Bytes DistanceWalkIn();  // "antesala": 280 frames, 450 forward in 0-157, standing start from 217
-Bytes DistanceClear();   // "saltoo": 16 frames, 30 a frame
+// "saltoo": 16 frames, 0.9 of the race's running stride a frame. The
+// race re-jumps at every landing while the key is held, so a clearance
+// must gain nothing on a stride; 12 frames still carry a runner at a good
+// pace over a barrier's fall window.
+Bytes DistanceClear(float stride);
 Bytes DistanceFall();    // "hostiao": 120 frames, 200 forward
 
 }  // namespace datakit

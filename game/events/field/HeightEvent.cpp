@@ -1,5 +1,7 @@
 #include "game/events/field/HeightEvent.h"
 
+#include <cstdio>
+
 #include "engine/app/Q7Globals.h"
 #include "engine/files/Q7Pack.h"
 #include "engine/scene/Q7AnimLib.h"
@@ -16,12 +18,30 @@
 #include "game/framework/services/cameras/Camara.h"
 #include "game/framework/services/cameras/CameraDirector.h"
 #include "game/framework/services/gauges/Radar.h"
+#include "game/framework/services/hud/ChoicePrompt.h"
 #include "game/framework/services/models/BackgroundRunners.h"
 #include "game/framework/services/venue/Venue.h"
 
+namespace {
+
+CChoicePrompt g_PromptAltura;
+
+const int* SelectKeys() { return g_iTurnoSplit == 0 || g_iControl == 0 ? g_aiTeclasOne : g_aiTeclasTwo; }
+bool SelectByMouse() { return g_iTurnoSplit == 0 && g_iControl == 0; }
+
+}  // namespace
+
+void Height_ShowPrompt(HeightState& s, const char* text) {
+    std::snprintf(s.prompt, sizeof s.prompt, "%s", text);
+    g_PromptAltura.Open(s.prompt, 200, 230, SelectKeys(), SelectByMouse());
+    g_RenderList2D.AddText(200, 230, s.prompt, 1, 0);
+}
+
+const char* Height_PromptControls() { return g_PromptAltura.IsShowing() ? g_PromptAltura.Controls() : ""; }
+
 void Height_ReadInput(int* confirm, float* change) {
-    const int* keys = g_iTurnoSplit == 0 || g_iControl == 0 ? g_aiTeclasOne : g_aiTeclasTwo;
-    if (g_iTurnoSplit == 0 && g_iControl == 0) {
+    const int* keys = SelectKeys();
+    if (SelectByMouse()) {
         const int actions = g_pInput ? g_pInput->m_iAcciones : 0;
         *confirm = (actions & ACCION_CTRL) != 0 ? 1 : 0;
         *change = g_pInput ? static_cast<float>(g_pInput->m_iMouseDX) : 0.0f;
@@ -86,6 +106,7 @@ void Height_End(CQ7Pack** archive, bool* ready) {
     if (g_bRed && *ready) FieldEvent_NetEnd();
     *ready = false;
     if (g_iFigurantes) BackgroundRunners_Free();
+    g_PromptAltura.Close();
     FieldEvent_FreeHud();
     delete *archive;
     *archive = nullptr;

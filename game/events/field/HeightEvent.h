@@ -26,6 +26,12 @@ struct HeightState {
 // height's step, mark line and bar, the held confirm. True on the confirm.
 bool Height_SelectTick(const HeightEventInfo& info, HeightState& s, float* height, CComplex2* bar,
                        CComplex2* supports);
+// The prompt at the attempt start: `text` into the prompt buffer, shown at
+// (200, 230) in font 1 over a band that names the controls; the band goes
+// when the confirmation blanks the buffer.
+void Height_ShowPrompt(HeightState& s, const char* text);
+// The controls line while the prompt shows, else "".
+const char* Height_PromptControls();
 // The selection input of this tick: the held confirm and the change.
 void Height_ReadInput(int* confirm, float* change);
 

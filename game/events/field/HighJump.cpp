@@ -178,8 +178,7 @@ void altura_Inicializa() {
     g_Altura.selecting = !g_bTutorial && !g_bRepeticion && !g_bUseCpu ? 1 : 0;
     FieldEvent_DeleteAllTexts();
     if (g_Altura.selecting) {
-        std::strcpy(g_Altura.prompt, kPrompt);
-        g_RenderList2D.AddText(200, 230, g_Altura.prompt, 1, 0);
+        Height_ShowPrompt(g_Altura, kPrompt);
     }
     g_Sounds.StopSound(g_iSndJumps[20]);
     FieldEvent_AttemptFlags();

@@ -219,8 +219,7 @@ void pertiga_Inicializa() {
     g_Pertiga.failSound = 0;
     g_Pertiga.selecting = !g_bTutorial && !g_bRepeticion ? 1 : 0;
     if (g_Pertiga.selecting) {
-        std::strcpy(g_Pertiga.prompt, kPrompt);
-        g_RenderList2D.AddText(200, 230, g_Pertiga.prompt, 1, 0);
+        Height_ShowPrompt(g_Pertiga, kPrompt);
     }
     FieldEvent_ShowTitles();
     g_pAtleta->SetNumAnim(g_bUseCpu ? 1 : 0, 3);

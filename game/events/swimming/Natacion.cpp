@@ -281,6 +281,7 @@ void Hud() {
         // The 50 m backstroke, breaststroke and butterfly have no second record.
         g_RenderList2D.DeleteText(&h.pOR);
         g_RenderList2D.DeleteText(&h.pRecordOlimpico);
+        CarreraHud_Records();
     }
     CreaRespira();
 }

@@ -39,11 +39,6 @@ CComplex2* Nadador(int i) { return i >= 0 && i < Nadadores() ? g_Carrera.apCorre
 // Player one alone on the screen swimming his own race.
 bool UnJugador() { return !g_bSplit && !g_Carrera.iUseCpu && !g_bRed; }
 
-// "%02d.%02d.%02d" of minutes, seconds and hundredths.
-void TextoReloj(char* out, size_t size) {
-    std::snprintf(out, size, "%02d.%02d.%02d", g_iCronoMin, g_iCronoSeg, g_iCronoCent);
-}
-
 void Reloj() {
     EstadoCarrera& c = g_Carrera;
     if (c.iFase != FASE_CARRERA || g_bFalta || g_bTutorial) return;
@@ -51,10 +46,10 @@ void Reloj() {
     const int p1 = g_iJugadorActual, p2 = g_iJugador2;
     HudCarrera& h = c.hud;
     if (c.iUseCpu || !c.abLlegado[p1])
-        TextoReloj(h.szTiempo1, sizeof h.szTiempo1);
+        FormatClock(h.szTiempo1, sizeof h.szTiempo1);
     else
         std::snprintf(h.szTiempo1, sizeof h.szTiempo1, "%.31s", c.aszResultado[c.iGanador][2]);
-    if (g_bSplit && p2 >= 0 && p2 < kMaxCorredores && !c.abLlegado[p2]) TextoReloj(h.szTiempo2, sizeof h.szTiempo2);
+    if (g_bSplit && p2 >= 0 && p2 < kMaxCorredores && !c.abLlegado[p2]) FormatClock(h.szTiempo2, sizeof h.szTiempo2);
 }
 
 void Agujas() {

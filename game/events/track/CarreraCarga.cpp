@@ -275,6 +275,7 @@ void Carrera_Libera() {
     c.pAnimLib = nullptr;
     g_MarcadorHud.Clear();
     g_RenderList2D.Remove(&g_MarcadorHud);
+    CarreraHud_QuitaRecords();
     g_RenderList2D.DeleteAllTexts();
     g_RenderList2D.DeleteAllBMPs();
     g_RenderList2D.FreeImages();

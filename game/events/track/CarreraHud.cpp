@@ -37,6 +37,15 @@ void Banda(float x0, float x1, float y0, float y1, float a, float b) {
     g_MarcadorHud.AddTriangle(&tl, &br, &bl);
 }
 
+// Dark bands behind the record times, so that they read on any floor.
+Marcador g_MarcadorRecords;
+
+void BandaRecord(float y) {
+    const Q7MarcadorCorner tl{500, y, 40}, bl{500, y + 24, 40}, tr{640, y, 40}, br{640, y + 24, 40};
+    g_MarcadorRecords.AddTriangle(&tl, &tr, &br);
+    g_MarcadorRecords.AddTriangle(&tl, &br, &bl);
+}
+
 void Panel() {
     g_MarcadorHud.Clear();
     Banda(0, 432, 16, 40, 0.0f, 1.0f);
@@ -45,6 +54,9 @@ void Panel() {
     Banda(511, 640, 16, 40, 1.0f, 0.3f);
     Banda(511, 640, 66, 90, 1.0f, 0.3f);
     g_RenderList2D.Append(&g_MarcadorHud);
+    g_RenderList2D.Remove(&g_MarcadorRecords);
+    g_MarcadorRecords.Clear();
+    g_RenderList2D.Append(&g_MarcadorRecords);
 }
 
 CQ7Image* Bandera(int slot) {
@@ -105,6 +117,7 @@ void CarreraHud_Crea(const char* titulo) {
         h.pOR = g_RenderList2D.AddText(590, 65, "OR", 0, 0);
         h.pRecordOlimpico = g_RenderList2D.AddText(510, 90, h.szRecordOlimpico, 1, 0);
     }
+    CarreraHud_Records();
     if (g_bSplit) {
         h.pSeparador = g_RenderList2D.AddBMP(g_RenderList2D.LoadImage("separad.bmp", g_pMarcadorDat, kBlackKey), 317, 0, 0);
         Visible(h.pSeparador, false);
@@ -138,8 +151,7 @@ void CarreraHud_Mensaje(int n) {
 
 void CarreraHud_Jugadores(bool visibles) {
     HudCarrera& h = g_Carrera.hud;
-    const bool ancho = g_Carrera.pDef->iPrueba >= 3;
-    const char* cero = ancho ? "00.00.00" : "00.00";
+    const char* cero = "00.00";
     if (visibles) {
         NombreDe(g_iJugadorActual, h.szNombre1, sizeof h.szNombre1, false);
         std::snprintf(h.szTiempo1, sizeof h.szTiempo1, "%s", cero);
@@ -199,6 +211,19 @@ void CarreraHud_Borra() {
     h.pMarco1 = h.pMarco2 = h.pBarra1 = h.pBarra2 = h.pSeparador = nullptr;
     VisorCarrera& v = g_Carrera.visor;
     v.pBarra = v.pPausa = v.pCursor = v.pR = nullptr;
+    CarreraHud_Records();
+}
+
+void CarreraHud_Records() {
+    const HudCarrera& h = g_Carrera.hud;
+    g_MarcadorRecords.Clear();
+    if (h.pRecordMundial) BandaRecord(38.0f);
+    if (h.pRecordOlimpico) BandaRecord(88.0f);
+}
+
+void CarreraHud_QuitaRecords() {
+    g_MarcadorRecords.Clear();
+    g_RenderList2D.Remove(&g_MarcadorRecords);
 }
 
 void CarreraHud_Radares(bool p1, bool p2) {

@@ -85,10 +85,7 @@ void Carrera_TextosResultado(int i) {
     char(&t)[5][160] = c.aszResultado[i];
     std::snprintf(t[0], sizeof t[0], "%d", MiVPartida.e[i].nPuesto);
     std::snprintf(t[1], sizeof t[1], "%.3s   %.63s", a ? a->szIniciales : "", a ? a->szNombre : "");
-    if (c.aiLlegadaMin[i] > 0)  // from a minute on the minutes show
-        std::snprintf(t[2], sizeof t[2], "%02d:%02d.%02d", c.aiLlegadaMin[i], c.aiLlegadaSeg[i], c.aiLlegadaCent[i]);
-    else
-        std::snprintf(t[2], sizeof t[2], "%02d.%02d.%02d", c.aiLlegadaSeg[i], c.aiLlegadaCent[i], c.aiLlegadaDiezmil[i]);
+    FormatTimeParts(t[2], c.aiLlegadaMin[i], c.aiLlegadaSeg[i], c.aiLlegadaCent[i]);
     std::snprintf(t[3], sizeof t[3], "%.3f", MiVPartida.e[i].fReaccion * 0.001f);
     std::snprintf(t[4], sizeof t[4], "%d", aiCalleDeSlot[i]);
     if (c.reglas.pfnTextos) c.reglas.pfnTextos(i);
@@ -252,18 +249,9 @@ void Carrera_Reloj() {
     EstadoCarrera& c = g_Carrera;
     if (c.iFase != FASE_CARRERA || g_bFalta || g_bTutorial) return;
     g_fCrono += Tick();
-    const bool conMil = c.pDef->iPrueba >= 3;
-    auto texto = [conMil](char* out, size_t size) {
-        if (g_iCronoMin > 0)
-            std::snprintf(out, size, "%02d:%02d.%02d", g_iCronoMin, g_iCronoSeg, g_iCronoCent);
-        else if (conMil)
-            std::snprintf(out, size, "%02d.%02d.%02d", g_iCronoSeg, g_iCronoCent, g_iCronoMil);
-        else
-            std::snprintf(out, size, "%02d.%02d", g_iCronoSeg, g_iCronoCent);
-    };
     const int p1 = g_iJugadorActual, p2 = g_iJugador2;
-    if (c.iUseCpu || !c.abLlegado[p1]) texto(c.hud.szTiempo1, sizeof c.hud.szTiempo1);
-    if (g_bSplit && p2 >= 0 && p2 < kMaxCorredores && !c.abLlegado[p2]) texto(c.hud.szTiempo2, sizeof c.hud.szTiempo2);
+    if (c.iUseCpu || !c.abLlegado[p1]) FormatClock(c.hud.szTiempo1, sizeof c.hud.szTiempo1);
+    if (g_bSplit && p2 >= 0 && p2 < kMaxCorredores && !c.abLlegado[p2]) FormatClock(c.hud.szTiempo2, sizeof c.hud.szTiempo2);
 }
 
 void Carrera_Agujas() {

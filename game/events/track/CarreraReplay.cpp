@@ -12,6 +12,7 @@
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/replays/Replay.h"
+#include "game/framework/services/RaceClock.h"
 #include "game/framework/services/gauges/Radar.h"
 
 namespace {
@@ -91,10 +92,7 @@ bool CarreraReplay_Escribe() {
     const int p1 = g_iJugadorActual >= 0 && g_iJugadorActual < kMaxCorredores ? g_iJugadorActual : 0;
     const EstadoCarrera& c = g_Carrera;
     char tiempo[32];
-    if (c.aiLlegadaMin[p1] > 0)
-        std::snprintf(tiempo, sizeof tiempo, "%02d:%02d.%02d", c.aiLlegadaMin[p1], c.aiLlegadaSeg[p1], c.aiLlegadaCent[p1]);
-    else
-        std::snprintf(tiempo, sizeof tiempo, "%02d.%02d", c.aiLlegadaSeg[p1], c.aiLlegadaCent[p1]);
+    FormatTimeParts(tiempo, c.aiLlegadaMin[p1], c.aiLlegadaSeg[p1], c.aiLlegadaCent[p1]);
     char texto[160];
     std::snprintf(texto, sizeof texto, "%.63s/%.31s/%s", g_szTitulo, MiVPartida.e[p1].szPais, tiempo);
     Replay_SetHeader(g_iCntFrame, g_estadio, g_iPrueba, texto);

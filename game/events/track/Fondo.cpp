@@ -372,11 +372,11 @@ void EnLinea() {
     } else {
         CarreraHud_Jugadores(true);
         if (!SoloCpu()) MuestraBarras(0, true);
-        std::snprintf(c.hud.szTiempo1, sizeof c.hud.szTiempo1, "00.00.00");
-        std::snprintf(f.szParcial, sizeof f.szParcial, "00:00:00 ");
+        FormatTime(c.hud.szTiempo1, 0.0f);
+        FormatTime(f.szParcial, 0.0f);
         std::snprintf(f.szDistancia, sizeof f.szDistancia, "0 m");
         if (g_bSplit) {
-            std::snprintf(c.hud.szTiempo2, sizeof c.hud.szTiempo2, "00.00.00");
+            FormatTime(c.hud.szTiempo2, 0.0f);
             MuestraBarras(1, true);
             Q7Render_SetSplitScreen(1, 1);
         }
@@ -585,7 +585,7 @@ void CruzaLinea(int i) {
     if (i == g_iJugadorActual && !SoloCpu() && !g_bRed) {
         const bool primera = f.iDistancia == 0;
         f.iDistancia += primera ? f.iPrimerCruce : 400;
-        std::snprintf(f.szParcial, sizeof f.szParcial, "%d:%02d:%02d", g_iCronoMin, g_iCronoSeg, g_iCronoCent);
+        FormatClock(f.szParcial, sizeof f.szParcial);
         std::snprintf(f.szDistancia, sizeof f.szDistancia, "%d m", f.iDistancia);
     }
     if (f.aiVueltas[i] == f.iVueltasTotal - 1) {

@@ -233,8 +233,7 @@ void Reloj() {
     relevos_TextoReloj();
     const int p2 = g_iJugador2;
     if (g_bSplit && p2 >= 0 && p2 < kMaxCorredores && !c.abLlegado[p2])
-        std::snprintf(c.hud.szTiempo2, sizeof c.hud.szTiempo2, "%02d.%02d.%02d", g_iCronoMin, g_iCronoSeg,
-                      g_iCronoCent);
+        FormatClock(c.hud.szTiempo2, sizeof c.hud.szTiempo2);
 }
 
 // 4 x 400: once every team runs, the second runners appear in 12 s.
@@ -388,8 +387,7 @@ void relevos_Equipo(int team, bool sombra) {
 void relevos_Textos(int team) {
     EstadoCarrera& c = g_Carrera;
     if (team < 0 || team >= kMaxCorredores) return;
-    std::snprintf(c.aszResultado[team][2], sizeof c.aszResultado[team][2], "%02d.%02d.%02d", c.aiLlegadaMin[team],
-                  c.aiLlegadaSeg[team], c.aiLlegadaCent[team]);
+    FormatTimeParts(c.aszResultado[team][2], c.aiLlegadaMin[team], c.aiLlegadaSeg[team], c.aiLlegadaCent[team]);
 }
 
 void relevos_EscalaActual(int team) {
@@ -401,8 +399,7 @@ void relevos_TextoReloj() {
     const int p1 = g_iJugadorActual;
     if (c.iFase != FASE_CARRERA || g_bFalta || g_bTutorial) return;
     if (c.iUseCpu || (p1 >= 0 && p1 < kMaxCorredores && !c.abLlegado[p1]))
-        std::snprintf(c.hud.szTiempo1, sizeof c.hud.szTiempo1, "%02d.%02d.%02d", g_iCronoMin, g_iCronoSeg,
-                      g_iCronoCent);
+        FormatClock(c.hud.szTiempo1, sizeof c.hud.szTiempo1);
 }
 
 bool Looprelevos() {

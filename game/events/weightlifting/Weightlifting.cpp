@@ -30,12 +30,14 @@
 #include "game/framework/replays/Moviola.h"
 #include "game/framework/replays/Replay.h"
 #include "game/framework/screens/Tutorial.h"
+#include "game/framework/services/RaceClock.h"
 #include "game/framework/services/cameras/Camara.h"
 #include "game/framework/services/cameras/CameraDirector.h"
 #include "game/framework/services/gauges/Radar.h"
 #include "game/framework/services/hud/AttemptBoard.h"
 #include "game/framework/services/hud/AttemptsWindow.h"
 #include "game/framework/services/hud/BarGauge.h"
+#include "game/framework/services/hud/ChoicePrompt.h"
 #include "game/framework/services/hud/LoadBar.h"
 #include "game/framework/services/models/ModelHolder.h"
 #include "game/framework/services/venue/Venue.h"
@@ -57,6 +59,7 @@ struct Piezas {
     PiezasTurno t;
     CBitmap2D* pAviso = nullptr;   // "halteric.bmp"
     CText2D* pTextoAviso = nullptr;
+    CChoicePrompt prompt;          // the band and controls under the prompt
     int aiSonidos[5] = {};
     int camara = 2000;
     bool listo = false;            // the Init finished
@@ -98,10 +101,13 @@ int ProposedWeight(int attempt) {
     return g_aiBarWeights[a];
 }
 
+const int* ChoiceKeys() { return g_iTurnoSplit ? g_aiTeclasTwo : g_aiTeclasOne; }
+bool ChoiceByMouse() { return !g_iTurnoSplit && g_iControl == 0; }
+
 // The weight choice's input: v and the confirmation.
 void ChoiceInput(int* v, bool* confirm) {
-    const int* keys = g_iTurnoSplit ? g_aiTeclasTwo : g_aiTeclasOne;
-    if (!g_iTurnoSplit && g_iControl == 0) {
+    const int* keys = ChoiceKeys();
+    if (ChoiceByMouse()) {
         *v = g_pInput ? g_pInput->m_iMouseDX : 0;
         *confirm = g_pInput && (g_pInput->m_iAcciones & ACCION_CTRL) != 0;
         return;
@@ -350,6 +356,7 @@ void halterofilia_Inicializa() {
     h.paso = PASO_PESO;
     if (!g_bRepeticion && !g_bTutorial) {
         std::snprintf(h.szAviso, sizeof h.szAviso, "SELEZIONARE PESO");
+        g_P.prompt.Open(h.szAviso, 200, 40, ChoiceKeys(), ChoiceByMouse());
         if (!g_P.pTextoAviso) g_P.pTextoAviso = g_RenderList2D.AddText(200, 40, h.szAviso, 1, 0);
     }
     h.idleMs = 0;
@@ -552,7 +559,7 @@ bool Loophalterofilia() {
     g_P.gauge.Update();
     CameraDirector_Update(&g_Camara, g_P.camara, Lifter());
     char clock[16];
-    std::snprintf(clock, sizeof clock, "%d:%0*d", g_iCronoSeg, 2, g_iCronoCent);
+    FormatTimeParts(clock, 0, g_iCronoSeg, g_iCronoCent);
     g_P.t.tablero.SetClock(clock);
     if (!LoopState()) return false;
     return !halterofilia_Salir(ResultStands());
@@ -561,6 +568,7 @@ bool Loophalterofilia() {
 void Endhalterofilia() {
     if (g_bRed && g_P.listo) env_resultados_saltos();
     g_P.listo = false;
+    g_P.prompt.Close();
     g_P.gauge.Destroy();
     Turno_LiberaSonidos(g_P.aiSonidos, 5);
     Turno_Libera(g_P.t);

@@ -33,10 +33,7 @@ void Results_TimeText(char* out, size_t size, float ms) {
     const int whole = ms > 0.0f ? TruncInt(ms) : 0;
     int minutes = 0, seconds = 0, hundredths = 0;
     SplitMilliseconds(whole, &minutes, &seconds, &hundredths, nullptr);
-    if (minutes > 0)
-        std::snprintf(out, size, "%02d:%02d.%02d", minutes, seconds, hundredths);
-    else
-        std::snprintf(out, size, "%02d.%02d", seconds, hundredths);
+    FormatTimeParts(out, size, minutes, seconds, hundredths);
 }
 
 int Results_ReactionPercent(float reactionMs) {

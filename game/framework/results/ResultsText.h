@@ -2,7 +2,7 @@
 // The texts and placings of the results screens, on memory alone.
 #include <cstddef>
 
-// A race time in ms: "%02d:%02d.%02d" from a minute, else "%02d.%02d"
+// A race time in ms cut to whole ms, written as FormatTimeParts
 // (non-finite or negative times read as 0).
 void Results_TimeText(char* out, size_t size, float ms);
 // 100 - trunc(reaction ms x 0.1), kept within an int.

@@ -45,12 +45,21 @@ void RaceClock_Split() {
     g_iCronoMil = p.last;
 }
 
-void FormatTime(char* out, size_t size, float ms) {
+void FormatTimeParts(char* out, size_t size, int minutes, int seconds, int hundredths) {
     if (!out || size == 0) return;
-    const TimeParts p = Split(ms);
-    const char* format = p.minutes > 0 ? "%02d:%02d.%02d" : "%02d.%02d.%02d";
-    std::snprintf(out, size, format, p.minutes, p.seconds, p.hundredths);
+    auto part = [](int v) { return v < 0 ? 0 : v; };
+    if (minutes > 0)
+        std::snprintf(out, size, "%02d:%02d.%02d", minutes, part(seconds), part(hundredths));
+    else
+        std::snprintf(out, size, "%02d.%02d", part(seconds), part(hundredths));
 }
+
+void FormatTime(char* out, size_t size, float ms) {
+    const TimeParts p = Split(ms > 0.0f ? ms : 0.0f);
+    FormatTimeParts(out, size, p.minutes, p.seconds, p.hundredths);
+}
+
+void FormatClock(char* out, size_t size) { FormatTimeParts(out, size, g_iCronoMin, g_iCronoSeg, g_iCronoCent); }
 
 void SplitMilliseconds(int ms, int* minutes, int* seconds, int* hundredths, int* thousandths) {
     const int r = ms % 60000 % 1000;

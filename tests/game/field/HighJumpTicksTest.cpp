@@ -20,6 +20,7 @@
 #include "game/framework/services/venue/GameBlock.h"
 #include "game/framework/services/venue/Venue.h"
 #include "game/events/field/FieldGlobals.h"
+#include "game/events/field/HeightEvent.h"
 #include "game/events/field/HighJump.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/services/gauges/Radar.h"
@@ -235,7 +236,9 @@ TEST_F(HighJumpTicks, AHeldConfirmTakesTheProposalAndWildProposalsStartAtALimit)
     Prepare({});
     ASSERT_TRUE(Launch(kAltura, [] { g_afBarHeights[0] = std::nanf(""); }));
     Tick({B});  // state 0 -> 2
+    EXPECT_STREQ(Height_PromptControls(), "D: UP   G: DOWN   HOLD B: CONFIRM") << "the keys under the prompt";
     Tick({B});
+    EXPECT_STREQ(Height_PromptControls(), "") << "the controls go with the prompt";
     EXPECT_EQ(g_Altura.selecting, 0) << "confirmed on the first selection tick";
     EXPECT_FLOAT_EQ(g_afBarHeights[0], 190.0f);
     EXPECT_FLOAT_EQ(g_afBarHeights[1], 190.0f) << "copied into the next attempt";

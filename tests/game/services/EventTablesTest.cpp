@@ -110,11 +110,11 @@ struct TimeRow {
     const char* text;
 };
 
-TEST(RaceClock, FormatTimeKeepsToItsBufferForLongNegativeAndWildTimes) {
+TEST(RaceClock, FormatTimeReadsOneWayAndKeepsToItsBuffer) {
     const TimeRow rows[] = {
-        {9870.0f, "00.09.87"},      {125004.0f, "02:05.00"},      {59999.0f, "00.59.99"},
-        {-1500.0f, "00.-1.-50"},    {6000000.0f, "100:00.00"},    {NAN, "00.00.00"},
-        {INFINITY, "00.00.00"},  {-1.0e20f, "-16666.-40.00"},
+        {9870.0f, "09.87"},    {125004.0f, "02:05.00"}, {59999.0f, "59.99"},     {60000.0f, "01:00.00"},
+        {174290.0f, "02:54.29"}, {-1500.0f, "00.00"},  {6000000.0f, "100:00.00"}, {NAN, "00.00"},
+        {INFINITY, "00.00"},   {-1.0e20f, "00.00"},
     };
     for (const TimeRow& r : rows) {
         char text[32];
@@ -124,6 +124,11 @@ TEST(RaceClock, FormatTimeKeepsToItsBufferForLongNegativeAndWildTimes) {
     char small[6];
     FormatTime(small, 125004.0f);
     EXPECT_STREQ(small, "02:05");
+    char parts[16];
+    FormatTimeParts(parts, 0, 13, 56);
+    EXPECT_STREQ(parts, "13.56");
+    FormatTimeParts(parts, 2, 58, 59);
+    EXPECT_STREQ(parts, "02:58.59");
 }
 
 TEST(RaceClock, SplitsTheClockAndMilliseconds) {

@@ -10,6 +10,7 @@
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/data/FileIni.h"
 #include "game/framework/services/hud/AttemptBoard.h"
+#include "game/framework/services/hud/ChoicePrompt.h"
 #include "game/framework/services/hud/AttemptsWindow.h"
 #include "game/framework/services/hud/BarGauge.h"
 #include "game/framework/services/hud/LoadBar.h"
@@ -177,3 +178,25 @@ TEST_F(Hud, TheLoadingBarShowsItsLeftFractionAndLeavesNoPictureBehind) {
 }
 
 }  // namespace
+
+TEST(ChoicePrompt, NamesTheKeysThatChangeAndConfirmOrTheMouse) {
+    const int one[5] = {32, 34, 46, 48, 47}, two[5] = {75, 77, 71, 76, 0}, odd[5] = {250, 34, 0, 300, 0};
+    const struct {
+        const int* keys;
+        bool mouse;
+        const char* text;
+    } rows[] = {
+        {one, false, "D: UP   G: DOWN   HOLD B: CONFIRM"},
+        {two, false, "NUMPAD4: UP   NUMPAD6: DOWN   HOLD NUMPAD5: CONFIRM"},
+        {odd, false, "?: UP   G: DOWN   HOLD ?: CONFIRM"},
+        {one, true, "MOUSE: UP/DOWN   HOLD RIGHT BUTTON: OK"},
+    };
+    for (const auto& r : rows) {
+        char text[96];
+        ChoicePrompt_Controls(text, sizeof text, r.keys, r.mouse);
+        EXPECT_STREQ(text, r.text);
+    }
+    char small[8];
+    ChoicePrompt_Controls(small, sizeof small, one, false);
+    EXPECT_STREQ(small, "D: UP  ");
+}

@@ -152,6 +152,47 @@ TEST_F(Fondo, TheLongDistancesRunWithBarriersJumpedAndFallenAt) {
     }
 }
 
+TEST_F(Fondo, AHeldJumpKeyNeverBeatsHonestRunning) {
+    // The jump key held from the gun re-jumps at every landing: with the
+    // rhythm kept as well it must not beat the same rhythm with jumps at
+    // the barriers only, and held alone it must not reach the record.
+    struct Row {
+        bool rhythm, held;
+    } rows[] = {{true, false}, {true, true}, {false, true}};
+    float times[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        platform::SeedRand(3);
+        Records_Load();
+        NewGame(15, 0, 1, 8);
+        const float wr = Record(15);
+        ASSERT_TRUE(Init());
+        const racetest::Script ritmo = Ritmo(0.85f, true);
+        const Row r = rows[k];
+        auto script = [&](int tick) -> Keys {
+            Keys keys = r.rhythm ? ritmo(tick) : Keys{};
+            const int p1 = g_iJugadorActual;
+            if (r.held && g_Carrera.bEnJuego && g_Carrera.aiEstado[p1] >= CORREDOR_SALIENDO)
+                keys.push_back(g_aiTeclasOne[4]);
+            if (!r.rhythm && !g_Carrera.bEnJuego) keys.push_back(1);
+            return keys;
+        };
+        // Held alone: stopped at the record's time, not yet home.
+        const int limit = r.rhythm ? 40000 : static_cast<int>(wr * 0.1f * 0.001f * 30.0f);
+        const Outcome o = Run(limit, script);
+        if (r.rhythm) {
+            ASSERT_TRUE(o.ended) << k;
+            times[k] = MiVPartida.e[0].fResultado / wr;
+        } else {
+            EXPECT_FALSE(g_Carrera.abLlegado[g_iJugadorActual]) << "the held key alone reaches the record";
+            times[k] = g_Fondo.aiVueltas[g_iJugadorActual];
+        }
+        std::printf("rhythm %d held %d: %.3f\n", r.rhythm, r.held, times[k]);
+        Finish();
+    }
+    EXPECT_LT(times[0], 1.05f) << "a perfect honest run nears the record";
+    EXPECT_GE(times[1], times[0]) << "the held key beats honest running";
+}
+
 TEST_F(Fondo, IdleInputComesLastAndTwoRunsAreIdentical) {
     float results[2][4];
     for (int run = 0; run < 2; ++run) {

@@ -95,7 +95,7 @@ TEST_F(RaceNet, TheHostsHandlerTakesOnlyWhatEachSenderMaySendWithinRange) {
     EXPECT_FLOAT_EQ(MiVPartida.e[1].fResultado, 123456.0f);
     EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 171.0f);
     EXPECT_EQ(MiVPartida.e[1].nCalle, aiCalleDeSlot[1]);
-    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "12.34.56") << "the message's time, as the host's own rows";
+    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "12.34") << "the message's time, as the host's own rows";
 
     // Signals: steps only from clients, host codes only from the host.
     g_CarreraRed = RedCarrera{};
@@ -591,7 +591,7 @@ TEST_F(RelayNet, TheHostTakesBatonsAndTeamStatesOnlyFromTheTeamsOwnerWithinRange
     // 11 of a relay team: its row as the relays' own (minutes, seconds, hundredths).
     Hand(rec_info_relevos, a, Tiempo(1, 41, 23, 5, 150.0f));
     EXPECT_EQ(g_iCntArrive, 1);
-    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "00.41.23");
+    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "41.23");
     EXPECT_EQ(g_Carrera.aiAnimFinal[1], REL_FINALV);
 }
 
@@ -655,7 +655,7 @@ TEST_F(RelayNet, TheGameHostsAFourByHundredAClientPeerRunsTeamOneAndBothHaveTheR
     ASSERT_GE(gun, 0);
     EXPECT_EQ(g_iCntArrive, 4);
     EXPECT_EQ(g_aiCorredorActual[1], 3);
-    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "00.41.23");
+    EXPECT_STREQ(g_Carrera.aszResultado[1][2], "41.23");
     EXPECT_FLOAT_EQ(MiVPartida.e[1].fReaccion, 163.0f);
     EXPECT_TRUE(PlacesOnceEach(4));
     for (int t = 0; t < 4; ++t)
