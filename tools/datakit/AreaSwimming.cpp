@@ -319,15 +319,19 @@ Bytes BreathSign() {
 }
 
 // The tuning of race e (19-26): top speeds from the world records so that a
-// swimmer near the meter's ceiling (0.95 of the top) just beats the record,
-// while the computers' draws (30-72 % of the top) swim well behind. The
-// stride scale is speed + 0.6; the dive covers about 770 units a unit of
+// swimmer near the meter's ceiling (0.95 of the top) swims kPace of the
+// record, while the computers' draws (30-72 % of the top) swim well behind.
+// The stride scale is speed + 0.6; the dive covers about 770 units a unit of
 // scale, the lengths the rest.
 void AddTuning(KitPack& p) {
     static const char* const kFiles[8] = {"50ml.ini", "100ml.ini", "50me.ini", "100me.ini",
                                           "50mb.ini", "100mb.ini", "50mm.ini", "100mm.ini"};
     static const float kRecords[2][8] = {{20910, 46860, 23550, 51600, 25950, 56880, 22270, 49450},
                                          {23610, 51710, 26860, 57330, 29160, 64130, 24430, 55180}};
+    // Measured on the races: a press on every tick (the keys' most) passes
+    // the record by about 1 %, a steady 15 a second trails it by 0-2 %.
+    static const float kPace[2][8] = {{1.019f, 1.026f, 0.996f, 1.023f, 1.029f, 1.040f, 1.023f, 1.024f},
+                                      {0.968f, 0.968f, 0.949f, 0.967f, 0.973f, 0.977f, 0.969f, 0.970f}};
     for (int r = 0; r < 8; ++r) {
         const StrokeMoves& m = kStrokes[r / 2];
         const bool hundred = r % 2 == 1;
@@ -340,7 +344,7 @@ void AddTuning(KitPack& p) {
                                        : start - (kPoolFarWall + m.finishDistance);
         double top[2];
         for (int sex = 0; sex < 2; ++sex) {
-            const float target = kRecords[sex][r] * 0.97f;
+            const float target = kRecords[sex][r] * kPace[sex][r];
             const float ticks = (target - fixedMs) / (1000.0f / 30.0f);
             const float factor = distance / (kStrokeStep * ticks + 770.0f);
             top[sex] = std::round((factor - 0.6f) / 0.95f * 1000.0f) / 1000.0f;

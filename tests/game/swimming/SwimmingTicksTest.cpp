@@ -120,6 +120,52 @@ TEST_F(Swimming, EveryRaceRunsToTheHandOverWithPlacesTimesAndTheTurnOnlyInTheHun
 }
 
 
+// Player one pressing the two keys in turn at `perSecond` (30 ticks a
+// second), breathing when the sign shows.
+racetest::Script PressRate(int perSecond) {
+    return [perSecond](int tick) -> Keys {
+        if (tick == 2) return {g_aiTeclasOne[4]};
+        if (!g_Carrera.bEnJuego) return {1};
+        if (g_Carrera.iFase != FASE_CARRERA) return {};
+        Keys k;
+        const int n = tick * perSecond / 30;
+        if (n != (tick - 1) * perSecond / 30) k.push_back(n % 2 ? g_aiTeclasOne[2] : g_aiTeclasOne[3]);
+        if (g_Natacion.abRespiraDebida[0] && tick % 4 == 0) k.push_back(g_aiTeclasOne[4]);
+        return k;
+    };
+}
+
+TEST_F(Swimming, AVeryGoodSwimmerNearsTheRecordAndOnlyFlatOutPassesIt) {
+    // 15 presses a second (a very good player) lands within a few per cent
+    // of the record, at or behind it; 30 (every tick, the most the keys
+    // give) passes it by at most 3 %.
+    for (int run = 0; run < 16; ++run) {
+        const int event = 19 + run / 2, sex = run % 2;
+        float ratio[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            platform::SeedRand(7);
+            Records_Load();
+            NewGame(event, sex, 1, 8);
+            ASSERT_TRUE(Init()) << event;
+            const float wr = sex ? g_afMWRec[event] : g_afHWRec[event];
+            float mark = 0.0f;
+            m_after = [&] {
+                if (g_Carrera.abLlegado[0] && mark == 0.0f) mark = MiVPartida.e[0].fResultado * 0.1f;
+            };
+            const Outcome o = Run(9000, PressRate(k == 0 ? 15 : 30));
+            m_after = nullptr;
+            ASSERT_TRUE(o.ended) << event;
+            ratio[k] = mark / wr;
+            Finish();
+        }
+        std::printf("event %d sex %d: 15/s %.3f, 30/s %.3f of the record\n", event, sex, ratio[0], ratio[1]);
+        EXPECT_GE(ratio[0], 0.995f) << event << " " << sex;
+        EXPECT_LE(ratio[0], 1.05f) << event << " " << sex;
+        EXPECT_LT(ratio[1], 1.0f) << event << " " << sex;
+        EXPECT_GE(ratio[1], 0.97f) << event << " " << sex;
+    }
+}
+
 TEST(SwimmingRules, CrossingsStridesBreathMarksAndPresentationOrder) {
     // A mark hit exactly counts; the way back mirrors it.
     EXPECT_TRUE(Natacion_Cruza(-400.0f, -330.0f, -330.0f));
