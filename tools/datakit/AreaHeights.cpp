@@ -204,7 +204,9 @@ namespace {
 
 void AddHighJump(Kit& kit) {
     KitPack& p = kit.Pack("altura.dat");
-    p.AddText("basicos.ini", Tuning(0.28, 0.15, 0.12));
+    // The jump reaches (power + 0.6) x 280 cm: full power clears the records
+    // (2.38 m, 2.04 m) by at most 4 cm, a perfect run-up by about 2.
+    p.AddText("basicos.ini", Tuning(0.265, 0.144, 0.12));
     p.Add("altura.o3d", Animation(kAlturaFrames, [](int f) { return AlturaPose(false, f); }));
     p.Add("autoani.o3d", Animation(kAlturaFrames, [](int f) { return AlturaPose(true, f); }));
     p.Add("liston.o3d", Block("LISTON", kAlturaListonX - 1.5f, kAlturaListonX + 1.5f, -1.5f, 1.5f, kAlturaListonZ,

@@ -509,7 +509,8 @@ void AddOfficialAndScenery(Kit& kit) {
 
 void AddJavelin(Kit& kit) {
     KitPack& p = kit.Pack("jabalina.dat");
-    p.AddText("basicos.ini", Tuning(255, 208));
+    // Full power at the best angle passes the records by about 1 %.
+    p.AddText("basicos.ini", Tuning(254, 207));
     p.Add("jabalint.o3d", Animation(kJavelinFrames, JavelinPose));
     p.Add("jabalin3.o3d", HandJavelin());
     p.Add("jabalina.o3d", JavelinModel(false));
@@ -523,7 +524,7 @@ void AddJavelin(Kit& kit) {
 
 void AddHammer(Kit& kit) {
     KitPack& p = kit.Pack("martillo.dat");
-    p.AddText("basicos.ini", Tuning(256, 250));
+    p.AddText("basicos.ini", Tuning(255, 249));
     p.Add("lanzamie.o3d", Animation(30, [](int f) {
               Pose pose;
               pose.angles[kArmR].x = pose.angles[kArmL].x = 0.3f;

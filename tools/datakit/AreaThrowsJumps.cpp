@@ -51,7 +51,7 @@ std::string TuningIni(const Tuning& t) {
 
 // The tuning, one place for the kit's tests too.
 const Tuning kDiscoTuning{0.2, 0.05, 0.35, 237, 242, 2.5, 100};
-const Tuning kPesoTuning{0.2, 0.05, 0.35, 110, 107, 2.8, 100};
+const Tuning kPesoTuning{0.2, 0.05, 0.35, 109, 106, 2.8, 100};
 const Tuning kLongTuning{0.3491, 0.06, 0.35, 1.7, 1.45, 1.6, 400};
 const Tuning kTripleTuning{0.3491, 0.06, 0.35, 1.7, 1.47, 1.6, 1100};
 

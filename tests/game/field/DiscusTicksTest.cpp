@@ -4,6 +4,8 @@
 // the podium with its replay, refused files and Inits.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -181,8 +183,9 @@ TEST_F(ThrowTicks, TheShotLandsFourTimesAndCountsItsFirstArcAndAPutAfterFrame31I
     EXPECT_TRUE(countsUp);
     EXPECT_GT(lastLine, 5.0f);
     const float best = Mark(1);
-    EXPECT_GE(best, 1.01f * Record(kShot));
-    EXPECT_LE(best, 1.03f * Record(kShot));
+    std::printf("shot sex %d: perfect %.3f of the record\n", g_iSexo, best / Record(kShot));
+    EXPECT_GE(best, 1.0f * Record(kShot));
+    EXPECT_LE(best, 1.015f * Record(kShot));
     EXPECT_TRUE(g_pJuez->m_bVisible) << "from 9 m the official measures";
     PlayAttempt(put);
 

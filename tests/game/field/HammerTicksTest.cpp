@@ -3,6 +3,8 @@
 // replays played back from their files, refused files and Inits.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -68,7 +70,7 @@ protected:
     float Record() const { return g_iSexo == 0 ? 86.74f : 82.98f; }
 };
 
-TEST_F(HammerTicks, LettingGoFacingDownTheFieldThrowsAFewPerCentBeyondTheRecord) {
+TEST_F(HammerTicks, LettingGoFacingDownTheFieldThrowsJustBeyondTheRecord) {
     for (int sex = 0; sex < 2; ++sex) {
         SCOPED_TRACE(sex);
         Prepare({sex});
@@ -78,8 +80,9 @@ TEST_F(HammerTicks, LettingGoFacingDownTheFieldThrowsAFewPerCentBeyondTheRecord)
         EXPECT_EQ(g_bFalta, 0);
         EXPECT_NEAR(g_fDireccion, 1.5708f, 0.05f);
         EXPECT_FLOAT_EQ(g_fVelSalida, g_fMaxFuerza * 10.0f + 300.0f);
-        EXPECT_GE(Mark(1), 1.01f * Record());
-        EXPECT_LE(Mark(1), 1.04f * Record());
+        std::printf("hammer sex %d: perfect %.3f of the record\n", sex, Mark(1) / Record());
+        EXPECT_GE(Mark(1), 1.0f * Record());
+        EXPECT_LE(Mark(1), 1.015f * Record());
         PlayAttempt(perfect);
         Thrower weaker;
         weaker.power = 0.8f;

@@ -143,17 +143,23 @@ TEST_F(HighJumpTicks, AClearALowTakeOffAndAKnockScoreTheirMarksAndTheKnockedBarF
     EXPECT_EQ(g_pAtletaAnims, nullptr) << "the End freed the library";
 }
 
-TEST_F(HighJumpTicks, PerfectTimingClearsAtMostEightAboveTheRecordAndHoldingTheKeyStaysLow) {
-    Prepare({});
-    ASSERT_TRUE(Launch(kAltura));
-    Jumper best;
-    best.height = 244;
-    JumpUntilOver(best);
-    EXPECT_EQ(g_bFalta, 0) << "reached " << g_Altura.reached;
-    EXPECT_FLOAT_EQ(Mark(1), 2.44f);
-    EXPECT_LE((0.28f + 0.6f) * 280.0f, 238.0f + 8.0f + 0.5f) << "the most any power reaches";
-    TearDown();
-    SetUp();
+TEST_F(HighJumpTicks, PerfectTimingClearsJustAboveTheRecordAndHoldingTheKeyStaysLow) {
+    // Full power reaches at most 4.5 cm above the record (2.38 m, 2.04 m);
+    // a perfect run-up clears 2 cm above the men's.
+    for (int sex = 0; sex < 2; ++sex) {
+        Prepare({sex});
+        ASSERT_TRUE(Launch(kAltura));
+        EXPECT_LE((g_fMaxFuerza + 0.6f) * 280.0f, (sex ? 204.0f : 238.0f) + 4.5f) << "the most any power reaches";
+        if (sex == 0) {
+            Jumper best;
+            best.height = 240;
+            JumpUntilOver(best);
+            EXPECT_EQ(g_bFalta, 0) << "reached " << g_Altura.reached;
+            EXPECT_FLOAT_EQ(Mark(1), 2.40f);
+        }
+        TearDown();
+        SetUp();
+    }
 
     // A power key held through the run-up instead of the two in turn.
     Prepare({});

@@ -79,7 +79,7 @@ protected:
     float Record() const { return g_iSexo == 0 ? 98.48f : 72.28f; }
 };
 
-TEST_F(JavelinTicks, APerfectThrowBeatsTheRecordByAFewPerCentAndEightyPerCentPowerFallsShort) {
+TEST_F(JavelinTicks, APerfectThrowJustBeatsTheRecordAndEightyPerCentPowerFallsShort) {
     for (int sex = 0; sex < 2; ++sex) {
         SCOPED_TRACE(sex);
         Prepare({sex});
@@ -88,8 +88,9 @@ TEST_F(JavelinTicks, APerfectThrowBeatsTheRecordByAFewPerCentAndEightyPerCentPow
         ThrowUntilMeasured(perfect);
         EXPECT_FLOAT_EQ(g_fVelSalida, g_fMaxFuerza * 10.0f + 500.0f) << "full power at the release";
         EXPECT_NEAR(g_fAnguloSalida, 0.775f, 1e-4f);
-        EXPECT_GE(Mark(1), 1.01f * Record());
-        EXPECT_LE(Mark(1), 1.04f * Record());
+        std::printf("javelin sex %d: perfect %.3f of the record\n", sex, Mark(1) / Record());
+        EXPECT_GE(Mark(1), 1.0f * Record());
+        EXPECT_LE(Mark(1), 1.015f * Record());
         PlayAttempt(perfect);
         Thrower weaker;
         weaker.power = 0.8f;
