@@ -69,12 +69,13 @@ TEST_F(CareerSlots, DamagedOrUnusedSlotsChangeNothing) {
         size_t size;
         size_t at;
         int32_t value;
-    } cases[] = {{"a body cut short", 36 + 20000, 0, 0},
-                 {"a body 4 bytes short of the shortest layout", 36 + 31545, 0, 0},
-                 {"used 0", good.size(), 32, 0},
-                 {"used 2", good.size(), 32, 2},
-                 {"today in month 0", good.size(), 36 + 28388, 0},
-                 {"a queue of 100", good.size(), 36 + 28832, 100}};
+        const char* name;  // listed after the failed load
+    } cases[] = {{"a body cut short", 36 + 20000, 0, 0, kSlotDamagedName},
+                 {"a body 4 bytes short of the shortest layout", 36 + 31545, 0, 0, kSlotDamagedName},
+                 {"used 0", good.size(), 32, 0, "MY CAREER"},
+                 {"used 2", good.size(), 32, 2, kSlotDamagedName},
+                 {"today in month 0", good.size(), 36 + 28388, 0, kSlotDamagedName},
+                 {"a queue of 100", good.size(), 36 + 28832, 100, kSlotDamagedName}};
     for (const auto& c : cases) {
         std::vector<uint8_t> bad(good.begin(), good.begin() + static_cast<long>(c.size));
         if (c.at) std::memcpy(&bad[c.at], &c.value, 4);
@@ -83,7 +84,7 @@ TEST_F(CareerSlots, DamagedOrUnusedSlotsChangeNothing) {
         const std::vector<uint8_t> before = Career();
         EXPECT_EQ(CargaSlot(6), 0) << c.what;
         EXPECT_EQ(Career(), before) << c.what;
-        EXPECT_STREQ(g_aszNombresSlots[6], "MY CAREER") << c.what << ": the name is read";
+        EXPECT_STREQ(g_aszNombresSlots[6], c.name) << c.what;
     }
     std::vector<uint8_t> nan = good;
     const float v = std::nanf("");
