@@ -106,8 +106,9 @@ int Q7Text_PrintLine(const char* text, uint32_t colour, CQ7Font* font) {
 int Q7Text_Printf(uint32_t colour, const char* format, ...) {
     char buffer[2048];
     va_list args;
+    buffer[0] = '\0';
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    if (format) std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return Q7Text_PrintLine(buffer, colour, &g_fntTahoma7);
 }

@@ -326,7 +326,7 @@ TEST_F(CabPlugin, ProgressCallsInOrder) {
     w.AddFile({"empty.txt", {}});
     std::string cab = SaveCab("p.cab", w.Build());
     ASSERT_EQ(0, script->Call(kXtraMethodInitContext));
-    host.AddMember("cb", "onProgress", [this](const std::vector<ScriptValue>&) { return true; });
+    host.AddMember("cb", "onProgress", [](const std::vector<ScriptValue>&) { return true; });
     host.AddRecordingMember("cb", "onProgress");
     ASSERT_EQ(0, Extract(cab, "o/"));
     std::vector<std::tuple<int32_t, std::string, int32_t>> calls;

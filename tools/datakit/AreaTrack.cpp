@@ -19,8 +19,6 @@
 namespace datakit {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 enum class Lanes { kStraight, k200, k400 };
 
 // The running stride (units a frame at scale 1), and each race's top speed

@@ -37,7 +37,6 @@ namespace {
 
 constexpr int kAthleteFrames = 351;
 constexpr int kStuckFrames = 60;
-constexpr float kStartX = 2014.0f - 4044.0f - 7200.0f;  // with the root-motion scale 1.0
 constexpr float kStartZ = 789.0f;
 constexpr float kHeading = 1.5708f;
 constexpr int kMarkerFlags = 64;

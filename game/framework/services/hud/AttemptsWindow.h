@@ -21,6 +21,7 @@ public:
     void Show(bool flag);
     // While shown: the table for attempts 0 .. lastAttempt (clamped to 0-2).
     void Update(int lastAttempt);
+    using Marcador::Update;  // the render list's per-frame step
     // Ranks by best of attempts 0 .. lastAttempt (non-finite marks count 0;
     // equal bests by lower slot), writes each place to its country record
     // and fills one row per place.
