@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test; installs what is missing and starts its own X server.
+# Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# (the readers' libFuzzer targets too) and runs every test; installs what is
+# missing and starts its own X server. CC/CXX choose other compilers for a new
+# build folder; VELMORA_WERROR=ON makes warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup.sh
 
 BUILD=${BUILD_DIR:-build-test}
 JOBS=${JOBS:-$(nproc)}
+export CC=${CC:-clang} CXX=${CXX:-clang++}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-      -DVELMORA_TESTS=ON -DVELMORA_PERF=OFF >/dev/null
+      -DVELMORA_TESTS=ON -DVELMORA_PERF=OFF -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 # A private X server for the tests that open windows (Mesa's software renderer).
