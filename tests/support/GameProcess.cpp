@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/sockets.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -24,6 +26,7 @@ GameProcess::GameProcess(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<std::string> env = {"VELMORA_LOG=1", "XDG_RUNTIME_DIR=" + lockDir};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    env.push_back("VELMORA_CRASH_DIR=" + lockDir);  // after extraEnv: getenv takes the first
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(*e);
     std::vector<char*> envp;
@@ -79,6 +82,21 @@ bool GameProcess::ReadSome(int timeoutMs) {
     const ssize_t n = read(m_fd, buffer, sizeof buffer);
     if (n > 0) m_log.append(buffer, static_cast<size_t>(n));
     return n > 0 || (n < 0 && errno == EAGAIN);
+}
+
+int FreeUdpPort() {
+    // Ports 20000-31999, from a place of this process's own; each tried by
+    // binding it (a port another program holds refuses the bind).
+    static unsigned next = static_cast<unsigned>(getpid()) * 7919u;
+    for (int tries = 0; tries < 12000; ++tries) {
+        const int port = 20000 + static_cast<int>(next++ % 12000u);
+        const platform::SocketHandle s = platform::OpenUdpSocket(false);
+        if (s == platform::kNoSocket) return 0;
+        const bool free = platform::BindSocket(s, 0, platform::HostToNetwork16(static_cast<uint16_t>(port)));
+        platform::CloseSocket(s);
+        if (free) return port;
+    }
+    return 0;
 }
 
 bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seconds) {

@@ -10,8 +10,10 @@ namespace testsupport {
 
 class GameProcess {
 public:
-    // Starts `program` with the arguments, VELMORA_LOG=1, its own lock
-    // folder (XDG_RUNTIME_DIR) and the extra environment entries.
+    // Starts `program` with the arguments, VELMORA_LOG=1, the extra
+    // environment entries and its own runtime folder `lockDir` (the lock in
+    // XDG_RUNTIME_DIR, crash reports unless extraEnv names another folder),
+    // so that parallel tests and other copies of the game never meet.
     GameProcess(const std::string& program, const std::vector<std::string>& args, const std::string& lockDir,
                 const std::vector<std::string>& extraEnv = {});
     // Kills a program still running.
@@ -38,6 +40,11 @@ private:
     bool m_done = false;
     std::string m_log;
 };
+
+// A UDP port below the ephemeral range that nothing on the machine holds
+// now, for a test's network copies (parallel tests and other copies of the
+// game never share one); 0 when none is found.
+int FreeUdpPort();
 
 // Reads both logs in turn (neither pipe fills) until both hold `line`.
 bool BothReach(GameProcess& a, GameProcess& b, const std::string& line, int seconds);

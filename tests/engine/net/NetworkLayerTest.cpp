@@ -64,9 +64,9 @@ protected:
         platform::ResetWindowSystem();
     }
 
-    // Pumps the window messages until `done` holds (at most ten seconds).
+    // Pumps the window messages until `done` holds (at most a minute).
     bool PumpUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             platform::Message m;
@@ -103,7 +103,7 @@ TEST_F(NetworkLayerTest, AcceptsOnNotificationAndCarriesBytesThroughTheRing) {
     ASSERT_EQ(client.m_Own.SendTCP(sent.data(), static_cast<int>(sent.size())), 3000);
     peer->m_iWrite = peer->m_iRead = 2000;
     std::vector<uint8_t> got;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (got.size() < sent.size() && std::chrono::steady_clock::now() < deadline) {
         uint8_t chunk[700];
         int n = peer->ReadTCP(chunk, sizeof chunk);

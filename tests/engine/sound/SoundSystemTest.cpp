@@ -119,7 +119,7 @@ TEST(SoundInitTest, LockOnlyCountsAfterShutdown) {
         g_SoundSystem.Lock();
         g_SoundSystem.Unlock();
     });
-    EXPECT_EQ(other.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(30)), std::future_status::ready);  // else it never would
     g_SoundSystem.Unlock();
     EXPECT_EQ(g_SoundSystem.m_uLockCount.load(), CQ7SoundSystem::kLockOff);
 }

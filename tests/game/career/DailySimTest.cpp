@@ -2,7 +2,6 @@
 // check-ups, on the fixture's round values.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -407,13 +406,12 @@ TEST_F(DailySim, ASeason) {
 }
 
 // A year of play at 16 ms a call (about 23,000 calls, messages read, the
-// clock started again and competitions entered again at once) stays well
-// under a second.
-TEST_F(DailySim, AYearRunsInUnderASecond) {
+// clock started again and competitions entered again at once) passes 365
+// days. How fast it runs is perf/career's season benchmark.
+TEST_F(DailySim, AYearOfCallsPassesTheYear) {
     CareerState& g = g_Manager;
     for (int m = 1; m <= 12; ++m) Enter(m, 0);
     const Fecha start = g.Hoy;
-    const auto begin = std::chrono::steady_clock::now();
     int calls = 0;
     while (DiasEntreFechas(&start, &g.Hoy) < 365 && calls < 100000) {
         Tick(16, g.iAvance == 0 ? 1 : g.iAvance);
@@ -424,10 +422,8 @@ TEST_F(DailySim, AYearRunsInUnderASecond) {
         while (Career_PopManager() >= 0 || Career_PopMedico() >= 0 || Career_PopEntrenador() >= 0) {
         }
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_EQ(DiasEntreFechas(&start, &g.Hoy), 365);
     EXPECT_GT(calls, 22000);
-    EXPECT_LT(seconds, 1.0) << calls << " calls";
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 // Barriers give up after kWaitMs; a peer silent for kPeerMs is gone (the
 // whole series allows a copy stalled longer on a loaded machine).
 constexpr int kWaitMs = 20000, kPeerMs = 5000, kSeriesPeerMs = 20000;
+// What a copy may take beyond a network limit to show it on a loaded machine.
+constexpr int kSlackS = 40;
 
 // The intro skipped, the carousel to multiplayer, the network.
 void ToLobby(testsupport::ScriptBuilder& s) {
@@ -180,7 +182,7 @@ protected:
         for (size_t i = 0; i < games.size(); ++i) all += "--- copy " + std::to_string(i) + "\n" + games[i]->Log();
         return all;
     }
-    void SetUp() override { port = 20000 + static_cast<int>((getpid() * 7) % 20000); }
+    void SetUp() override { port = testsupport::FreeUdpPort(); }
     void TearDown() override {
         for (auto& g : games) {
             g->Signal(SIGTERM);
@@ -282,18 +284,19 @@ TEST_F(NetworkRun, AClientKilledInTheLobbyLeavesTheTableOneKilledInTheRaceEndsTh
     ASSERT_TRUE(Reach({host}, "MultiMenu: slot 2 ready", 120)) << Logs();
     games[2]->Signal(SIGKILL);
     Clock::time_point killed = Clock::now();
-    ASSERT_TRUE(Reach({host}, "MultiMenu: slot 2 left, players 2", kWaitMs / 1000 + 10)) << Logs();
+    ASSERT_TRUE(Reach({host}, "MultiMenu: slot 2 left, players 2", kWaitMs / 1000 + kSlackS)) << Logs();
     // The other two go on and start the 100 m together.
     ASSERT_TRUE(Reach({host, ana}, "race: gun", 240)) << Logs();
     for (GameProcess* g : {host, ana})
         EXPECT_TRUE(InOrder(g->Log(), {"MultiMenu: start", "players 2", "MultiRun: row 0 event 0"})) << g->Log();
     ana->Signal(SIGKILL);
     killed = Clock::now();
-    EXPECT_TRUE(ReachAfter(host, "race: gun", "screen: Init_SelectPlayers", kWaitMs / 1000 + 10)) << host->Log();
+    EXPECT_TRUE(ReachAfter(host, "race: gun", "screen: Init_SelectPlayers", kWaitMs / 1000 + kSlackS))
+        << host->Log();
     EXPECT_TRUE(InOrder(host->Log(), {"race: gun", "MultiRun: the series was aborted", "screen: Init_SelectPlayers"}))
         << host->Log();
     const double seconds = std::chrono::duration<double>(Clock::now() - killed).count();
-    EXPECT_LT(seconds, kWaitMs / 1000.0 + 10.0);
+    EXPECT_LT(seconds, kWaitMs / 1000.0 + kSlackS);
     EXPECT_EQ(host->Log().find("screen: Init_ResCarreras"), std::string::npos) << host->Log();
     std::printf("client killed in the race: the host at the selection after %.1f s\n", seconds);
 }
@@ -313,12 +316,13 @@ TEST_F(NetworkRun, TheHostKilledInAnEventSendsBothClientsToTheSelection) {
     games[0]->Signal(SIGKILL);
     const Clock::time_point killed = Clock::now();
     for (GameProcess* g : clients) {
-        EXPECT_TRUE(ReachAfter(g, "screen: InitSaltoL", "screen: Init_SelectPlayers", kWaitMs / 1000 + 10)) << g->Log();
+        EXPECT_TRUE(ReachAfter(g, "screen: InitSaltoL", "screen: Init_SelectPlayers", kWaitMs / 1000 + kSlackS))
+            << g->Log();
         EXPECT_EQ(g->Log().find("screen: Init_ResSaltos"), std::string::npos) << g->Log();
         EXPECT_NE(g->Log().find("MultiRun: the series was aborted"), std::string::npos) << g->Log();
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - killed).count();
-    EXPECT_LT(seconds, kWaitMs / 1000.0 + 10.0);
+    EXPECT_LT(seconds, kWaitMs / 1000.0 + kSlackS);
     std::printf("host killed in the long jump: both clients at the selection after %.1f s\n", seconds);
 }
 

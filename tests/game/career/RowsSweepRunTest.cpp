@@ -252,7 +252,7 @@ TEST(RowsSweep, TwoCopiesMeetInTheLobbyAndPlayEachRowWithTheSameResults) {
     const std::vector<int> rows = Rows("VELMORA_SWEEP_NET", {0, 21});
     if (rows.empty()) GTEST_SKIP() << "VELMORA_SWEEP_NET=none";
     testsupport::ScopedTempDir dir;
-    const int port = 22000 + static_cast<int>((getpid() * 13) % 20000);
+    const int port = testsupport::FreeUdpPort();
     const char* const names[2] = {"HOST", "ANA"};
     std::vector<std::unique_ptr<GameProcess>> games;
     for (int i = 0; i < 2; ++i) {

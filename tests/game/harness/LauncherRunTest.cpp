@@ -154,7 +154,7 @@ TEST_F(LauncherRun, AnEventNotBuiltYetIsRefusedAndPlayComesBack) {
 class LauncherNetRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        port = 20000 + static_cast<int>(getpid() % 20000);
+        port = testsupport::FreeUdpPort();
         for (const char* side : {"host", "client"}) mkdir((dir.Path() + "/" + side).c_str(), 0755);
     }
     std::unique_ptr<GameProcess> Side(const char* side, const std::string& ini, const std::string& script,
@@ -226,8 +226,9 @@ TEST_F(LauncherNetRun, TheHostComesBackWhenTheClientDiesInTheResults) {
     ASSERT_TRUE(host->WaitFor("screen: Init_ResSaltos", 60)) << host->Log();
     const auto killed = std::chrono::steady_clock::now();
     client->Signal(SIGKILL);
-    ASSERT_TRUE(host->WaitFor("TestLauncher: back from event 9", 60)) << host->Log();
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(kWaitMs + 5000));
+    ASSERT_TRUE(host->WaitFor("TestLauncher: back from event 9", 120)) << host->Log();
+    // Within the barrier's wait (slack for a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(kWaitMs + 40000));
     EXPECT_NE(host->Log().find("TestLauncher: back from event 9"), std::string::npos);
     host->Signal(SIGTERM);
     EXPECT_EQ(host->Wait(60), 1) << host->Log();

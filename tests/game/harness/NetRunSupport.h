@@ -25,7 +25,7 @@ using testsupport::GameProcess;
 class NetRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        port = 21000 + static_cast<int>(getpid() % 20000);
+        port = testsupport::FreeUdpPort();
         for (const char* side : {"host", "client"}) mkdir((dir.Path() + "/" + side).c_str(), 0755);
     }
     std::unique_ptr<GameProcess> Side(const char* side, const std::string& script, const std::string& start,

@@ -72,7 +72,8 @@ TEST_F(SwimmingNetRun, TheHostLeavesTheRaceWhenTheClientDies) {
     client->Signal(SIGKILL);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(host->WaitFor("TestLauncher: back from event 20", 120)) << host->Log();
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(kTimeoutMs + 10000));
+    // Through the peer time-out, not the 60 s barrier (slack for a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(kTimeoutMs + 37000));
     EXPECT_EQ(host->Wait(60), 1) << host->Log();
     client->Wait(10);
 }

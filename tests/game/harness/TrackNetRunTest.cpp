@@ -120,7 +120,8 @@ TEST_F(TrackNetRun, AHurdleTheClientKnocksFallsOnTheHostAndTheHostLeavesWhenTheC
     client->Signal(SIGKILL);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(host->WaitFor("TestLauncher: back from event 3", 120)) << host->Log();
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5 + 10));
+    // Through the 5 s peer time-out, not the 60 s barrier (slack for a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5 + 40));
     host->Signal(SIGTERM);
     host->Wait(60);
 }

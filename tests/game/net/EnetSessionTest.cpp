@@ -18,7 +18,7 @@
 
 #include "game/framework/net/NetSession.h"
 #include "platform/net_transport.h"
-#include "platform/sockets.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 
@@ -117,15 +117,7 @@ int RunClient(uint16_t port, const char* player) {
     return net->m_iNumPlayers == 0 ? 0 : 23;
 }
 
-// A UDP port the system just handed out, so that parallel runs do not meet.
-uint16_t FreeUdpPort() {
-    platform::SocketHandle s = platform::OpenUdpSocket(false);
-    uint16_t port = 0;
-    if (s != platform::kNoSocket && platform::BindSocket(s, 0, 0))
-        port = platform::HostToNetwork16(platform::SocketPort(s));
-    platform::CloseSocket(s);
-    return port;
-}
+uint16_t FreeUdpPort() { return static_cast<uint16_t>(testsupport::FreeUdpPort()); }
 
 pid_t Spawn(const std::function<int()>& role) {
     pid_t pid = fork();

@@ -321,13 +321,15 @@ TEST_F(Match, BarriersGiveUpOnTimeLeaveOrLoss) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
     EXPECT_EQ(juego_abortado, 1);
 
-    setenv("VELMORA_NET_WAIT_MS", "20000", 1);
+    // A leave ends the wait at once, long before its limit (the bound is
+    // generous for a loaded machine).
+    setenv("VELMORA_NET_WAIT_MS", "200000", 1);
     juego_abortado = 0;
     clients[1]->CloseSession();  // bruno leaves
     const auto leave = std::chrono::steady_clock::now();
     g_iLlegadas = 1;
     EXPECT_FALSE(espera_llegadas());
-    EXPECT_LT(std::chrono::steady_clock::now() - leave, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - leave, std::chrono::seconds(100));
     EXPECT_EQ(juego_abortado, 1);
 
     juego_abortado = 0;

@@ -3,7 +3,6 @@
 // rings, emission timing, radial spread, life cycle, released effects.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -294,10 +293,29 @@ TEST_F(ParticlesTest, LifeEndsPastOneAndDegenerateValuesStayBounded) {
     // A count of 2^31 - 1 ends when the ring is full.
     params.lifetime = 5.0f;
     params.numPartBorn = 2147483647;
-    const auto start = std::chrono::steady_clock::now();
     Run(2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(s.liveCount, static_cast<uint32_t>(Q7_PARTICLE_RING));
+}
+
+// A burst stops at the first spawn that finds no slot: a radial one (a draw
+// for every particle tried) far above the ring's size draws the same numbers
+// as one just above it.
+TEST_F(ParticlesTest, ABurstStopsAtTheFirstParticleWithoutASlot) {
+    params.bornRate = -1.0f;
+    params.radial = 1;
+    auto nextDrawAfterBurst = [&](int count) {
+        g_ParticleManager.FreeAll();
+        g_ParticleManager.LoadGfx(nullptr, "no such file");
+        params.numPartBorn = count;
+        Effect();
+        platform::SeedRand(5);
+        Run(1);
+        const CQ7ParticleSystem& s = *g_ParticleManager.effects.front()->systems[0];
+        EXPECT_EQ(s.liveCount, static_cast<uint32_t>(Q7_PARTICLE_RING));
+        return platform::Rand();
+    };
+    const int justAbove = nextDrawAfterBurst(Q7_PARTICLE_RING + 1);
+    EXPECT_EQ(nextDrawAfterBurst(Q7_PARTICLE_RING + 5000), justAbove);
 }
 
 TEST_F(ParticlesTest, AReleasedEffectStopsEmittingAndGoesWhenItsParticlesDie) {
