@@ -1,5 +1,6 @@
 #include "engine/gl/Q7VertexBuffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,8 +47,10 @@ void BindCached(unsigned target, unsigned name) {
     glBindBufferARB(target, name);
 }
 
+// With a buffer object bound the base is null and the result is the offset
+// itself: integer arithmetic, since a pointer may not step off null.
 const uint8_t* Offset(const void* base, int offset) {
-    return static_cast<const uint8_t*>(base) + offset;
+    return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset));
 }
 
 }  // namespace

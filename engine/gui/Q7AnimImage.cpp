@@ -13,8 +13,7 @@ CQ7AnimImage::CQ7AnimImage(CQ7GfxRect* const* frames, int x, int y, int count)
     }
 }
 
-CQ7AnimImage::CQ7AnimImage(CQ7GfxRect* picture) : CQ7AnimImage(&m_pSingle, 0, 0, 1) {
-    m_pSingle = picture;
+CQ7AnimImage::CQ7AnimImage(CQ7GfxRect* picture) : m_ppFrames(&m_pSingle), m_iFrameCount(1), m_pSingle(picture) {
     if (picture) {
         m_iWidth = static_cast<int>(picture->m_fWidth);
         m_iHeight = static_cast<int>(picture->m_fHeight);
