@@ -83,7 +83,7 @@ TEST(SplitPlayRun, TwoPlayersRunAHundredOnOneScreenAndLeaveTheLongJump) {
     ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
 
     testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt", "--start-screen", "menu"}, dir.Path(),
-                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=4"});
+                                  {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(600), 1) << game.Log();
     const std::string& log = game.Log();

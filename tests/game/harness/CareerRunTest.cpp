@@ -60,7 +60,7 @@ protected:
             VELMORA_HARNESS_BIN,
             std::vector<std::string>{"--harness", "career", "--test-mode", "--input-script", "script.txt"},
             dir.Path() + "/lock",
-            std::vector<std::string>{"VELMORA_TEST_CAREER=career.ini", "VELMORA_TEST_DRAW_EVERY=4"});
+            std::vector<std::string>{"VELMORA_TEST_CAREER=career.ini", "VELMORA_TEST_DRAW_EVERY=8"});
     }
     static std::string Line(const std::string& text, const std::string& start) {
         const size_t at = text.find(start);
