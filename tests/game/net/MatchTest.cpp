@@ -323,13 +323,13 @@ TEST_F(Match, BarriersGiveUpOnTimeLeaveOrLoss) {
 
     // A leave ends the wait at once, long before its limit (the bound is
     // generous for a loaded machine).
-    setenv("VELMORA_NET_WAIT_MS", "200000", 1);
+    setenv("VELMORA_NET_WAIT_MS", "120000", 1);
     juego_abortado = 0;
     clients[1]->CloseSession();  // bruno leaves
     const auto leave = std::chrono::steady_clock::now();
     g_iLlegadas = 1;
     EXPECT_FALSE(espera_llegadas());
-    EXPECT_LT(std::chrono::steady_clock::now() - leave, std::chrono::seconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - leave, std::chrono::seconds(60));
     EXPECT_EQ(juego_abortado, 1);
 
     juego_abortado = 0;
