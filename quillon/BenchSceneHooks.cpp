@@ -15,6 +15,7 @@
 #include "quillon/scene/Model.h"
 #include "quillon/scene/ModelInstance.h"
 #include "quillon/scene/SoundShaders.h"
+#include "engine/app/Q7Frame.h"
 #include "engine/app/Q7Globals.h"
 
 namespace {
@@ -57,8 +58,14 @@ void BenchHook_UpdateEffects(float gameTime, float frameTime) {
 
 void BenchHook_RenderLogo(float gameTime) { g_logo.Render(g_vLogoPosition, CQ7Quat(), nullptr, gameTime, false); }
 
-void BenchHook_DrawQueues() {
+void BenchHook_DrawQueues(bool warmUp) {
     Q7RenderInstance_DrawAll();
+    if (warmUp) {
+        g_ShaderManager.WarmUpLights(g_LightManager.visible, g_LightManager.visibleCount);
+        Q7App_LoadViewMatrix();
+        g_ParticleManager.WarmUp();
+        Q7App_BeginFrame();
+    }
     Q7Shader_RenderQueue();
 }
 

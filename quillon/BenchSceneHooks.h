@@ -27,7 +27,10 @@ void BenchHook_FreeScene();
 // (Q7RenderInstance_DrawAll, Q7Shader_RenderQueue).
 void BenchHook_UpdateEffects(float gameTime, float frameTime);
 void BenchHook_RenderLogo(float gameTime);
-void BenchHook_DrawQueues();
+// With `warmUp`, the queued logo is first drawn with each number of the
+// lights in view and a particle of every blend, and the frame cleared again:
+// the renderer meets those state combinations before anything is measured.
+void BenchHook_DrawQueues(bool warmUp);
 // The effects stage: particles, the post-effect particles over the screen
 // copy, flares and the sound emitters (CQ7ParticleManager::Render,
 // OGL_GrabScreen, Q7Flare_Render, CQ7SoundEmitterList::Update).

@@ -43,12 +43,13 @@ void QueueTexts() {
     Q7Text_Print(90, h - 15, GLText(GL_VERSION), kValueColour, &g_fntTahoma8);
 }
 
-void DrawFrame() {
+// The first frame draws a warm-up first (cleared away), see BenchHook_DrawQueues.
+void DrawFrame(bool warmUp) {
     Q7App_UpdateTime();
     Q7App_BeginFrame();
     BenchHook_UpdateEffects(g_fGameTime, g_fFrameTime);
     Bench_RenderScene();
-    BenchHook_DrawQueues();
+    BenchHook_DrawQueues(warmUp);
     Q7App_RenderEffects();
     Bench_Render2D();
     QueueTexts();
@@ -78,6 +79,7 @@ BenchStep Bench_MeasureStep(BenchMeasure* m, float gameTime, uint32_t* frames, i
 
 bool CBenchmarkApp::AppInitialize() {
     m_bInitialized = true;
+    m_bWarmedUp = false;
     Bench_DefRes_Load();
     BenchHook_LoadMaterials();
     g_pGuiCursor = &g_Cursor;
@@ -104,7 +106,8 @@ bool CBenchmarkApp::AppFrame() {
         return false;
     }
     g_iFrameCount = static_cast<int32_t>(frames);
-    DrawFrame();
+    DrawFrame(!m_bWarmedUp);
+    m_bWarmedUp = true;
     if (platform::IsTestClock()) platform::AdvanceTestClock(kBenchTestFrameMs);
     return true;
 }

@@ -41,6 +41,7 @@ public:
     BenchSettings m_Chosen;
     uint8_t m_bFirstFrame = 1;
     bool m_bInitialized = false;
+    bool m_bWarmedUp = false;  // the first frame's warm-up is drawn
 };
 
 extern CBenchmarkApp g_BenchmarkApp;

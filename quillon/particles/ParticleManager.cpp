@@ -343,8 +343,7 @@ void CQ7ParticleManager::Render(int pass) {
     Q7GL_SetColor(0xFFFFFFFFu);
 }
 
-void CQ7ParticleManager::RenderNormal() {
-    const int n = CollectKeys(false, normalLive);
+void CQ7ParticleManager::BeginNormal() {
     Q7GL_DepthWriteOff();
     Q7GL_DisableLighting();
     Q7GL_DisableAlphaTest();
@@ -353,6 +352,11 @@ void CQ7ParticleManager::RenderNormal() {
     Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
     Q7GL_DisableNormalArray();
     Q7GL_BindTextureObject(sheet);
+}
+
+void CQ7ParticleManager::RenderNormal() {
+    const int n = CollectKeys(false, normalLive);
+    BeginNormal();
     if (n == 0) return;
     NormalVertex* v = static_cast<NormalVertex*>(normalQuads.MapBuffer(n * 4 * static_cast<int>(sizeof(NormalVertex))));
     if (!v) return;
@@ -383,6 +387,35 @@ void CQ7ParticleManager::RenderNormal() {
     }
     UnbindBuffers();
     Q7GL_DisableColorArray();
+}
+
+void CQ7ParticleManager::WarmUp() {
+    if (!sheet) return;
+    std::vector<uint32_t> blends;
+    for (const std::unique_ptr<CQ7ParticleEffect>& d : definitions)
+        for (const std::unique_ptr<CQ7ParticleSystem>& s : d->systems) {
+            if (!s->params || s->params->postEffect) continue;
+            const uint32_t blend = static_cast<uint32_t>(s->params->blendSource) << 16 |
+                                   static_cast<uint32_t>(s->params->blendDestination);
+            if (std::find(blends.begin(), blends.end(), blend) == blends.end()) blends.push_back(blend);
+        }
+    if (blends.empty()) return;
+    BeginNormal();
+    const int bytes = static_cast<int>(blends.size()) * 4 * static_cast<int>(sizeof(NormalVertex));
+    NormalVertex* v = static_cast<NormalVertex*>(normalQuads.MapBuffer(bytes));
+    if (!v) return;
+    static const float kCorner[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (size_t k = 0; k < blends.size(); ++k)
+        for (int i = 0; i < 4; ++i) v[k * 4 + i] = {kCorner[i][0], kCorner[i][1], 0.0f, 0, 0.0f, 0.0f, 0xFFFFFFFFu};
+    normalQuads.UnmapBuffer();
+    normalQuads.SetClientArrays();
+    for (size_t k = 0; k < blends.size(); ++k) {
+        Q7GL_SetBlendFunc(static_cast<int>(blends[k] >> 16), static_cast<int>(blends[k] & 0xFFFF));
+        DrawQuads(static_cast<int>(k), 1);
+    }
+    UnbindBuffers();
+    Q7GL_DisableColorArray();
+    Q7GL_SetColor(0xFFFFFFFFu);
 }
 
 void CQ7ParticleManager::RenderPost() {

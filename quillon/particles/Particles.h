@@ -159,6 +159,10 @@ public:
     void Update();
     // Pass 0 the normal particles, any other the post-effect particles.
     void Render(int pass);
+    // One small quad of the sheet for each blend of the definitions' plain
+    // systems, in the state the particles are drawn with (a warm-up draw
+    // that is cleared away).
+    void WarmUp();
     void FreeAll();
     CQ7Particle* AllocParticle();
     // The rectangle a sheet index draws with: rectangle 0 for an index out
@@ -185,6 +189,9 @@ private:
     // Fills `keys` with the live particles of one kind in pool order.
     int CollectKeys(bool post, uint32_t live);
     void RenderNormal();
+    // The state of plain particles: depth writes, lighting, alpha test and
+    // culling off, the sheet on unit 0.
+    void BeginNormal();
     void RenderPost();
 };
 

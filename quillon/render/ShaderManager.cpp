@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "quillon/render/RenderState.h"
@@ -155,6 +156,20 @@ bool CQ7ShaderManager::StreamQuadIndices() {
     if (quadIndexStream.empty()) return false;
     quadIndexBuffer.SetData(static_cast<int>(quadIndexStream.size() * sizeof(uint16_t)), quadIndexStream.data());
     return true;
+}
+
+void CQ7ShaderManager::WarmUpLights(CQ7Light* const* lights, int lightCount) {
+    const std::vector<CQ7DrawItem> saved(pool.begin(), pool.begin() + itemCount);
+    const int most = std::min(std::max(lightCount, 0), static_cast<int>(Q7_ITEM_LIGHTS));
+    for (int k = 0; k <= most; ++k) {
+        for (int i = 0; i < itemCount; ++i) {
+            CQ7DrawItem& item = pool[static_cast<size_t>(i)];
+            item.lightCount = k;
+            for (int j = 0; j < k; ++j) item.lights[j] = lights[j];
+        }
+        RenderQueue();
+    }
+    std::copy(saved.begin(), saved.end(), pool.begin());
 }
 
 void CQ7ShaderManager::ResetQueue() {

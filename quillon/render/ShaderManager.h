@@ -37,6 +37,10 @@ public:
     void SortShaders();
     void InitQueue();
     void RenderQueue();
+    // Draws the queue once with every item lit by none, then by the first
+    // one, two, ... of `lights` (a warm-up that is cleared away), the items
+    // left as they were.
+    void WarmUpLights(CQ7Light* const* lights, int lightCount);
     void ResetQueue();
     void FreeAll();
 
