@@ -48,8 +48,9 @@ void Frame(KitPack& p, Screen& s, Keys* keys) {
     for (int i = 0; i < 4; ++i) {
         Button(p, s, "brojo" + std::to_string(i + 1) + ".bmp", LabelButton(84, 22, sections[i], kTheme, 12),
                85 + 90 * i, 452);
-        s.Well(76 + 90 * i, 428, 30, 17);
-        s.Label(10 + 90 * i, 430, counters[i], 10);
+        // The counter's text stands from y 424 to 438 (14-pixel font in a 17-high box).
+        s.Well(76 + 90 * i, 422, 30, 18);
+        s.LabelRight(72 + 90 * i, 425, counters[i], 10);
     }
     const char* const clock[3] = {"||", ">", ">>"};
     for (int i = 0; i < 3; ++i)
@@ -58,20 +59,22 @@ void Frame(KitPack& p, Screen& s, Keys* keys) {
                : i == 1 ? 546
                         : 583,
                435);
+    // The dates' texts stand from 4 pixels above their 14-high boxes.
     for (int i = 0; i < 3; ++i) {
-        s.Well(517 + 32 * i, 369, 30, 14);
-        s.Well(517 + 32 * i, 408, 30, 14);
+        s.Well(517 + 32 * i, 363, 30, 16);
+        s.Well(517 + 32 * i, 402, 30, 16);
     }
-    s.Label(517, 352, "Today", 12);
-    s.Label(517, 391, "Next competition", 12);
+    s.Label(517, 347, "Today", 12);
+    s.Label(517, 386, "Next competition", 12);
+    // The game writes the bubble's text in white: a dark bubble.
     Canvas bubble(440, 100, Rgb{0, 0, 0});
-    bubble.Panel(0, 0, 440, 100, Rgb{250, 246, 230}, Rgb{226, 218, 190}, Rgb{120, 100, 60});
-    bubble.Triangle(30, 99, 60, 99, 20, 99, Rgb{226, 218, 190});
+    bubble.Panel(0, 0, 440, 100, Rgb{44, 58, 92}, Rgb{22, 28, 50}, Rgb{200, 212, 235});
+    bubble.Triangle(30, 99, 60, 99, 20, 99, Rgb{22, 28, 50});
     p.Add("bocata.bmp", bubble.Bmp());
-    p.Add("arial14.bmp", GlyphStrip(FontStyle::kSansBold, 14, kDigits));
-    p.Add("swis12.bmp", GlyphStrip(FontStyle::kSans, 12, kDigits));
+    p.Add("arial14.bmp", GlyphStrip(FontStyle::kSansBold, 14, kDigits, 0, Rgb{255, 255, 255}, Rgb{235, 242, 255}));
+    p.Add("swis12.bmp", GlyphStrip(FontStyle::kSansBold, 12, kDigits, 0, Rgb{255, 255, 255}, Rgb{235, 242, 255}));
     p.Add("arroyo14.bmp",
-          GlyphStrip(FontStyle::kSerifBold, 14, kOrderAccents, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
+          GlyphStrip(FontStyle::kSerifBold, 14, kOrderAccents, 0, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
     *keys = {{"OPC_AYUDA", "Options: sound, load and save"},
              {"OPC_ATLETA", "Your athlete"},
              {"OPC_MEDICO", "The doctor"},
@@ -130,13 +133,13 @@ void AddCreator(Kit& kit) {
     }
     p.Add("barra.bmp", Bar(40, 14, Rgb::Hex(0x2E8B57), Rgb::Hex(0xB4F0A0)).Bmp());
     p.Add("base.bmp", s.Bmp());
-    p.Add("arialb.bmp", GlyphStrip(FontStyle::kSansBold, 14, kOrderAccents));
-    p.Add("sw12b.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderAccents));
+    p.Add("arialb.bmp", GlyphStrip(FontStyle::kSansBold, 14, kOrderAccents, 0));
+    p.Add("sw12b.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderAccents, 0));
     p.Add("arialba.bmp",
-          GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:+-", Rgb{255, 236, 140}, Rgb{240, 170, 40}));
+          GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:+-", 0, Rgb{255, 236, 140}, Rgb{240, 170, 40}));
     p.Add("arialbv.bmp",
-          GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:+-", Rgb{180, 255, 180}, Rgb{60, 200, 80}));
-    p.Add("swis32.bmp", GlyphStrip(FontStyle::kSansBold, 32, kDigits));
+          GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:+-", 0, Rgb{180, 255, 180}, Rgb{60, 200, 80}));
+    p.Add("swis32.bmp", GlyphStrip(FontStyle::kSansBold, 32, kDigits, 0));
     MenuTexts t;
     t.global = {{"OPC_AYUDA", "Help"},
                 {"OPC_OPCIONES", "Options: sound and loading a career"},
@@ -205,7 +208,7 @@ void AddManager(Kit& kit) {
     p.Add("va.bmp", tick.Bmp());
     s.Well(22, 304, 456, 76);
     p.Add("base.bmp", s.Bmp());
-    p.Add("swis9.bmp", GlyphStrip(FontStyle::kSans, 9, kOrderAccents));
+    p.Add("swis9.bmp", GlyphStrip(FontStyle::kSans, 9, kOrderAccents, 0));
     MenuTexts t;
     t.global = keys;
     Add(&t.global, {{"OPC_FECHA", "The competition's date"},
@@ -242,10 +245,11 @@ void AddAthlete(Kit& kit) {
         for (int r = 0; r < 10; ++r) {
             const char* name = sex ? womenRows[r] : rows[r];
             if (!*name) continue;
+            // The marks' texts stand from y - 5 to y + 9 in their boxes at y.
             const int y = 106 + 28 * r;
-            s.Label(244, y + 2, name, 12);
-            s.Well(334, y, 48, 18);
-            s.Well(388, y, 48, 18);
+            s.Label(244, y - 4, name, 12);
+            s.Well(332, y - 7, 52, 18);
+            s.Well(386, y - 7, 52, 18);
             s.Well(214, y - 4, 24, 20);
         }
         s.Label(336, 84, "Best", 12);
@@ -272,9 +276,9 @@ void AddAthlete(Kit& kit) {
     tick.Line(4, 10, 10, 16, 3, Rgb{90, 240, 120});
     tick.Line(10, 16, 21, 3, 3, Rgb{90, 240, 120});
     p.Add("v.bmp", tick.Bmp());
-    p.Add("arial12.bmp", GlyphStrip(FontStyle::kSans, 12, "0123456789.:"));
+    p.Add("arial12.bmp", GlyphStrip(FontStyle::kSansBold, 14, "0123456789.:", 0, Rgb{255, 255, 255}, Rgb{255, 244, 200}));
     p.Add("swis16_v.bmp",
-          GlyphStrip(FontStyle::kSansBold, 16, kDigits, Rgb{255, 236, 140}, Rgb{240, 170, 40}));
+          GlyphStrip(FontStyle::kSansBold, 16, kDigits, 1, Rgb{255, 236, 140}, Rgb{240, 170, 40}));
 }
 
 // Planning or care rows: bars with their plus and minus buttons.
@@ -288,7 +292,7 @@ void PointRows(KitPack& p, Screen& s, const char* const (&names)[7]) {
         Button(p, s, "menos.bmp", Plus(false), 590, buttonY[i]);
     }
     p.Add("barra.bmp", Bar(50, 12, Rgb::Hex(0xD98E1E), Rgb::Hex(0xFFE09F)).Bmp());
-    p.Add("swis32.bmp", GlyphStrip(FontStyle::kSansBold, 32, kDigits));
+    p.Add("swis32.bmp", GlyphStrip(FontStyle::kSansBold, 32, kDigits, 0));
 }
 
 void AddTrainer(Kit& kit) {
@@ -381,7 +385,7 @@ void AddDoctor(Kit& kit) {
     s.Well(16, 333, 468, 76);
     p.Add("base.bmp", s.Bmp());
     p.Add("arroyo10.bmp",
-          GlyphStrip(FontStyle::kSans, 10, kOrderAccents, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
+          GlyphStrip(FontStyle::kSans, 10, kOrderAccents, 0, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
     MenuTexts t;
     t.global = keys;
     Add(&t.global, {{"OPC_NCUIDADOS", "Care planned"},

@@ -19,7 +19,7 @@ void AddEngineFonts(Kit& kit) {
         int lineHeight;
     };
     const Entry kFonts[] = {
-        {"Curfont\\courier20.tga", FontStyle::kMono, 22},    {"Curfont\\Tahoma8_zr.tga", FontStyle::kSans, 13},
+        {"Curfont\\courier20.tga", FontStyle::kMono, 22},    {"Curfont\\Tahoma8_zr.tga", FontStyle::kSansBold, 13},
         {"Curfont\\Tahoma7_zr.tga", FontStyle::kSans, 11},   {"Curfont\\Stop15_zr.tga", FontStyle::kSansBold, 22},
         {"Curfont\\Zurich10_zr.tga", FontStyle::kSansBold, 16}, {"Curfont\\Tahoma0875_zr.tga", FontStyle::kSans, 15},
         {"Curfont\\Tahoma1100_zr.tga", FontStyle::kSans, 18}, {"Curfont\\Tahoma1400_zr.tga", FontStyle::kSans, 23},
@@ -74,11 +74,11 @@ void AddGuiPictures(Kit& kit) {
 // The six menu fonts of every screen's 3D set-up.
 void AddMenuStrips(Kit& kit) {
     KitPack& data = kit.Pack("data.dat");
-    data.Add("swi16mw.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderA));
-    data.Add("swi16ma.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderB, Rgb{255, 236, 140}, Rgb{240, 170, 40}));
-    data.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB));
-    data.Add("fontang.bmp", GlyphStrip(FontStyle::kSansBold, 24, "0123456789", Rgb{255, 255, 255}, Rgb{150, 220, 255}));
-    data.Add("hf12.bmp", GlyphStrip(FontStyle::kSans, 12, kOrderB));
+    data.Add("swi16mw.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderA, -2));
+    data.Add("swi16ma.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderB, -2, Rgb{255, 236, 140}, Rgb{240, 170, 40}));
+    data.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB, -2));
+    data.Add("fontang.bmp", GlyphStrip(FontStyle::kSansBold, 24, "0123456789", 2, Rgb{255, 255, 255}, Rgb{150, 220, 255}));
+    data.Add("hf12.bmp", GlyphStrip(FontStyle::kSans, 12, kOrderB, -2));
 }
 
 }  // namespace

@@ -51,8 +51,17 @@ void AddBibs(Kit& kit) {
     }
 }
 
+// The caption box: the game writes the caption in white from (10, 22), two
+// lines at most; a small heading above it, a dark face below.
 void AddTutorialBox(Kit& kit) {
-    kit.Pack("tutorial.dat").Add("ayudatu.bmp", Box(460, 120, "Tutorial", {}, ThemeOf(5)).Bmp());
+    constexpr int kW = 460, kH = 60;
+    const Theme t = ThemeOf(5);
+    Canvas c(kW, kH);
+    c.GradientV(0, 0, kW, kH, Rgb{26, 34, 58}, Rgb{12, 16, 30});
+    c.Frame(0, 0, kW, kH, t.accent, 2);
+    Face heading(FontStyle::kSansBold, 11);
+    c.Text(heading, 10, 5, "Tutorial", Rgb{255, 214, 90});
+    kit.Pack("tutorial.dat").Add("ayudatu.bmp", c.Bmp());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void AddHelpBox(Kit& kit) {
 void AddMessageBox(Kit& kit) {
     KitPack& p = kit.Pack("manager\\mensaje.dat");
     p.Add("base.bmp", Box(448, 44, "", {}, ThemeOf(6)).Bmp());
-    p.Add("ARIALB.bmp", GlyphStrip(FontStyle::kSansBold, 18, kOrderAccents));
+    p.Add("ARIALB.bmp", GlyphStrip(FontStyle::kSansBold, 18, kOrderAccents, 0));
     MenuTexts texts;
     texts.sections = {{"MENSAJES",
                        {{"M1", "Gold medal! Well done."},
@@ -119,13 +119,27 @@ void AddOptionsScreen(Kit& kit) {
     p.AddText("spanish.ini", texts.Ini());
 }
 
+// An arrow on a bevelled button face: no black corners, which the popup
+// would key away and show the screen beneath through.
+Canvas ArrowButton(int w, int h, bool right, const Theme& t) {
+    Canvas c(w, h);
+    c.Panel(0, 0, w, h, t.accent.Scaled(0.7f), t.accent.Scaled(0.35f), t.accent.Scaled(0.9f));
+    const float m = 4.0f;
+    const Rgb fill{245, 248, 255};
+    if (right)
+        c.Triangle(m + 1, m, m + 1, h - m, w - m, h / 2.0f, fill);
+    else
+        c.Triangle(w - m - 1, m, w - m - 1, h - m, m, h / 2.0f, fill);
+    return c;
+}
+
 void AddOptionsPopup(Kit& kit) {
     KitPack& p = kit.Pack("manager\\configp.dat");
     const Theme t = ThemeOf(0);
     Canvas base = Box(352, 316, "Options", {}, t);
     Face f(FontStyle::kSansBold, 13);
     const char* const rows[6] = {"Sound", "Music volume", "Effects volume", "Curtains", "Detail", "Participants"};
-    const Canvas left = ArrowPicture(20, 18, false, t), right = ArrowPicture(20, 18, true, t);
+    const Canvas left = ArrowButton(20, 18, false, t), right = ArrowButton(20, 18, true, t);
     for (int i = 0; i < 6; ++i) {
         const int y = 158 + 23 * i - 77;
         base.Text(f, 20, y + 2, rows[i], Rgb{235, 240, 255});
@@ -150,7 +164,7 @@ void AddOptionsPopup(Kit& kit) {
     bar.GradientH(0, 0, 92, 10, Rgb::Hex(0x2EC45A), Rgb::Hex(0xF0D030));
     p.Add("barra.bmp", bar.Bmp());
     p.Add("baset.bmp", Box(280, 95, "", {}, t).Bmp());  // its first line is the title
-    p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderA));
+    p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderA, 0));
     MenuTexts texts;
     texts.global = {{"OPC_SALIDA", "Close"},          {"OPC_CARGAR", "Load a saved game"},
                     {"OPC_SALVAR", "Save this game"}, {"OPC_SONIDO", "Sound on or silent"},
@@ -190,7 +204,7 @@ void AddSaveDialog(Kit& kit) {
         slot.Text(f, 6, 4, "Slot " + std::to_string(i), Rgb{10, 30, 30});
         p.Add("slot" + std::to_string(i) + ".bmp", slot.Bmp());
     }
-    p.Add("swis9.bmp", GlyphStrip(FontStyle::kSans, 10, kOrderAccents));
+    p.Add("swis9.bmp", GlyphStrip(FontStyle::kSans, 10, kOrderAccents, 0));
     MenuTexts texts;
     texts.global = {{"OPC_CARGAR", "Load the chosen slot"}, {"OPC_GRABAR", "Save to the chosen slot"},
                     {"OPC_SALIR", "Close"}};

@@ -262,9 +262,9 @@ void AddEventsMenu(Kit& kit) {
     closed.Disc(30, 30, 28, Rgb::Hex(0xC0392B));
     closed.Fill(12, 26, 36, 8, Rgb{255, 255, 255});
     p.Add("cerrada.bmp", closed.Bmp());
-    p.Add("brod28-a.bmp", GlyphStrip(FontStyle::kSerifBold, 28, "0123456789.:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz",
+    p.Add("brod28-a.bmp", GlyphStrip(FontStyle::kSerifBold, 28, "0123456789.:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 1,
                                      Rgb{255, 240, 180}, Rgb{230, 170, 60}));
-    p.Add("swis16_v.bmp", GlyphStrip(FontStyle::kSansBold, 16, "0123456789."));
+    p.Add("swis16_v.bmp", GlyphStrip(FontStyle::kSansBold, 16, "0123456789.", 1));
     MenuTexts texts = FooterTexts({"Qualify in practice first: meet the qualifying mark.",
                                    "Then enter the competition and win medals.@",
                                    "A first medal opens the next event of its group."});
@@ -279,16 +279,29 @@ void AddEventsMenu(Kit& kit) {
 void AddMedalTable(Kit& kit) {
     KitPack& p = kit.Pack("manager\\medaller.dat");
     const Theme t = ThemeOf(6);
-    Canvas c = Box(510, 370, "Medal table", {}, t);
-    Face f(FontStyle::kSans, 11), h(FontStyle::kSansBold, 12);
+    // Drawn at (56, 45); the game writes the counts at the columns below,
+    // rows 16 apart from y 120, 19 rows on the left and 12 on the right:
+    // the box reaches below the 19th row, and the right column's names are
+    // short enough to end before its first count.
+    constexpr int kLeft = 56, kTop = 45;
+    constexpr int kW = 510, kH = 394;
+    Canvas c(kW, kH);
+    c.GradientV(0, 0, kW, kH, Rgb{30, 38, 62}, Rgb{14, 18, 34});
+    c.Frame(0, 0, kW, kH, t.accent, 3);
+    c.GradientH(6, 6, kW - 12, 26, t.accent.Scaled(0.8f), t.accent.Scaled(0.35f));
+    Face title(FontStyle::kSansBold, 15);
+    c.TextCentred(title, 6, 6, kW - 12, 26, "Medal table", Rgb{255, 255, 255});
+    Face f(FontStyle::kSans, 12), h(FontStyle::kSansBold, 13);
     const int cols[2][3] = {{211, 261, 317}, {444, 487, 542}};
     const char* const kMedal[3] = {"G", "S", "B"};
+    const Rgb kMedalColour[3] = {Rgb::Hex(0xF5D94A), Rgb::Hex(0xE0E4EC), Rgb::Hex(0xE0A060)};
     for (int block = 0; block < 2; ++block)
-        for (int m = 0; m < 3; ++m) c.Text(h, cols[block][m] - 56 + 8, 100 - 45, kMedal[m], Rgb::Hex(0xF5E6A0));
+        for (int m = 0; m < 3; ++m) c.Text(h, cols[block][m] - kLeft + 4, 98 - kTop, kMedal[m], kMedalColour[m]);
     for (int e = 0; e < kEvents; ++e) {
         const int row = e < 19 ? e : e - 19;
-        const int x = e < 19 ? 70 - 56 : 360 - 56;
-        c.Text(f, x, 120 + 16 * row - 45 + 2, kEventName[e], Rgb{225, 230, 240});
+        const int x = e < 19 ? 70 : 346;
+        const char* name = e < 19 ? kEventName[e] : kEventShortName[e];
+        c.Text(f, x - kLeft, 120 + 16 * row - kTop - 4, name, Rgb{235, 240, 250});
     }
     p.Add("base.bmp", c.Bmp());
     p.AddText("spanish.ini", MenuTexts{}.Ini());
@@ -305,7 +318,7 @@ void AddCompetitionSetUp(Kit& kit) {
     }
     FooterIcons(p, s, {{1, {369, 423}}, {2, {409, 423}}, {3, {462, 423}}, {4, {543, 424}}, {5, {581, 424}}});
     p.Add("fondocor.bmp", s.Bmp());
-    p.Add("arroyo32.bmp", GlyphStrip(FontStyle::kSansBold, 32, kOrderArroyo, Rgb{255, 255, 255}, Rgb{170, 220, 255}));
+    p.Add("arroyo32.bmp", GlyphStrip(FontStyle::kSansBold, 32, kOrderArroyo, 0, Rgb{255, 255, 255}, Rgb{170, 220, 255}));
     MenuTexts texts = FooterTexts({"Check the event, then start it with the green arrow or Enter."});
     texts.global.insert(texts.global.end(), {{"OPC_MODODEJUEGO", "Mode"}, {"OPC_EQUIPO", "Your team"},
                                               {"OPC_PRUEBA", "Event"}, {"OPC_MARCAMINIMA", "Qualifying mark"}});

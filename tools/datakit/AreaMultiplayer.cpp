@@ -45,7 +45,11 @@ void EventColumns(Screen& s) {
     for (int r = 0; r < 30; ++r) {
         const int x = xs[r / 10], y = 227 + 20 * (r % 10);
         s.Stamp(box, x, y);
-        s.Label(x + 20, y, kEventName[kRowEvent[r]], 11);
+        // The column is 110 wide: the name ends before the next box.
+        const char* name = kEventShortName[kRowEvent[r]];
+        int size = 11;
+        while (size > 8 && Face(FontStyle::kSansBold, size).Width(name) > 86) --size;
+        s.Label(x + 20, y, name, size);
     }
 }
 
@@ -61,8 +65,8 @@ void SetUpPictures(KitPack& p, Screen& s, const std::vector<std::pair<int, int>>
     p.Add("izqp.bmp", left.Bmp());
     p.Add("derp.bmp", right.Bmp());
     p.Add("v.bmp", Tick(s.Th()).Bmp());
-    p.Add("arialb.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderAccents));
-    p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderAccents));
+    p.Add("arialb.bmp", GlyphStrip(FontStyle::kSansBold, 16, kOrderAccents, 0));
+    p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderAccents, 0));
 }
 
 void AddSelection(Kit& kit) {

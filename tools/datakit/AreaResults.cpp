@@ -37,7 +37,7 @@ void AddResults(Kit& kit) {
     Canvas bar(100, 12);
     bar.GradientH(0, 0, 100, 12, Rgb::Hex(0xD03A2E), Rgb::Hex(0x38D05A));
     p.Add("barratr.bmp", bar.Bmp());
-    p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB));
+    p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB, -3));
     MenuTexts texts;
     texts.global = {{"OPC_POSICION", "Place"},          {"OPC_CALLE", "Lane"},
                     {"OPC_NOMBRE", "Athlete"},          {"OPC_PAIS", "Team"},
@@ -57,7 +57,7 @@ void AddStandings(Kit& kit) {
     s.Stamp(IconPicture(Icon::kNext, s.Th(), false), 581, 427);
     p.Add("base.bmp", s.Bmp());
     p.Add("ico5.bmp", IconPicture(Icon::kNext, s.Th()).Bmp());
-    p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB));
+    p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB, -3));
     MenuTexts texts;
     texts.global = {{"OPC_POSICION", "Place"}, {"OPC_NOMBRE", "Athlete"}, {"OPC_PAIS", "Team"},
                     {"OPC_TIEMPO", "Points"}, {"OPC_PSIGUIENTE", "Continue"}};

@@ -30,6 +30,15 @@ const char* const kEventName[33] = {
     "50 m butterfly",  "100 m butterfly", "Weightlifting",    "Archery",         "Clay pigeon",
     "Precision shooting", "100 m hurdles", "3000 m steeple"};
 
+const char* const kEventShortName[33] = {
+    "100 m",        "200 m",       "400 m",        "110 m hurdles", "400 m hurdles",
+    "Long jump",    "Triple jump", "High jump",    "Pole vault",    "Shot put",
+    "Javelin",      "Discus",      "Hammer",       "800 m",         "1500 m",
+    "3000 m steeple", "5000 m",    "4 x 100 m",    "4 x 400 m",     "50 m free",
+    "100 m free",   "50 m back",   "100 m back",   "50 m breast",   "100 m breast",
+    "50 m fly",     "100 m fly",   "Weightlifting", "Archery",      "Clay pigeon",
+    "Precision",    "100 m hurdles", "3000 m steeple"};
+
 bool IsTimed(int event) { return event <= 4 || (event >= 13 && event <= 26); }
 
 }  // namespace datakit

@@ -20,6 +20,8 @@ extern const char* const kEventKey[kEvents];
 // English event names by event index; 31 and 32 are the women's rows of
 // events 3 and 15 ("PRUEBA32", "PRUEBA33").
 extern const char* const kEventName[33];
+// The same names cut short for narrow columns (tables, check lists).
+extern const char* const kEventShortName[33];
 bool IsTimed(int event);
 
 }  // namespace datakit

@@ -25,29 +25,31 @@ int PixelSizeFor(FontStyle style, int lineHeight) {
     return size;
 }
 
-// The glyph's cell: its advance, widened to hold the bitmap.
+// The glyph's cell: its advance, widened to hold the bitmap, plus `pad`
+// empty columns on the right.
 struct Cell {
     int width;
     int offset;  // bitmap x within the cell
 };
-Cell CellOf(const Glyph& g) {
+Cell CellOf(const Glyph& g, int pad = 0) {
     const int offset = std::max(0, g.left);
-    return {std::max({1, g.advance, offset + g.width}), offset};
+    return {std::max({1, g.advance, offset + g.width}) + pad, offset};
 }
 
 }  // namespace
 
-Bytes GlyphStrip(FontStyle style, int lineHeight, const std::string& order, Rgb top, Rgb bottom) {
+Bytes GlyphStrip(FontStyle style, int lineHeight, const std::string& order, int spacing, Rgb top, Rgb bottom) {
     Face face(style, PixelSizeFor(style, lineHeight));
+    const int pad = std::max(0, -spacing);
     int width = 0;
-    for (char ch : order) width += CellOf(face.Get(static_cast<uint8_t>(ch))).width + 1;
+    for (char ch : order) width += CellOf(face.Get(static_cast<uint8_t>(ch)), pad).width + 1;
     const int height = lineHeight + 1;
     Canvas strip(std::max(1, width), height, Rgb{0, 0, 0});
     const int baseline = 1 + face.Ascent() + std::max(0, (lineHeight - face.LineHeight()) / 2);
     int pen = 0;
     for (char ch : order) {
         const Glyph& g = face.Get(static_cast<uint8_t>(ch));
-        const Cell cell = CellOf(g);
+        const Cell cell = CellOf(g, pad);
         strip.Fill(pen, 0, cell.width, 1, Rgb{0, 0, 255});
         for (int j = 0; j < g.height; ++j) {
             const int y = baseline - g.top + j;

@@ -19,9 +19,11 @@ extern const std::string kOrderAccents; // order B, then áéíóúÁÉÍÓÚñ�
 extern const std::string kOrderArroyo;  // order A, then äëïöüÄËÏÖÜÇ (arroyo32)
 
 // A glyph strip `lineHeight` + 1 rows high, glyphs shaded from `top` to
-// `bottom` on black.
-Bytes GlyphStrip(FontStyle style, int lineHeight, const std::string& order, Rgb top = {255, 255, 255},
-                 Rgb bottom = {200, 210, 225});
+// `bottom` on black. `spacing` is what the game adds to each glyph's width
+// when it lays the strip out: a negative one gets as many empty columns
+// after every glyph, so that glyphs still stand their own width apart.
+Bytes GlyphStrip(FontStyle style, int lineHeight, const std::string& order, int spacing,
+                 Rgb top = {255, 255, 255}, Rgb bottom = {200, 210, 225});
 
 // An engine font file: white glyphs with coverage alpha for codes 32-255.
 Bytes EngineFont(FontStyle style, int lineHeight);

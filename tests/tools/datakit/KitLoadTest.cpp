@@ -238,43 +238,62 @@ TEST_F(KitLoad, FontsLoadAndStripsHoldEveryGlyphOfTheirOrder) {
         const char* archive;
         const char* name;
         std::string order;
+        int spacing;  // what the game adds to each glyph's width
     };
     const Strip strips[] = {
-        {"data.dat", "swi16mw.bmp", orderA},
-        {"data.dat", "swi16ma.bmp", orderB},
-        {"data.dat", "hf16mw.bmp", orderB},
-        {"data.dat", "fontang.bmp", digits},
-        {"data.dat", "hf12.bmp", orderB},
-        {"manager\\mcorrect.dat", "arroyo32.bmp", arroyo},
-        {"manager\\menupru.dat", "brod28-a.bmp", "0123456789.:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"},
-        {"manager\\menupru.dat", "swis16_v.bmp", "0123456789."},
-        {"manager\\mensaje.dat", "ARIALB.bmp", accents},
-        {"manager\\grabar.dat", "swis9.bmp", accents},
-        {"manager\\Configp.dat", "swis11.bmp", orderA},
-        {"manager\\resultad.dat", "hf16mw.bmp", orderB},
-        {"manager\\deca.dat", "hf16mw.bmp", orderB},
-        {"manager\\mcreador.dat", "arialb.bmp", accents},
-        {"manager\\mcreador.dat", "sw12b.bmp", accents},
-        {"manager\\mcreador.dat", "arialba.bmp", "0123456789.:+-"},
-        {"manager\\mcreador.dat", "arialbv.bmp", "0123456789.:+-"},
-        {"manager\\mcreador.dat", "swis32.bmp", digits},
-        {"manager\\mmanager.dat", "swis9.bmp", accents},
-        {"manager\\mmanager.dat", "arroyo14.bmp", accents},
-        {"manager\\mmedico.dat", "arial14.bmp", digits},
-        {"manager\\matleta.dat", "swis12.bmp", digits},
-        {"manager\\matleta.dat", "arial12.bmp", "0123456789.:"},
-        {"manager\\matleta.dat", "swis16_v.bmp", digits},
-        {"manager\\mentrena.dat", "swis32.bmp", digits},
-        {"manager\\mmedico.dat", "arroyo10.bmp", accents},
+        {"data.dat", "swi16mw.bmp", orderA, -2},
+        {"data.dat", "swi16ma.bmp", orderB, -2},
+        {"data.dat", "hf16mw.bmp", orderB, -2},
+        {"data.dat", "fontang.bmp", digits, 2},
+        {"data.dat", "hf12.bmp", orderB, -2},
+        {"manager\\mcorrect.dat", "arroyo32.bmp", arroyo, 0},
+        {"manager\\menupru.dat", "brod28-a.bmp", "0123456789.:ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 1},
+        {"manager\\menupru.dat", "swis16_v.bmp", "0123456789.", 1},
+        {"manager\\mensaje.dat", "ARIALB.bmp", accents, 0},
+        {"manager\\grabar.dat", "swis9.bmp", accents, 0},
+        {"manager\\Configp.dat", "swis11.bmp", orderA, 0},
+        {"manager\\resultad.dat", "hf16mw.bmp", orderB, -3},
+        {"manager\\deca.dat", "hf16mw.bmp", orderB, -3},
+        {"manager\\mcreador.dat", "arialb.bmp", accents, 0},
+        {"manager\\mcreador.dat", "sw12b.bmp", accents, 0},
+        {"manager\\mcreador.dat", "arialba.bmp", "0123456789.:+-", 0},
+        {"manager\\mcreador.dat", "arialbv.bmp", "0123456789.:+-", 0},
+        {"manager\\mcreador.dat", "swis32.bmp", digits, 0},
+        {"manager\\mmanager.dat", "swis9.bmp", accents, 0},
+        {"manager\\mmanager.dat", "arroyo14.bmp", accents, 0},
+        {"manager\\mmedico.dat", "arial14.bmp", digits, 0},
+        {"manager\\matleta.dat", "swis12.bmp", digits, 0},
+        {"manager\\matleta.dat", "arial12.bmp", "0123456789.:", 0},
+        {"manager\\matleta.dat", "swis16_v.bmp", digits, 1},
+        {"manager\\mentrena.dat", "swis32.bmp", digits, 0},
+        {"manager\\mmedico.dat", "arroyo10.bmp", accents, 0},
     };
     for (const Strip& s : strips) {
         CQ7Pack pack(s.archive);
         CQ7Font font;
-        Q7Font_Generate(s.name, &pack, s.order.c_str(), 0, &font);
+        Q7Font_Generate(s.name, &pack, s.order.c_str(), s.spacing, &font);
         for (char c : s.order)
             EXPECT_GT(font.Glyph(static_cast<uint8_t>(c)).width, 0.0f) << s.archive << " " << s.name << " glyph " << static_cast<int>(static_cast<uint8_t>(c));
-        // The strip holds no glyph beyond its order: the last one ends the strip.
         font.Unload();
+        // Laid out with the game's spacing, no glyph's ink reaches the next
+        // glyph's place: the ink ends within the glyph's advance.
+        Bitmap strip, atlas;
+        ASSERT_TRUE(pack.ReadBMP(s.name, &strip)) << s.name;
+        CQ7Font laid;
+        ASSERT_TRUE(Q7Font_LayoutStrip(strip, s.order.c_str(), s.spacing, &laid, &atlas)) << s.name;
+        for (char c : s.order) {
+            const Q7Glyph& g = laid.Glyph(static_cast<uint8_t>(c));
+            int inkEnd = 0;
+            for (int x = 0; x < static_cast<int>(g.width); ++x)
+                for (int y = 0; y < laid.m_iLineHeight; ++y) {
+                    const size_t at = (static_cast<size_t>(g.y) + y) * atlas.m_uWidth + static_cast<size_t>(g.x) + x;
+                    if (atlas.m_pPixels[at * 4 + 3]) inkEnd = x + 1;
+                }
+            EXPECT_LE(inkEnd, static_cast<int>(g.advance))
+                << s.archive << " " << s.name << " '" << c << "' spacing " << s.spacing;
+        }
+        atlas.Free();
+        strip.Free();
     }
     ExpectQuiet("fonts");
 }
