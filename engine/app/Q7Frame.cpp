@@ -9,11 +9,14 @@
 #include "engine/app/Q7Screenshot.h"
 #include "engine/sound/Q7SoundSystem.h"
 #include "engine/draw2d/Q7Text.h"
+#include "engine/draw2d/Q7TextRecord.h"
 #include "engine/gui/Q7Window.h"
+#include "platform/test_mode.h"
 #include "platform/virtual_keys.h"
 
 void Q7App_BeginFrame() {
     if (!g_bOpenGL) return;
+    Q7TextRecord_Enable(platform::IsTestMode());
     Q7GL_SetDepthWrite(true);
     Q7GL_DisableBlend();
     Q7GL_DisableAlphaTest();

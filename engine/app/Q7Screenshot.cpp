@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/Q7Build.h"
+#include "engine/draw2d/Q7TextRecord.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7OGL.h"
 #include "engine/pictures/Q7TgaWriter.h"
@@ -77,5 +78,12 @@ void Screenshot() {
     platform::MakeDirectory(kFolder);
     const int number = NextNumber();
     if (number < 0) return;
-    Q7Tga_Write(Q7Shot_Name(g_stamp, number).c_str(), width, height, 32, pixels.data(), true);
+    const std::string name = Q7Shot_Name(g_stamp, number);
+    Q7Tga_Write(name.c_str(), width, height, 32, pixels.data(), true);
+    if (Q7TextRecord_Enabled() && name.size() > 4) {
+        // The frame's texts beside the picture, written whole.
+        const std::string text = Q7TextRecord_Text();
+        const std::string path = name.substr(0, name.size() - 4) + ".txt";
+        platform::ReplaceFile(path.c_str(), text.data(), text.size());
+    }
 }

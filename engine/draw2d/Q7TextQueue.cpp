@@ -10,6 +10,7 @@
 #include "engine/gl/Q7GLState.h"
 #include "engine/app/Q7Globals.h"
 #include "engine/draw2d/Q7Text.h"
+#include "engine/draw2d/Q7TextRecord.h"
 #include "engine/pictures/Q7Textura.h"
 #include "engine/gl/Q7VertexBuffer.h"
 
@@ -38,6 +39,7 @@ int Q7Text_Draw(int x, int y, const char* text, uint32_t colour, CQ7Font* font, 
     int count = Q7Text_BuildQuads(x, y, text, font, scale, &quads);
     CQ7VertexBuffer* vertices = g_TextQueue.Vertices();
     if (count == 0 || !vertices) return length;
+    Q7TextRecord_Add(x, y, text, colour, font, scale);
     SetTextState(colour, font);
     vertices->SetData(static_cast<int>(quads.size() * sizeof(float)), quads.data());
     vertices->SetClientArrays();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/draw2d/Q7TextRecord.h"
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
 #include "engine/files/Q7Pack.h"
@@ -196,4 +197,13 @@ void CHWBitmap2D::Draw(int x, int y) const {
     Q7GL_DisableBlend();
     Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (Q7TextRecord_Enabled()) {
+        int w = 0, h = 0;
+        for (int column = 0; column < m_iColumns; ++column) w += m_aiTileWidth[column];
+        for (int row = 0; row < m_iRows; ++row) h += m_aiTileHeight[row];
+        Q7TextRecord_AddPicture(static_cast<int>(static_cast<float>(x) * g_fEscalaX),
+                                static_cast<int>(static_cast<float>(y) * g_fEscalaY),
+                                static_cast<int>(static_cast<float>(w) * g_fEscalaX),
+                                static_cast<int>(static_cast<float>(h) * g_fEscalaY));
+    }
 }

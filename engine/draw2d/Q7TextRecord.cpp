@@ -1,0 +1,88 @@
+#include "engine/draw2d/Q7TextRecord.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/app/Q7Globals.h"
+#include "engine/draw2d/Q7Font.h"
+#include "engine/draw2d/Q7Text.h"
+#include "engine/gl/Q7GLState.h"
+
+namespace {
+
+bool g_on = false;
+std::vector<Q7TextRecordEntry> g_entries;
+constexpr size_t kMostEntries = 4096;
+
+int Lines(const char* text) {
+    int lines = 1;
+    for (const char* c = text; *c; ++c) lines += *c == '\n' || *c == '\r';
+    return lines;
+}
+
+}  // namespace
+
+void Q7TextRecord_Enable(bool on) {
+    g_on = on;
+    g_entries.clear();
+}
+
+bool Q7TextRecord_Enabled() { return g_on; }
+
+void Q7TextRecord_BeginFrame() { g_entries.clear(); }
+
+void Q7TextRecord_Add(int x, int y, const char* text, uint32_t colour, const CQ7Font* font, float scale) {
+    if (!g_on || !text || !font || g_entries.size() >= kMostEntries) return;
+    Q7TextRecordEntry e{};
+    e.x = x;
+    e.y = y;
+    e.w = static_cast<int>(static_cast<float>(Q7Text_GetWidth(text, font)) * scale + 0.5f);
+    e.h = static_cast<int>(static_cast<float>(font->m_iLineHeight * Lines(text)) * scale + 0.5f);
+    e.clipped = g_GLState.scissorTest != 0;
+    if (e.clipped) {
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        Q7GL_GetScissor(&sx, &sy, &sw, &sh);
+        e.clipX = sx;
+        e.clipY = static_cast<int>(g_iScrHg) - (sy + sh);
+        e.clipW = sw;
+        e.clipH = sh;
+    } else {
+        e.clipX = e.clipY = e.clipW = e.clipH = -1;
+    }
+    e.colour = colour;
+    e.text.assign(text, std::strlen(text) > static_cast<size_t>(kQ7TextCut) ? kQ7TextCut : std::strlen(text));
+    for (char& c : e.text)
+        if (c == '\n' || c == '\r') c = '|';
+    g_entries.push_back(std::move(e));
+}
+
+void Q7TextRecord_AddPicture(int x, int y, int w, int h) {
+    if (!g_on || w < 200 || h < 100 || g_entries.size() >= kMostEntries) return;
+    Q7TextRecordEntry e{};
+    e.picture = true;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    g_entries.push_back(std::move(e));
+}
+
+const std::vector<Q7TextRecordEntry>& Q7TextRecord_Entries() { return g_entries; }
+
+std::string Q7TextRecord_Text() {
+    std::string out;
+    char line[96];
+    for (const Q7TextRecordEntry& e : g_entries) {
+        if (e.picture) {
+            std::snprintf(line, sizeof line, "P %d %d %d %d\n", e.x, e.y, e.w, e.h);
+            out += line;
+            continue;
+        }
+        std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %08x ", e.x, e.y, e.w, e.h, e.clipX, e.clipY,
+                      e.clipW, e.clipH, e.colour);
+        out += line;
+        out += e.text;
+        out += '\n';
+    }
+    return out;
+}
