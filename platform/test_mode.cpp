@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 bool g_testMode = false;
 int g_drawEvery = 1;
+bool g_shotTexts = false;
 }
 
 bool TestModeRequested(int argc, char** argv) {
@@ -29,10 +30,14 @@ void EnableTestMode() {
     const char* every = std::getenv("VELMORA_TEST_DRAW_EVERY");
     const long n = every ? std::strtol(every, nullptr, 10) : 1;
     g_drawEvery = n > 1 && n <= 100 ? static_cast<int>(n) : 1;
+    const char* texts = std::getenv("VELMORA_SHOT_TEXTS");
+    g_shotTexts = texts && std::strcmp(texts, "1") == 0;
 }
 
 bool IsTestMode() { return g_testMode; }
 
 int TestDrawEvery() { return g_testMode ? g_drawEvery : 1; }
+
+bool ShotTextsRequested() { return g_testMode && g_shotTexts; }
 
 }  // namespace platform

@@ -18,5 +18,8 @@ bool IsTestMode();
 // In test mode, VELMORA_TEST_DRAW_EVERY=N (N > 1) lets the frame draw one
 // pass in N; 1 outside test mode or without the variable.
 int TestDrawEvery();
+// In test mode, VELMORA_SHOT_TEXTS=1 writes beside each screenshot the
+// frame's texts and their boxes.
+bool ShotTextsRequested();
 
 }  // namespace platform

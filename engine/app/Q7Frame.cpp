@@ -16,7 +16,7 @@
 
 void Q7App_BeginFrame() {
     if (!g_bOpenGL) return;
-    Q7TextRecord_Enable(platform::IsTestMode());
+    Q7TextRecord_Enable(platform::IsTestMode() && platform::ShotTextsRequested());
     Q7GL_SetDepthWrite(true);
     Q7GL_DisableBlend();
     Q7GL_DisableAlphaTest();

@@ -1,14 +1,13 @@
-// The screens a new player reads, at 800 x 600 in the real programs on the
-// sample data kit: the results of a race and of a field event (the harness's
-// launcher), the medal table, the career's athlete screen, its options popup
-// and a message bubble, a tutorial caption and the refusal screen (the game).
-// Every screenshot comes with the frame's texts and their boxes (test mode):
+// The screens a new player reads, at 800 x 600 on the sample data kit: the
+// results of a race and of a field event (the harness's launcher), and in the
+// game the medal table, the career's athlete screen, its options popup and a
+// message bubble, a tutorial caption and the refusal screen.
+// Every screenshot comes with the frame's texts and their boxes (test mode,
+// VELMORA_SHOT_TEXTS=1):
 // each text lies inside its scissor box and the screen, and no two texts
 // overlap. The shots of the last run stay in the build folder
 // (readable_screens/) for a reviewer.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -149,29 +148,28 @@ protected:
     testsupport::ScopedTempDir dir;
 };
 
-// The 100 m (its results), then the long jump, its attempts run and fouled
-// until its results show.
+// From the harness's launcher: the 100 m (the keys mashed from the gun,
+// Escape through the ceremonies to the results), then the shot put (the keys
+// mashed through its three attempts).
 TEST_F(ReadableScreensRun, TheResultsOfARaceAndOfAFieldEvent) {
     std::string s = "- x5\nkeys=RETURN\n";
     for (int i = 0; i < 12; ++i) s += "- x19\nkeys=V\n";
-    s += "wait=race: gun\n";
+    s += "wait=race: gun after\n";
     for (int t = 0; t < 450; ++t) s += std::string("keys=") + (t % 2 ? "B" : "C") + "\n";
-    s += "keys=C keys=B wait=screen: Init_ResCarreras\n- x30\nkeys=INSERT\n- x2\nkeys=RETURN\n";
-    s += "wait=TestLauncher: back\n- x5\nkeys=RETURN\n";
-    s += "keys=C keys=B keys=V wait=screen: Init_ResSaltos\n- x30\nkeys=INSERT\n- x2\nkeys=RETURN\n";
-    s += "wait=TestLauncher: back\n- x5\nkeys=ESCAPE\n- x5\n";
+    s += "keys=ESCAPE wait=screen: Init_ResCarreras\n- x30\nkeys=INSERT\n-\n";
+    s += "keys=ESCAPE wait=TestLauncher: back\n- x5\nkeys=RETURN\n";
+    s += "keys=C keys=B keys=C keys=B keys=V wait=screen: Init_ResSaltos\n- x30\nkeys=INSERT\n-\n";
+    s += "keys=ESCAPE wait=TestLauncher: back\n- x5\nkeys=ESCAPE\n- x5\n";
     Folder(s);
-    mkdir("lock", 0700);
+    std::filesystem::create_directory("lock");
     GameProcess game(VELMORA_HARNESS_BIN, {"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
-                     dir.Path() + "/lock",
-                     {"VELMORA_TEST_START=0+5,0,1,0", "VELMORA_TEST_DRAW_EVERY=8", "VELMORA_TEST_COMPETITORS=2",
-                      "VELMORA_SCRIPT_WAIT_S=500"});
-    ASSERT_EQ(game.Wait(840), 1) << game.Log();
-    EXPECT_TRUE(InOrder(game.Log(), {"screen: Init_ResCarreras", "screen: Init_ResSaltos"})) << game.Log();
+                     dir.Path() + "/lock", {"VELMORA_TEST_START=0+9,0,1,0", "VELMORA_TEST_DRAW_EVERY=8", "VELMORA_SHOT_TEXTS=1"});
+    ASSERT_EQ(game.Wait(600), 1) << game.Log();
+    EXPECT_TRUE(InOrder(game.Log(), {"race: gun", "screen: Init_ResCarreras", "screen: Init_ResSaltos"})) << game.Log();
     const std::vector<std::string> shots = KeepShots("results_");
     ASSERT_EQ(shots.size(), 2u);
-    CheckShot(shots, 0, "race results", 8);
-    CheckShot(shots, 1, "field event results", 8);
+    CheckShot(shots, 0, "race results", 40);
+    CheckShot(shots, 1, "field event results", 40);
 }
 
 // The game itself: the medal table of a competition, the career's athlete
@@ -274,7 +272,7 @@ TEST_F(ReadableScreensRun, MedalTableCareerTutorialAndRefusal) {
     ASSERT_TRUE(testsupport::WriteFile("rep/rep00000.sav", replay));
 
     GameProcess game(VELMORA_BIN, {"--input-script", "script.txt"}, dir.Path(),
-                     {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
+                     {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8", "VELMORA_SHOT_TEXTS=1"});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(420), 1) << game.Log();
     EXPECT_TRUE(InOrder(game.Log(), {"screen: Init_Medallero", "screen: Init_Atletas", "bubble: manager 3",
