@@ -121,11 +121,14 @@ void AddOptionsScreen(Kit& kit) {
 
 // An arrow on a bevelled button face: no black corners, which the popup
 // would key away and show the screen beneath through.
-Canvas ArrowButton(int w, int h, bool right, const Theme& t) {
+Canvas ArrowButton(int w, int h, bool right, const Theme& t, bool lit = false) {
     Canvas c(w, h);
-    c.Panel(0, 0, w, h, t.accent.Scaled(0.7f), t.accent.Scaled(0.35f), t.accent.Scaled(0.9f));
+    if (lit)
+        c.Panel(0, 0, w, h, Rgb::Mix(t.accent, Rgb{255, 255, 255}, 0.45f), t.accent.Scaled(0.8f), Rgb{255, 255, 255});
+    else
+        c.Panel(0, 0, w, h, t.accent.Scaled(0.7f), t.accent.Scaled(0.35f), t.accent.Scaled(0.9f));
     const float m = 4.0f;
-    const Rgb fill{245, 248, 255};
+    const Rgb fill = lit ? Rgb{255, 236, 120} : Rgb{245, 248, 255};
     if (right)
         c.Triangle(m + 1, m, m + 1, h - m, w - m, h / 2.0f, fill);
     else
@@ -158,8 +161,8 @@ void AddOptionsPopup(Kit& kit) {
     p.Add("cargar0.bmp", LabelButton(80, 24, "Load", t).Bmp());
     p.Add("salvar0.bmp", LabelButton(80, 24, "Save", t).Bmp());
     p.Add("redefine.bmp", LabelButton(130, 24, "Redefine keys", t, 0, true).Bmp());
-    p.Add("izqg.bmp", ArrowPicture(20, 18, false, t, true).Bmp());
-    p.Add("derg.bmp", ArrowPicture(20, 18, true, t, true).Bmp());
+    p.Add("izqg.bmp", ArrowButton(20, 18, false, t, true).Bmp());
+    p.Add("derg.bmp", ArrowButton(20, 18, true, t, true).Bmp());
     Canvas bar(92, 10);
     bar.GradientH(0, 0, 92, 10, Rgb::Hex(0x2EC45A), Rgb::Hex(0xF0D030));
     p.Add("barra.bmp", bar.Bmp());
