@@ -96,26 +96,22 @@ void Escala(int i, float s) {
 bool Pulsa(int code) { return Key_Pressed(code); }
 bool Mantiene(int code) { return Key_Held(code); }
 
-void CambiosHumano(int jugador) {
+// The lane changes of a player's controls; blocked outward with a runner
+// ahead, the bump sounds in the handlers that have it.
+void CambiosHumano(int jugador, const ControlesFondo& k) {
     EstadoFondo& f = g_Fondo;
     const int i = SlotDe(jugador);
     if (i < 0 || !f.abCambioCalle[i]) return;
-    const int* teclas = jugador == 0 ? g_aiTeclasOne : g_aiTeclasTwo;
-    int dentro = Pulsa(teclas[0]), fuera = Pulsa(teclas[1]);
-    if (jugador == 0 && g_iControl == 0 && g_pInput) {
-        dentro = g_pInput->m_iMouseDX < -50;
-        fuera = g_pInput->m_iMouseDX > 50;
-    }
     int otro = -1;
     bool movido = false;
-    if (dentro && !Cercano(i, CERCANO_DENTRO, &otro)) {
+    if (k.dentro && !Cercano(i, CERCANO_DENTRO, &otro)) {
         Fondo_CambiaCalle(i, f.aiCalle[i] - 1);
         movido = true;
-    } else if (fuera && f.aiCalle[i] < f.iCalleMaxima) {
+    } else if (k.fuera && f.aiCalle[i] < f.iCalleMaxima) {
         if (!Cercano(i, CERCANO_FUERA, &otro)) {
             Fondo_CambiaCalle(i, f.aiCalle[i] + 1);
             movido = true;
-        } else if (Cercano(i, CERCANO_DELANTE, &otro) && f.fEsperaGolpe <= 0.0f) {
+        } else if (k.golpe && Cercano(i, CERCANO_DELANTE, &otro) && f.fEsperaGolpe <= 0.0f) {
             if (g_estadio) Sonido("020301.wav");
             f.fEsperaGolpe = 5000.0f;
         }
@@ -275,10 +271,16 @@ void Arranca(const CarreraDef& d) {
         g_afVelocidad[i] = 0.0f;
     }
     if (f.iPrueba == 13) f.aiVueltas[6] = -1;
+    if (!g_bRed) {
+        g_iJugadorActual = 0;
+        g_iJugador2 = 1;
+    }
+    // Both slots start at half the top speed; outside split screen the
+    // second is a computer runner that keeps that start.
     for (int j = 0; j < 2; ++j) {
         f.aJugador[j] = RitmoFondo{0.0f, f.ajustes.fResistenciaMax, 0.0f};
-        const int s = SlotDe(j);
-        if (s >= 0 && !SoloCpu()) g_afVelocidad[s] = f.ajustes.fMaxVelocidad * 0.5f;
+        const int s = j == 0 ? g_iJugadorActual : g_iJugador2;
+        if (s >= 0 && s < kMaxCorredores) g_afVelocidad[s] = f.ajustes.fMaxVelocidad * 0.5f;
     }
     c.iSeguido1 = g_iJugadorActual;
     c.iSeguido2 = g_iJugador2;
@@ -675,37 +677,64 @@ bool fondo_LoadIni() {
     return true;
 }
 
+ControlesFondo Fondo_Controles(int jugador) {
+    const CDirectInput* in = g_pInput;
+    const bool joy = in && in->m_bJoystick;
+    const int acciones = in ? in->m_iAcciones : 0;
+    const int* one = g_aiTeclasOne;
+    ControlesFondo k{};
+    if (jugador == 0 && !g_bControl) {
+        k.pulsada = acciones & ACCION_SHIFT;
+        k.dentro = in && in->m_iMouseDX < -50;
+        k.fuera = in && in->m_iMouseDX > 50;
+        k.golpe = true;
+        k.salta = acciones & ACCION_CTRL;
+    } else if (jugador == 0) {
+        k.primera = Pulsa(one[2]) || (joy && in->m_bJoyBoton0);
+        k.segunda = Pulsa(one[3]) || (joy && in->m_bJoyBoton1);
+        k.dentro = Pulsa(one[0]) || (joy && in->m_bJoyIzquierda);
+        k.fuera = Pulsa(one[1]) || (joy && in->m_bJoyDerecha);
+        k.salta = Mantiene(one[4]) || (joy && in->m_bJoyAbajo);
+    } else if (!g_bControl) {
+        // Player two beside the mouse: player one's keys and the joystick.
+        k.pulsada = Mantiene(one[2]);
+        k.dentro = Pulsa(one[0]) || (joy && in->m_bJoyIzquierda);
+        k.fuera = Pulsa(one[1]) || (joy && in->m_bJoyDerecha);
+        k.salta = Mantiene(one[3]);
+    } else {
+        const int* two = g_aiTeclasTwo;
+        k.primera = Pulsa(two[2]);
+        k.segunda = Pulsa(two[3]);
+        k.dentro = Pulsa(two[0]);
+        k.fuera = Pulsa(two[1]);
+        k.golpe = true;
+        k.salta = Mantiene(two[4]);
+    }
+    return k;
+}
+
 void Fondo_ActualizaJugador(int jugador) {
     EstadoCarrera& c = g_Carrera;
     EstadoFondo& f = g_Fondo;
     const int i = SlotDe(jugador);
     if (i < 0 || i >= kMaxCorredores) return;
     float& ritmo = g_afVelocidad[i];
-    const int* teclas = jugador == 0 ? g_aiTeclasOne : g_aiTeclasTwo;
+    const ControlesFondo k = Fondo_Controles(jugador);
     if (g_bControl) {
         int& alterna = jugador == 0 ? g_bTeclaAlterna : g_bTeclaAlterna2;
-        Fondo_RitmoTeclas(f.ajustes, ritmo, alterna, Pulsa(teclas[2]), Pulsa(teclas[3]));
+        Fondo_RitmoTeclas(f.ajustes, ritmo, alterna, k.primera, k.segunda);
+        CambiosHumano(jugador, k);
     } else {
-        const bool shift = g_pInput && (g_pInput->m_iAcciones & ACCION_SHIFT);
-        const bool pulsada = jugador == 0 ? shift : Mantiene(g_aiTeclasOne[2]);
-        Fondo_RitmoRadar(f.ajustes, ritmo, pulsada, Radar_InHitArc(c.apRadar[jugador]));
+        CambiosHumano(jugador, k);
+        Fondo_RitmoRadar(f.ajustes, ritmo, k.pulsada, Radar_InHitArc(c.apRadar[jugador]));
     }
-    CambiosHumano(jugador);
     RitmoFondo& m = f.aJugador[jugador];
     m.fRitmo = ritmo;
     Fondo_Zonas(f.ajustes, m, c.aiEstado[i] == CORREDOR_SALIENDO || c.aiEstado[i] == CORREDOR_CORRIENDO);
     ritmo = m.fRitmo;
-    if (f.bObstaculos && f.abSalto[jugador] && c.aiEstado[i] == CORREDOR_CORRIENDO) {
-        bool salta;
-        if (jugador == 0)
-            salta = g_bControl ? Mantiene(teclas[4]) || (g_pInput && g_pInput->m_bJoyAbajo)
-                               : g_pInput && (g_pInput->m_iAcciones & ACCION_CTRL);
-        else
-            salta = g_bControl ? Mantiene(teclas[4]) : Mantiene(g_aiTeclasOne[3]);
-        if (salta) {
-            Corredor_PonAnim(i, CLIP_SALTO, 3);
-            c.aiEstado[i] = CORREDOR_SALTANDO;
-        }
+    if (f.bObstaculos && f.abSalto[jugador] && c.aiEstado[i] == CORREDOR_CORRIENDO && k.salta) {
+        Corredor_PonAnim(i, CLIP_SALTO, 3);
+        c.aiEstado[i] = CORREDOR_SALTANDO;
     }
     if (jugador == 0) f.fEsperaGolpe = f.fEsperaGolpe - Tick() > 0.0f ? f.fEsperaGolpe - Tick() : 0.0f;
     Fondo_ActualizaBarras();

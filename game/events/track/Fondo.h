@@ -54,6 +54,17 @@ void Endfondo();
 // Tuning and the computer runners' draw; false (logged) on a bad key.
 bool fondo_LoadIni();
 
+// A player's controls in this tick under the control scheme (g_bControl).
+// Joystick directions and buttons count only when a joystick exists.
+struct ControlesFondo {
+    bool primera, segunda;  // keys mode: the first and the second rhythm key pressed
+    bool pulsada;           // gauge mode: the rhythm key held
+    bool dentro, fuera;     // lane inward, outward
+    bool golpe;             // this lane handler sounds the bump when blocked
+    bool salta;             // the barrier jump
+};
+// Player 0 (one) or 1 (two).
+ControlesFondo Fondo_Controles(int jugador);
 // One tick of a human player's model (0 player one, 1 player two).
 void Fondo_ActualizaJugador(int jugador);
 // Every runner's stride from its speed, then the bars.

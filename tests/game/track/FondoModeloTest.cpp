@@ -3,12 +3,17 @@
 // break point and the steeplechase barriers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "game/events/track/Fondo.h"
 #include "game/events/track/FondoModelo.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/input/DirectInput.h"
 #include "game/framework/services/Path.h"
 #include "tools/fixtures/O3DWriter.h"
 
@@ -302,6 +307,72 @@ TEST(FondoModelo, TuningChecksRefuseMissingAndOutOfRangeKeys) {
         EXPECT_TRUE(fixed);
         EXPECT_EQ(a.fResistenciaMax, 1.0f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each control scheme reads its own keys and devices: a table row per
+// player and scheme, with the other schemes' inputs held down as well.
+TEST(FondoModelo, EachPlayerAndControlSchemeReadsItsOwnControls) {
+    const int one[kTeclasJugador] = {10, 11, 12, 13, 14}, two[kTeclasJugador] = {20, 21, 22, 23, 24};
+    std::copy(one, one + kTeclasJugador, g_aiTeclasOne);
+    std::copy(two, two + kTeclasJugador, g_aiTeclasTwo);
+    CDirectInput input;
+    g_pInput = &input;
+    struct Row {
+        const char* what;
+        int jugador, control;
+        std::vector<int> teclas, antes;  // down now, down in the previous tick
+        int acciones, mouseDX, joystick;
+        bool boton0, boton1, izquierda, derecha, abajo;
+        const char* expected;  // primera segunda pulsada dentro fuera golpe salta
+    } rows[] = {
+        {"one, gauge: shift, mouse left, ctrl", 0, 0, {10, 11, 12, 13, 14, 20, 21}, {}, ACCION_SHIFT | ACCION_CTRL, -51,
+         1, true, true, true, true, true, "..p+.gs"},
+        {"one, gauge: mouse right", 0, 0, {}, {}, 0, 51, 0, false, false, false, false, false, "....-g."},
+        {"one, gauge: a 50-unit move is no change", 0, 0, {}, {}, 0, -50, 0, false, false, false, false, false,
+         ".....g."},
+        {"one, keys: his keys", 0, 1, {10, 12, 14, 20, 21}, {}, ACCION_SHIFT, -60, 0, false, false, false, false,
+         false, "1..+..s"},
+        {"one, keys: held keys are no presses", 0, 1, {10, 12, 13}, {10, 12, 13}, 0, 0, 0, false, false, false,
+         false, false, "......."},
+        {"one, keys: joystick button 1, left", 0, 1, {}, {}, 0, 0, 1, true, false, true, false, false, "1..+..."},
+        {"one, keys: joystick button 2, right, down", 0, 1, {11, 13}, {}, 0, 0, 1, false, true, false, true, true,
+         ".2..-.s"},
+        {"one, keys: no joystick, its flags do not count", 0, 1, {}, {}, 0, 0, 0, true, true, true, true, true,
+         "......."},
+        {"two, gauge: player one's keys", 1, 0, {10, 12, 13, 20, 21, 22}, {12, 13}, ACCION_SHIFT | ACCION_CTRL, -60,
+         0, false, false, false, false, false, "..p+..s"},
+        {"two, gauge: joystick right", 1, 0, {}, {}, 0, 0, 1, true, true, false, true, false, "....-.."},
+        {"two, keys: his own keys", 1, 1, {21, 23, 24, 10, 12}, {}, ACCION_SHIFT, -60, 1, true, true, true, false,
+         true, ".2..-gs"},
+        {"two, keys: his first key", 1, 1, {20, 22}, {}, 0, 0, 0, false, false, false, false, false, "1..+.g."},
+    };
+    for (const Row& r : rows) {
+        std::fill(std::begin(g_abTeclas), std::end(g_abTeclas), 0);
+        std::fill(std::begin(g_abTeclasAnt), std::end(g_abTeclasAnt), 0);
+        for (int k : r.teclas) g_abTeclas[k] = 0x80;
+        for (int k : r.antes) g_abTeclasAnt[k] = 0x80;
+        g_bControl = r.control;
+        input.m_iAcciones = r.acciones;
+        input.m_iMouseDX = r.mouseDX;
+        input.m_bJoystick = r.joystick;
+        input.m_bJoyBoton0 = r.boton0;
+        input.m_bJoyBoton1 = r.boton1;
+        input.m_bJoyIzquierda = r.izquierda;
+        input.m_bJoyDerecha = r.derecha;
+        input.m_bJoyAbajo = r.abajo;
+        const ControlesFondo k = Fondo_Controles(r.jugador);
+        const char got[] = {k.primera ? '1' : '.', k.segunda ? '2' : '.', k.pulsada ? 'p' : '.', k.dentro ? '+' : '.',
+                            k.fuera ? '-' : '.',   k.golpe ? 'g' : '.',   k.salta ? 's' : '.',   0};
+        EXPECT_STREQ(got, r.expected) << r.what;
+    }
+    g_pInput = nullptr;
+    g_bControl = 0;
+    std::fill(std::begin(g_abTeclas), std::end(g_abTeclas), 0);
+    std::fill(std::begin(g_abTeclasAnt), std::end(g_abTeclasAnt), 0);
 }
 
 }  // namespace

@@ -225,6 +225,18 @@ TEST_F(Fondo, ACareerAthleteRunsAtHisSpeedAndStaminaForms) {
     g_fCarreraVelocidad = g_fCarreraResistencia = 100.0f;
 }
 
+TEST_F(Fondo, PlayerOneAndTheSecondSlotStartAtHalfTheTopSpeedOutsideSplitScreen) {
+    g_iJugadorActual = 3;  // left over from an earlier game
+    NewGame(16, 0, 1, 4);
+    ASSERT_TRUE(Init());
+    EXPECT_EQ(g_iJugadorActual, 0);
+    EXPECT_EQ(g_iJugador2, 1);
+    EXPECT_FLOAT_EQ(g_afVelocidad[0], 0.5f * g_fMaxVelocidad);
+    EXPECT_FLOAT_EQ(g_afVelocidad[1], 0.5f * g_fMaxVelocidad);  // a computer runner here
+    EXPECT_EQ(g_afVelocidad[2], 0.0f);
+    EXPECT_EQ(g_afVelocidad[3], 0.0f);
+}
+
 TEST_F(Fondo, ANetworkGameWhoseSessionIsGoneIsRefused) {
     NewGame(13, 0, 0, 1);
     g_bRed = 1;
