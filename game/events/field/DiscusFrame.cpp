@@ -160,10 +160,11 @@ void TurnState() {
     if (g_iEstadoDisco != ESTADO_GIRO && g_pDiana) g_pDiana->SetVisible(0);
 }
 
-// The follow-through is held at frame 366 from its frame 365.
+// The follow-through is held, unblended, at frame 366 from its frame 365.
 void AthleteStops() {
     if (g_pAtleta->GetFrame() != 365) return;
     g_pAtleta->SetFrame(366.0f);
+    g_pAtleta->m_iBlendLeft = 0;
     g_pAtleta->m_fSpeed = 0.0f;
     g_iModoCamara1 = kCamChase;
 }

@@ -13,6 +13,7 @@
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/net/Match.h"
 #include "game/framework/net/NetSession.h"
+#include "game/framework/screens/Tutorial.h"
 #include "game/framework/services/gauges/Radar.h"
 #include "game/framework/services/hud/LoadBar.h"
 
@@ -76,7 +77,7 @@ int FieldEvent_ResultsStep() {
             if (g_pRadar) g_pRadar->Show(false);
         }
     }
-    if (!g_bRed && !g_bSplit && result == -1) FieldEvent_ShowResults();
+    if (!g_bRed && !g_bSplit && !g_bTutorial && result == -1) FieldEvent_ShowResults();
     return result;
 }
 

@@ -141,6 +141,7 @@ void PutState() {
 void AthleteStops() {
     if (g_pAtleta->GetFrame() != 53) return;
     g_pAtleta->SetFrame(52.0f);
+    g_pAtleta->m_iBlendLeft = 0;
     g_pAtleta->m_fSpeed = 0.0f;
     g_iModoCamara1 = kCamHold;
 }

@@ -110,6 +110,30 @@ TEST_F(ThrowTicks, ADiscusLetGoFacingDownTheFieldBouncesTwiceAndMeasuresItsFirst
 }
 
 
+TEST_F(ThrowTicks, TheHeldFollowThroughCancelsABlendStillRunning) {
+    struct Row {
+        int event, held, releaseAt;
+    } rows[] = {{kDiscus, 366, 305}, {kShot, 52, 28}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.event);
+        Prepare({});
+        ASSERT_TRUE(Launch(r.event));
+        Thrower t;
+        t.event = r.event;
+        t.releaseAt = r.releaseAt;
+        RunUntil([&] { return State(r.event) == 5; }, [&] { return t.Keys(); }, 900);
+        ASSERT_EQ(State(r.event), 5);
+        for (int k = 0; k < 400 && g_pAtleta->m_fSpeed != 0.0f; ++k) {
+            g_pAtleta->m_iBlendLeft = 5;  // as if a blend were still under way
+            ASSERT_TRUE(Tick());
+        }
+        EXPECT_EQ(g_pAtleta->GetFrame(), r.held);
+        EXPECT_EQ(g_pAtleta->m_iBlendLeft, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ThrowTicks, ADiscusOffTheSectorOrNeverLetGoIsAFoulAndFarOffItHitsTheCage) {
     Prepare({});
     ASSERT_TRUE(Launch(kDiscus));

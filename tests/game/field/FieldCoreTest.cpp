@@ -19,6 +19,7 @@
 #include "game/events/field/HeightEvent.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/input/DirectInput.h"
+#include "game/framework/screens/Tutorial.h"
 #include "platform/random.h"
 #include "tests/game/field/FieldTestSupport.h"
 
@@ -242,6 +243,19 @@ TEST_F(FieldCore, TheResultsBoardRanksBestFirstTiesByTheLowerSlot) {
         FieldEvent_ShowResults();
         for (size_t i = 0; i < r.places.size(); ++i)
             EXPECT_EQ(MiVPartida.e[i].nPuesto, r.places[i]) << "slot " << i << " of " << r.bests.size();
+    }
+    g_MarcadorResultados.Clear();
+}
+
+TEST_F(FieldCore, TheResultsStepShowsNoBoardInTheTutorial) {
+    g_iIntento = 3;
+    g_iTipoCompeticion = 0;
+    for (int tutorial : {1, 0}) {
+        fieldtest::SetMarks({{50.0f, 0, 0}, {60.0f, 0, 0}});
+        MiVPartida.e[0].nPuesto = MiVPartida.e[1].nPuesto = 0;
+        g_bTutorial = tutorial;
+        EXPECT_EQ(FieldEvent_ResultsStep(), -1);
+        EXPECT_EQ(MiVPartida.e[0].nPuesto, tutorial ? 0 : 2) << "tutorial " << tutorial;
     }
     g_MarcadorResultados.Clear();
 }
