@@ -137,6 +137,18 @@ bool RemoveFile(const char* gamePath) {
     return MapPath(gamePath, &host) && unlink(host.c_str()) == 0;
 }
 
+bool IsEnterableDirectory(const char* gamePath) {
+    std::string host;
+    struct stat st;
+    return MapPath(gamePath, &host) && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           access(host.c_str(), X_OK) == 0;
+}
+
+bool RemoveEmptyDirectory(const char* gamePath) {
+    std::string host;
+    return MapPath(gamePath, &host) && rmdir(host.c_str()) == 0;
+}
+
 bool RenameFile(const char* fromGamePath, const char* toGamePath) {
     std::string from, to;
     return MapPath(fromGamePath, &from) && MapPath(toGamePath, &to) &&

@@ -30,6 +30,8 @@ FILE* OpenDataFile(const char* name, const char* mode);
 bool FileExists(const char* gamePath);
 bool MakeDirectory(const char* gamePath);   // true when it exists afterwards
 bool RemoveFile(const char* gamePath);
+bool IsEnterableDirectory(const char* gamePath);  // a folder the program may enter
+bool RemoveEmptyDirectory(const char* gamePath);  // false for a folder that is not empty
 bool RenameFile(const char* fromGamePath, const char* toGamePath);
 
 // Writes the whole content to a temporary file beside the target, flushes

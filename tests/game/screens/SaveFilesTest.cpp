@@ -12,6 +12,8 @@
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/screens/Replays.h"
 #include "game/framework/screens/saves/SaveSlots.h"
+#include "game/framework/services/venue/GameBlock.h"
+#include "platform/random.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -77,6 +79,32 @@ TEST_F(SlotFiles, FirstRunCreatesSixteenEmptySlots) {
     for (int i = 0; i < kNumSlots; ++i) EXPECT_STREQ(g_aszNombresSlots[i], "Vuoto");
     EXPECT_EQ(Slots_Path(false, 5), "sav\\arcad005.sav");
     EXPECT_EQ(Slots_Path(true, 7), "sav\\manag007.sav");
+}
+
+TEST_F(SlotFiles, ABackupFolderRebuildsTheGameBlockTwiceAndGoesWhenEmpty) {
+    platform::SeedRand(5);
+    Arcade_Genera_Partida();
+    Arcade_Genera_Partida();
+    const PartidaData twice = MiVPartida;
+    FillGame();
+    const PartidaData filled = MiVPartida;
+    LeeNombresSlots();
+    EXPECT_EQ(std::memcmp(&MiVPartida, &filled, sizeof filled), 0) << "no folder: the game stays";
+    struct Row {
+        const char* what;
+        bool empty;
+    } rows[] = {{"an empty folder goes", true}, {"a folder with a file stays", false}};
+    for (const Row& r : rows) {
+        ASSERT_EQ(::mkdir("backup", 0777), 0) << r.what;
+        if (!r.empty) testsupport::WriteFile("backup/keep.txt", std::vector<uint8_t>{1});
+        FillGame();
+        platform::SeedRand(5);
+        LeeNombresSlots();
+        EXPECT_EQ(std::memcmp(&MiVPartida, &twice, sizeof twice), 0) << r.what;
+        struct stat st;
+        EXPECT_EQ(::stat("backup", &st) == 0, !r.empty) << r.what;
+    }
+    EXPECT_EQ(Slurp(Slots_Path(true, 7)).size(), 36u);
 }
 
 TEST_F(SlotFiles, SavedGameComesBackByteForByte) {

@@ -92,6 +92,9 @@ std::string Slots_FileBytes(const char* name, int used, const void* body, size_t
 
 void CreaSlots() {
     platform::MakeDirectory("sav");
+    // A "backup" folder beside the game asks for a fresh game block, before
+    // the slots and again once the (empty) folder is removed.
+    if (platform::IsEnterableDirectory("backup")) Arcade_Genera_Partida();
     const std::string fresh = Slots_FileBytes(kSlotEmptyName, 0, nullptr, 0);
     for (bool career : {true, false}) {
         for (int slot = 0; slot < kNumSlots; ++slot) {
@@ -100,6 +103,10 @@ void CreaSlots() {
             if (!platform::ReplaceFile(path.c_str(), fresh.data(), fresh.size()))
                 Q7_Log("#!slot %s: cannot be created\n", path.c_str());
         }
+    }
+    if (platform::IsEnterableDirectory("backup")) {
+        platform::RemoveEmptyDirectory("backup");
+        Arcade_Genera_Partida();
     }
 }
 

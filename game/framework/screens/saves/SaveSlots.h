@@ -31,7 +31,9 @@ bool Slots_Career();
 std::string Slots_Path(bool career, int slot);
 
 // Creates "sav" and every missing slot file of both sets as a new slot
-// (the name "Vuoto", used 0: 36 bytes).
+// (the name "Vuoto", used 0: 36 bytes). A "backup" folder in the current
+// folder rebuilds the game block (Arcade_Genera_Partida) before and after,
+// and is removed when it is empty.
 void CreaSlots();
 // CreaSlots, then the names of the eight slots of the current set; a slot
 // that cannot be read reads "Vuoto", one whose header or length is no slot
