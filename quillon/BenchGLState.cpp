@@ -131,6 +131,7 @@ float Q7Math_Clamp(float value, float low, float high) {
 }
 
 void Bench_GLStateDefaults() {
+    g_GLState.benchTextureModes = 1;
     g_CurrentMaterial = {{0.4f, 0.4f, 0.4f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.8f, 0.8f, 0.8f, 1.0f}, 12.0f};
     g_passLocalViewer = 0;
     Q7GL_SetMaterial(kQ7DefaultMaterial);

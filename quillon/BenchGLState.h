@@ -66,5 +66,6 @@ float Q7Math_Clamp(float value, float low, float high);
 // The benchmark's part of the cache defaults, once the engine's stand:
 // the material cache holds specular 0.8 and shininess 12, then the default
 // material is applied (only its specular and shininess reach GL); the local
-// viewer a pass asked for is off.
+// viewer a pass asked for is off; the cache follows the benchmark's texture
+// modes from here on.
 void Bench_GLStateDefaults();

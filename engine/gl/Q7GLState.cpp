@@ -138,14 +138,17 @@ void Q7GL_SetTextureMode(int mode) {
     case 0:
     case 1:
     case 2:
-    case 3:
-        SwitchTarget(Q7_TEXTARGET_CUBE, false);
+    case 3: {
+        const bool bench = g_GLState.benchTextureModes != 0;
+        if (SwitchTarget(Q7_TEXTARGET_CUBE, false) && bench && (mode == 2 || mode == 3))
+            Q7GL_Table().Disable(GL_NORMALIZE);
         SwitchTarget(Q7_TEXTARGET_3D, false);
         if (mode != 3) SwitchTarget(Q7_TEXTARGET_RECT, false);
-        if (mode != 2) SwitchTarget(Q7_TEXTARGET_2D, false);
+        if (mode != 2 && !(mode == 3 && bench)) SwitchTarget(Q7_TEXTARGET_2D, false);
         if (mode == 0) SwitchTarget(Q7_TEXTARGET_1D, false);
         if (mode != 0) SwitchTarget(kModeTarget[mode], true);
         break;
+    }
     case 4:
         SwitchTarget(Q7_TEXTARGET_CUBE, false);
         SwitchTarget(Q7_TEXTARGET_3D, true);

@@ -61,6 +61,10 @@ public:
     // Polygon-offset fill and its last factor and units.
     uint8_t polygonOffset = 0;
     float polygonOffsetFactor = 0.0f, polygonOffsetUnits = 0.0f;
+    // The benchmark's texture modes (set by its build, kept by SetDefaults):
+    // leaving cube mapping for 2D or rectangle turns GL_NORMALIZE off, and
+    // the rectangle mode leaves 2D enabled.
+    uint8_t benchTextureModes = 0;
 };
 
 // Blending on when off; glBlendFunc when either factor differs.

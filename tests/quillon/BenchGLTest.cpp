@@ -12,6 +12,7 @@
 
 #include "BenchTestSupport.h"
 #include "quillon/BenchGL.h"
+#include "quillon/BenchGLState.h"
 #include "quillon/BenchResources.h"
 #include "quillon/BenchScene.h"
 #include "quillon/render/BenchTextures.h"
@@ -153,6 +154,35 @@ TEST_F(BenchGLTest, CubeMapReadsItsSixFacesAndNeedsThemAll) {
     EXPECT_EQ(Load("SKY3", GL_TEXTURE_CUBE_MAP_ARB, false), nullptr);
     EXPECT_EQ(Load(std::string(300, 'S').c_str(), GL_TEXTURE_CUBE_MAP_ARB, false), nullptr);
     EXPECT_EQ(Load("MISSING", Q7_TEXKIND_HEIGHTMAP), nullptr);
+}
+
+// Texture modes as the driver reports them: the benchmark's rules, then the
+// game's, from the same start (cube mapping on the unit).
+TEST_F(BenchGLTest, TextureModesLeaveNormalizeAndTheTwoDTargetAsTheBuildSays) {
+    struct Row {
+        bool bench;
+        int mode;
+        bool normalize, twoD, rect;
+    } rows[] = {
+        {true, 2, false, true, false},  {true, 3, false, true, true},  {true, 1, true, false, false},
+        {false, 2, true, true, false},  {false, 3, true, false, true},
+    };
+    for (const Row& r : rows) {
+        glDisable(GL_NORMALIZE);
+        g_GLState.SetDefaults();
+        if (r.bench) Bench_GLStateDefaults();
+        g_GLState.benchTextureModes = r.bench;
+        Q7GL_SetTextureMode(Q7_TEXTARGET_CUBE);
+        ASSERT_TRUE(glIsEnabled(GL_NORMALIZE));
+        Q7GL_SetTextureMode(r.mode);
+        const std::string what = (r.bench ? "benchmark, mode " : "game, mode ") + std::to_string(r.mode);
+        EXPECT_EQ(glIsEnabled(GL_NORMALIZE) != 0, r.normalize) << what;
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D) != 0, r.twoD) << what;
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_RECTANGLE_ARB) != 0, r.rect) << what;
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_CUBE_MAP)) << what;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
+    }
+    g_GLState.benchTextureModes = 0;
 }
 
 TEST_F(BenchGLTest, GpuPathOnThisDriver) {
