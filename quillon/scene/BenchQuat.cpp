@@ -50,10 +50,11 @@ CQ7Quat Q7Quat_Slerp(const CQ7Quat& q0, const CQ7Quat& q1, float t) {
         const float s = std::sin(angle);
         k0 = std::sin((1.0f - t) * angle) / s;
         k1 = std::sin(t * angle) / s;
-    } else if (c <= -0.95f) {
-        k1 = -t;
     }
-    return CQ7Quat(k0 * q0.x + k1 * q1.x, k0 * q0.y + k1 * q1.y, k0 * q0.z + k1 * q1.z, k0 * q0.w + k1 * q1.w);
+    const CQ7Quat r(k0 * q0.x + k1 * q1.x, k0 * q0.y + k1 * q1.y, k0 * q0.z + k1 * q1.z, k0 * q0.w + k1 * q1.w);
+    // q and -q halfway cancel out; both are q0's rotation.
+    if (!(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w > 1e-12f)) return q0;
+    return r;
 }
 
 CQ7Quat Q7Quat_Squad(const CQ7Quat& q0, const CQ7Quat& q1, const CQ7Quat& a, const CQ7Quat& b, float t) {

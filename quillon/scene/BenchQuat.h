@@ -17,9 +17,9 @@ void Q7Quat_ToAxisAngle(const CQ7Quat& q, Vec3* axis, float* angle);
 // angle negated about (ax, az, -ay); a zero quaternion gives the identity.
 CQ7Quat Q7Quat_FromFileFrame(const CQ7Quat& q);
 // The key tracks' interpolation from q0 (t = 0) to q1 (t = 1): spherical
-// while |q0 . q1| < 0.95, else linear; quaternions more than 90 degrees apart
-// blend the long way, except nearly opposite ones (q0 . q1 <= -0.95), which
-// stand for one rotation: q1 is negated for their linear blend. Not
+// while |q0 . q1| < 0.95, else linear. q1 is never negated: quaternions more
+// than 90 degrees apart in 4D blend the long way, as the models' keys were
+// made. A blend that cancels out (q and -q halfway) gives q0. Not
 // renormalised.
 CQ7Quat Q7Quat_Slerp(const CQ7Quat& q0, const CQ7Quat& q1, float t);
 // Slerp(Slerp(q0, q1, t), Slerp(a, b, t), 2t(1 - t)).

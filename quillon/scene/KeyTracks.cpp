@@ -40,11 +40,6 @@ CQ7Quat Normalised(const CQ7Quat& q) {
 
 }  // namespace
 
-CQ7Quat Q7Track_Slerp(const CQ7Quat& q0, const CQ7Quat& q1, float t) {
-    const float dot = q0.x * q1.x + q0.y * q1.y + q0.z * q1.z + q0.w * q1.w;
-    return Q7Quat_Slerp(q0, dot < 0.0f ? CQ7Quat(-q1.x, -q1.y, -q1.z, -q1.w) : q1, t);
-}
-
 Vec3 Q7Track_Position(const std::vector<CQ7PosKey>& keys, float time) {
     Vec3 value;
     int i = 0;
@@ -66,9 +61,9 @@ CQ7Quat Q7Track_Rotation(const std::vector<CQ7RotKey>& keys, float time) {
     if (!Between(keys, time, &i, &s, &value)) return Normalised(value);
     const CQ7RotKey& a = keys[static_cast<size_t>(i)];
     const CQ7RotKey& b = keys[static_cast<size_t>(i + 1)];
-    if (a.type != 0) return Normalised(Q7Track_Slerp(a.value, b.value, s));
+    if (a.type != 0) return Normalised(Q7Quat_Slerp(a.value, b.value, s));
     const float e = Q7Math_Ease(s, a.easeOut, b.easeIn);
-    return Normalised(Q7Track_Slerp(Q7Track_Slerp(a.value, b.value, e), Q7Track_Slerp(a.out, b.in, e),
+    return Normalised(Q7Quat_Slerp(Q7Quat_Slerp(a.value, b.value, e), Q7Quat_Slerp(a.out, b.in, e),
                                     2.0f * e * (1.0f - e)));
 }
 

@@ -200,5 +200,3 @@ int Q7Track_Segment(const std::vector<Key>& keys, float time) {
         if (low >= high) return i;
     }
 }
-// The key tracks' spherical blend: q1 negated when q0 . q1 is negative.
-CQ7Quat Q7Track_Slerp(const CQ7Quat& q0, const CQ7Quat& q1, float t);
