@@ -52,6 +52,7 @@ void StartState() {
     else
         Play(g_iSndJumpSamples[MUESTRA_PUBLICO]);
     altura_Inicializa();
+    if (g_iFigurantes && g_iIntento > 1 && !g_bTutorial) BackgroundRunners_Reset();
     g_iEstadoAltura = ESTADO_CARRERA;
     if (!g_Altura.selecting) g_iModoCamara1 = RunCamera();
     const int n = g_iIntento;

@@ -270,10 +270,12 @@ void RunState() {
         else
             Jump_Play(g_iSndJumpSamples[MUESTRA_SALTO_AMBIENTE], 1);
         g_iCuadroRepe = 0;
-        if (g_iIntento == 1)
+        if (g_iIntento == 1) {
             g_pAtleta->m_fSpeed = 1.0f;
-        else
+        } else {
             SaltoL_Inicializa();
+            if (g_iFigurantesPrueba && !g_bTutorial) BackgroundRunners_Reset();
+        }
         FieldEvent_ShowBanner(g_iIntento, true);
         if (Jump_Stadium()) Jump_Play(g_iSndJumps[SND_SALTO_INTENTO1 + (g_iIntento - 1) % 3]);
         g_fAgujaRadar = 0.0f;

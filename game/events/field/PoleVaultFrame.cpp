@@ -82,6 +82,7 @@ void StartState() {
         Play(g_iSndJumpSamples[MUESTRA_PUBLICO]);
     g_iCuadroRepe = 0;
     pertiga_Inicializa();
+    if (g_iFigurantes && g_iIntento > 1 && !g_bTutorial) BackgroundRunners_Reset();
     g_iEstadoPertiga = ESTADO_CARRERA;
     if (!g_Pertiga.selecting) g_iModoCamara1 = kCamRun;
     const int n = g_iIntento >= 1 && g_iIntento <= 3 ? g_iIntento : 3;

@@ -383,6 +383,7 @@ void StartState() {
     } else {
         TripSaltoL_Inicializa();
         Jump_CameraUnlessChosen(kCamDolly);
+        if (g_iFigurantesPrueba && !g_bTutorial) BackgroundRunners_Reset();
         if (!g_bTutorial) {
             FieldEvent_ShowBanner(g_iIntento, true);
             if (Jump_Stadium()) Jump_Play(g_iSndJumps[SND_SALTO_INTENTO1 + (g_iIntento - 1) % 3]);

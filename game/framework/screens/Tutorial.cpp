@@ -126,6 +126,7 @@ void reinicia_cuadro_texto() {
 bool Init_TutorialMenu() {
     g_iPrueba = 0;
     g_bTutorial = 0;
+    g_bTutorialEvento = 0;
     Screen_Begin("Init_TutorialMenu", "musica\\menus.ogg", Loop_TutorialMenu, End_TutorialMenu);
     g_pPicker = new (std::nothrow) Picker;
     if (Picker* p = g_pPicker) {
@@ -182,6 +183,7 @@ void End_TutorialMenu() {
     }
     if (g_iPrueba == 0) return;
     g_bTutorial = 1;
+    g_bTutorialEvento = 1;
     g_iTipoCompeticion = 0;
     Arcade_Genera_Partida();  // before the launcher reads the block's reference marks
     PonPrueba(Init_TutorialMenu);

@@ -29,6 +29,7 @@ protected:
         g_iControl = 0;
         g_bControl = g_bUseCpu = g_bTeclaAlterna = g_bTeclaAlterna2 = 0;
         g_bPrimeraPulsacion1 = g_bPrimeraPulsacion2 = 0;
+        g_bTutorialEvento = 0;
     }
     void TearDown() override {
         g_pInput = nullptr;
@@ -158,10 +159,22 @@ TEST_F(Gauges, TimedPressesGainInTheArcLoseOutsideOrAtTheTopAndTheLockHoldsTheSt
     MashMeter_UpdateP1(0, 1, radar);
     EXPECT_GT(g_afVelocidad[0], 0.001f);
 
-    g_bUseCpu = 1;  // the tutorial's start
+    // The tutorial's start: speed 1 once the phases meet, while the tutorial
+    // runs the event (the computer alone does not make it).
     input.m_iAcciones = 0;
+    g_afVelocidad[0] = g_afVelocidad[1] = 0.5f;
+    g_bUseCpu = 1;
     MashMeter_UpdateP1(13, 13, nullptr);
+    EXPECT_EQ(g_afVelocidad[0], 0.5f);
+    g_bUseCpu = 0;
+    g_bTutorialEvento = 1;
+    MashMeter_UpdateP1(13, 12, nullptr);
+    EXPECT_EQ(g_afVelocidad[0], 0.5f);
+    MashMeter_UpdateP1(13, 13, nullptr);
+    MashMeter_UpdateP2(13, 13, nullptr);
     EXPECT_EQ(g_afVelocidad[0], 1.0f);
+    EXPECT_EQ(g_afVelocidad[1], 1.0f);
+    g_bTutorialEvento = 0;
 }
 
 TEST_F(Gauges, PlayerTwoUsesTheOtherDevice) {

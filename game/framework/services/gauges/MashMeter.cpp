@@ -79,7 +79,7 @@ void MashMeter_AlternateP2() {
 void MashMeter_UpdateP1(int a, int b, const CRadar* radar) {
     const bool held = g_iControl ? Key_Held(g_aiTeclasOne[2]) : ShiftHeld();
     float* speed = SpeedOf(g_iJugadorActual);
-    if (g_bUseCpu && a == b && speed) *speed = 1.0f;
+    if (g_bTutorialEvento && a == b && speed) *speed = 1.0f;
     if (g_bControl) {
         MashMeter_AlternateP1();
         return;
@@ -90,7 +90,7 @@ void MashMeter_UpdateP1(int a, int b, const CRadar* radar) {
 void MashMeter_UpdateP2(int a, int b, const CRadar* radar) {
     const bool held = g_iControl ? ShiftHeld() : Key_Held(g_aiTeclasOne[2]);
     float* speed = SpeedOf(g_iJugador2);
-    if (g_bUseCpu && a == b && speed) *speed = 1.0f;
+    if (g_bTutorialEvento && a == b && speed) *speed = 1.0f;
     if (g_bControl) {
         MashMeter_AlternateP2();
         return;
