@@ -191,11 +191,6 @@ void Diana_Tension() {
     FieldEvent_DrawBar();
 }
 
-void Diana_AgujaYDescenso() {
-    FieldEvent_TurnNeedle();
-    FieldEvent_PowerDecay();
-}
-
 void Diana_AbreResultados(const char* section) {
     g_Ventana.Open(section);
     g_Ventana.m_bIntegerMarks = true;
@@ -292,10 +287,10 @@ bool Diana_CierreIntento(CAnimLib* lib, CComplex2* athlete) {
     return anim;
 }
 
-int Diana_EsperaIntento(bool waiting, bool over, const void* frames, int capacity, int frameSize) {
+int Diana_EsperaIntento(bool waiting, bool over, bool (*grabaReplay)()) {
     if (!over && !(waiting && FieldEvent_GoOnPressed())) return DIANA_ESPERA;
     if (g_iTipoCompeticion != 0 && !g_bUseCpu && !g_bSplit && !g_bRed && Diana_NadieMejor(g_iIntento))
-        Diana_GrabaReplay(frames, capacity, frameSize);
+        grabaReplay();
     ++g_iIntento;
     if (g_iIntento >= 4) {
         RetornaPrueba();

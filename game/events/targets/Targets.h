@@ -45,11 +45,9 @@ void Diana_Apunta();
 void Diana_ApuntaOtraVez();
 // Both cursors shown or hidden.
 void Diana_Cursores(bool visible);
-// One tick of tension (the field events' power input) and the tension
-// phase's extras (needle and decay).
+// One tick of tension (the field events' power input and its bar).
 void Diana_Tension();
 void Diana_Teclas();
-void Diana_AgujaYDescenso();
 // The results window (integer marks) of attempts 1 .. attempt for the
 // competitors; Diana_BorraResultados hides it. The window is opened by
 // Diana_AbreResultados (its backdrop from the venue's scoreboard archive)
@@ -116,10 +114,11 @@ void Diana_SumaAnterior();
 // played alone, outside the tutorial and without the animation.
 bool Diana_CierreIntento(CAnimLib* lib, CComplex2* athlete);
 // The attempt-over wait: while `waiting` a go-on press (or at once when
-// the closing animation is `over`) keeps a leading attempt's replay in a
-// competition played alone by the human and moves to the next attempt.
+// the closing animation is `over`) keeps a leading attempt's replay (the
+// event's writer) in a competition played alone by the human and moves to
+// the next attempt.
 enum { DIANA_ESPERA, DIANA_SIGUIENTE, DIANA_FIN };
-int Diana_EsperaIntento(bool waiting, bool over, const void* frames, int capacity, int frameSize);
+int Diana_EsperaIntento(bool waiting, bool over, bool (*grabaReplay)());
 // One tick of the replay-file view: the frame at g_iCuadroRepe applied,
 // then the viewer's bar; false once it asks to leave (RetornaPrueba done).
 bool Diana_Visor(const void* frames, int frameSize, void (*apply)(const void* frame));

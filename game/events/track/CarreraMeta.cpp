@@ -288,8 +288,12 @@ void Carrera_AceleraCpu() {
             float v = g_afVelocidad[i] + c.afImpulso[i];
             if (v > c.afVelMax[i]) v = c.afVelMax[i];
             g_afVelocidad[i] = Carrera_NoNegativo(v);
+            Corredor_Escala(i, g_afVelocidad[i]);
+        } else if (i == g_iJugadorActual) {
+            Corredor_PasoJugador();
+        } else {
+            Corredor_Escala(i, g_afVelocidad[i]);
         }
-        Corredor_Escala(i, g_afVelocidad[i]);
     }
 }
 

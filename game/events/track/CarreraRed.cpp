@@ -413,12 +413,6 @@ void CarreraRed_Rechazo() {
     env_mensaje(MSG_ABORTA_CARRERA);
 }
 
-bool CarreraRed_NoDisponible(const char* init) {
-    Q7_Log("#! %s: carrera en red no disponible\n", init);
-    juego_abortado = 1;
-    return Init_PruebaNoDisponible();
-}
-
 void CarreraRed_Paso(int i, int paso) {
     RedCarrera& r = g_CarreraRed;
     if (i < 0 || i >= kMaxCorredores || paso <= r.aiPaso[i]) return;

@@ -64,11 +64,6 @@ void CarreraRed_Rechazo();
 // finishers hold go to them again in order of their times (ties keep their
 // order of arrival); their result rows are written again.
 void CarreraRed_OrdenaPuestos();
-// An Init whose race has no network game: logged "#! <init>: carrera en red
-// no disponible" and refused on every machine before any network step, so no
-// peer waits. Returns the refusal screen's Init: `if (g_bRed) return
-// CarreraRed_NoDisponible("Initxxx");`
-bool CarreraRed_NoDisponible(const char* init);
 
 // Slot i reached start step 1-3 (the shared start calls it); a client's own
 // runner signals it to the host.

@@ -195,11 +195,10 @@ void ColocaEquipos(bool reinicio) {
                 }
             }
             m->SetNumAnim(r == 0 ? REL_PREP : REL_RECIBE, 3);
-            const float f = kInicio[t % 4];
-            if (f > 0.0f && static_cast<float>(m->m_iNumFrames) > f) m->SetFrame(f);
+            relevos_SetFrame(r, t, kInicio[t % 4]);
             m->m_fSpeed = 1.0f;
             if (r > 0) {
-                if (m->m_iNumFrames > 156) m->SetFrame(156.0f);
+                relevos_SetFrame(r, t, 156.0f);
                 m->m_fSpeed = 0.0f;
                 if (Es400()) m->SetRotation(0.0f, 1.5707964f, 0.0f);
             }

@@ -93,7 +93,7 @@ void Entrega(int t, int jugador) {
         gauge = 0.0f;
         Visible(h.apIcono[jugador], false);
     }
-    if (static_cast<float>(receiver->m_iNumFrames) > cuadro) receiver->SetFrame(cuadro);
+    relevos_SetFrame(cur + 1, t, cuadro);
     receiver->m_iBlendLeft = 0;
     receiver->m_fSpeed = 1.0f;
     giver->SetNumAnim(REL_ENTREGA, 3);
@@ -121,7 +121,7 @@ void Cambio(int t, const CComplex2* m) {
     if (z.icono && jugador >= 0) Visible(g_RelevosHud.apIcono[jugador], true);
     if (z.medidor && jugador >= 0) Medidor(jugador);
     if (z.sujeta) {
-        if (receiver->m_iNumFrames > 156) receiver->SetFrame(156.0f);
+        relevos_SetFrame(cur + 1, t, 156.0f);
         receiver->m_iBlendLeft = 0;
         receiver->m_fSpeed = 1.0f;
     }
@@ -472,7 +472,7 @@ void relevos_PoneCuadro() {
             if (!m) continue;
             if (q.aiAnim[r][t] >= 0 && q.aiAnim[r][t] < anims) m->SetNumAnim(q.aiAnim[r][t], 3);
             m->m_iBlendLeft = 0;
-            m->SetFrame(static_cast<float>(q.aiCuadro[r][t]));
+            relevos_SetFrame(r, t, static_cast<float>(q.aiCuadro[r][t]));
             m->m_fSpeed = 0.0f;
             if (std::isfinite(q.afX[r][t])) m->m_fPos[0] = q.afX[r][t];
             if (std::isfinite(q.afZ[r][t])) m->m_fPos[2] = q.afZ[r][t];

@@ -6,12 +6,6 @@ bool Init_MainMenu();
 bool Loop_MainMenu();
 void End_MainMenu();
 
-// A mode without its screens: the main menu's background with "Non
-// disponibile"; Escape, Enter or a click go back (no mode uses it now).
-bool Init_NoDisponible();
-bool Loop_NoDisponible();
-void End_NoDisponible();
-
 // Carousel zone of a layout point: the ball's disc, the previous or next
 // arrow's half of the ellipse around it, or none.
 enum MainMenuZone { ZONE_NONE, ZONE_BALL, ZONE_PREVIOUS, ZONE_NEXT };

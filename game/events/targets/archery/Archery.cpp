@@ -247,7 +247,7 @@ bool AttemptWait() {
     EstadoTiroArco& s = g_Arco;
     const bool waiting = s.estado == ARCO_FIN || (s.estado == ARCO_ANIM_FINAL && s.animFinal != 0);
     const bool over = s.estado == ARCO_ANIM_FINAL && s.animFinal == 0;
-    const int r = Diana_EsperaIntento(waiting, over, s.aFrames, kArcoReplayFrames, static_cast<int>(sizeof(FrameArco)));
+    const int r = Diana_EsperaIntento(waiting, over, tiroarco_GrabaReplay);
     if (r == DIANA_ESPERA) return true;
     s.camara = 50;
     if (r == DIANA_FIN) return false;

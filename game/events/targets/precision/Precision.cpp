@@ -215,8 +215,7 @@ bool AttemptWait() {
     EstadoPrecision& s = g_Precision;
     const bool waiting = (s.estado == PREC_FIN && s.finIntento) || (s.estado == PREC_ANIM_FINAL && s.animFinal != 0);
     const bool over = s.estado == PREC_ANIM_FINAL && s.animFinal == 0;
-    const int r =
-        Diana_EsperaIntento(waiting, over, s.aFrames, kPrecisionReplayFrames, static_cast<int>(sizeof(FramePrecision)));
+    const int r = Diana_EsperaIntento(waiting, over, tiroprecision_GrabaReplay);
     if (r == DIANA_FIN) return false;
     if (r == DIANA_SIGUIENTE) s.estado = PREC_INICIO;
     return true;
