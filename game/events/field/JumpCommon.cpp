@@ -262,7 +262,7 @@ bool Jump_Land(const JumpDef& def, float markFrom) {
     const float d = x - def.board;
     const float m = d * 0.01f;
     const bool passed = d > 0.0f && std::isfinite(d);
-    FieldEvent_SetMark(g_iIntento, passed ? m : 0.0f);
+    FieldEvent_SetMark(g_iIntento, m);  // 0 or less: a no-jump wherever marks are read
     if (g_pArenaSalto) {
         g_pArenaSalto->SetPos(x + 50.0f, 0.0f, z);
         g_pArenaSalto->SetVisible(1);
@@ -288,10 +288,6 @@ bool Jump_Land(const JumpDef& def, float markFrom) {
         FieldEvent_Print(FieldEvent_MarkLine(g_iIntento), sizeof g_szIntento1, "%s", g_szFalta);
     FieldEvent_SetCell(g_iIntento, false);
     return false;
-}
-
-void Jump_JudgeHold(int lastFrame) {
-    if (g_pJuez && g_pJuez->GetFrame() > lastFrame) g_pJuez->m_fSpeed = 0.0f;
 }
 
 void Jump_HideSprite(CBitmap3D* s) {

@@ -98,12 +98,10 @@ void Jump_LiveMark(float x, float board);
 void Jump_Foul();
 // The valid signal: cell valid, the judge's white flag.
 void Jump_Valid();
-// The landing at x: the mark (0 at or behind the board), the splash, the
-// crowd, the landing mark beyond `markFrom`, the HUD lines. True when the
-// jump passed the board.
+// The landing at x: the mark ((x - board) / 100, 0 or less at or behind the
+// board), the splash, the crowd, the landing mark beyond `markFrom`, the HUD
+// lines. True when the jump passed the board.
 bool Jump_Land(const JumpDef& def, float markFrom);
-// The judge stops his signal by its end.
-void Jump_JudgeHold(int lastFrame);
 // Sprites hidden once past frame 17.
 void Jump_HideSprite(CBitmap3D* s);
 // The board and win/lose decision at the end of the motion (not in the

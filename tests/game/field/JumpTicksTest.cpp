@@ -19,6 +19,8 @@
 #include "game/events/field/FieldGlobals.h"
 #include "game/events/field/Discus.h"
 #include "game/events/field/LongJump.h"
+#include "game/framework/services/Path.h"
+#include "game/framework/services/models/BackgroundRunners.h"
 #include "game/framework/services/venue/Venue.h"
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/launcher/Launcher.h"
@@ -178,9 +180,32 @@ TEST_F(JumpTicks, NeverRaisingTheAngleRunsPastTheBoardAndAnEarlyWeakJumpLandsBeh
     UntilLanded(early);
     EXPECT_FLOAT_EQ(g_fFactorSalto, 0.35f) << "no power: the floor";
     EXPECT_EQ(g_bFalta, 0) << "no foul, only no jump";
-    EXPECT_EQ(Mark(2), 0.0f) << "a landing behind the board stores 0, not a negative mark";
+    EXPECT_LT(Mark(2), 0.0f) << "a landing behind the board keeps its negative mark";
+    EXPECT_GT(Mark(2), -10.0f);
     EXPECT_STREQ(g_szIntento2, g_szFalta);
     EXPECT_FALSE(g_pMarcaSalto->IsVisible());
+}
+
+TEST_F(JumpTicks, BetweenAttemptsTheRunnersBehindSteerTowardOneNewPointTogether) {
+    for (int event : {kLong, kTriple}) {
+        SCOPED_TRACE(event);
+        fieldtest::TickOptions o;
+        o.competition = 1;
+        Prepare(o);
+        ASSERT_TRUE(Launch(event));
+        ASSERT_EQ(BackgroundRunners_Count(), 4);
+        Jumper weak;
+        weak.triple = event == kTriple;
+        weak.power = 0.5f;
+        PlayAttempt(weak);
+        ASSERT_EQ(g_iIntento, 2);
+        ASSERT_TRUE(Tick());  // the second attempt starts
+        const int point = BackgroundRunners_Path(0)->GetCurrent();
+        EXPECT_LT(point, 299);
+        for (int i = 1; i < 4; ++i) EXPECT_EQ(BackgroundRunners_Path(i)->GetCurrent(), point) << i;
+        TearDown();
+        SetUp();
+    }
 }
 
 // A phase's factor as the rule gives it: sin(angle) x power x share, at
