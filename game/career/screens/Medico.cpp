@@ -158,6 +158,8 @@ bool Loop_Medico() {
     refresca_medico();
     if (g.nMsgMedico > 0) return Init_MedicoMsg();
     if (g.bBajaMedica) {
+        // The leave ends the career session; the main menu's career button
+        // starts a new career, so the player may save this one first.
         Q7_Log("career: medical leave\n");
         g_iLoadSaveOptions = 2;
         g_bPartidaCargada = 0;
