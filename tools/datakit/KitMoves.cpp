@@ -79,7 +79,10 @@ Bytes PodiumMove(int place, V3 at, bool rootMotion) {
             const float wave = 0.25f * std::sin(f * 0.4f) * amount;
             RaiseArms(p, amount * (place == 1 ? 1.0f : 0.7f), wave, true, place == 1);
             p.angles[kHead].y = 0.3f * std::sin(f * 0.02f);
-            p.lift = at.y - 90.0f;
+            // Frame 0 stands at the figure's own pelvis height: the first move
+            // of the library sets the base height every model scales its root
+            // by, so a lifted frame 0 would shrink the whole placement.
+            p.lift = f == 0 ? 0.0f : at.y - 90.0f;
             if (!rootMotion || f == 0) p.step = {at.x, 0, at.z};
             return p;
         },

@@ -11,6 +11,7 @@ Bytes RunMove(float stride = 22.0f);
 // A medallist on the podium, 600 frames: the base stands at `at` (a height
 // above the ground, x and z of the step) on every frame, or only on frame 0
 // when `rootMotion` (the podium then moves the model by the base's keys).
+// Frame 0 keeps the standing pelvis height (the library's base height).
 Bytes PodiumMove(int place, V3 at, bool rootMotion);
 // The world-record celebration (440 frames).
 Bytes RecordMove();

@@ -24,6 +24,7 @@
 #include "engine/gl/Q7VertexBuffer.h"
 #include "engine/scene/Q7AnimLib.h"
 #include "engine/scene/Q7Complex2.h"
+#include "engine/scene/Q7ComplexObj.h"
 #include "engine/scene/Q7RenderList.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/ceremonies/Ceremonies.h"
@@ -34,6 +35,7 @@
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/results/Results.h"
 #include "platform/gl_window.h"
+#include "tests/support/TestKit.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fixtures/LauncherKit.h"
 #include "tools/fixtures/VenueWriter.h"
@@ -99,14 +101,14 @@ protected:
         glFrustum(-15.0, 15.0, -11.25, 11.25, 30.0, g_fFarPlane);
         glGetFloatv(GL_PROJECTION_MATRIX, g_mProjection.m);
         glMatrixMode(GL_MODELVIEW);
-        ASSERT_TRUE(fixtures::WriteLauncherKit(""));
+        ASSERT_TRUE(WriteKit());
         g_pDataDat = new CQ7Pack("data.dat");
         memset(&MiVPartida, 0, sizeof MiVPartida);
         for (int c = 0; c < 8; ++c) {
             strcpy(MiVPartida.e[c].szPais, c == 0 ? "ITALIA" : "KENIA");
             for (AthleteRecord& a : MiVPartida.e[c].p) {
-                strcpy(a.szModelo, fixtures::kKitBodyArchive);
-                strcpy(a.szPiel, fixtures::kKitSkin);
+                strcpy(a.szModelo, bodyArchive);
+                strcpy(a.szPiel, skin);
                 strcpy(a.szNombre, "ATLETA");
             }
             MiVPartida.e[c].nPuesto = c + 1;
@@ -131,6 +133,8 @@ protected:
         Q7VB_ResetBindings();
         g_bGLReady = 0;
     }
+
+    virtual bool WriteKit() { return fixtures::WriteLauncherKit(""); }
 
     // One drawn frame as the game draws it; returns its cost in ms.
     double Draw() {
@@ -203,6 +207,23 @@ protected:
     testsupport::ScopedTempDir dir;
     std::unique_ptr<platform::GLWindow> window;
     fixtures::VenueLook look;
+    const char* bodyArchive = fixtures::kKitBodyArchive;
+    const char* skin = fixtures::kKitSkin;
+};
+
+// The same on the sample data kit itself.
+class PodiumOnTheKit : public CeremoniesGL {
+protected:
+    PodiumOnTheKit() {
+        bodyArchive = "models\\h01.dat";
+        skin = "h0101.BMP";
+    }
+    bool WriteKit() override {
+        std::string error;
+        const bool linked = testkit::LinkInto("", &error);
+        EXPECT_TRUE(linked) << error;
+        return linked;
+    }
 };
 
 TEST_F(CeremoniesGL, ThePodiumStandsInTheStadiumUnderTheSkyAndLeadsToTheResults) {
@@ -224,6 +245,47 @@ TEST_F(CeremoniesGL, ThePodiumStandsInTheStadiumUnderTheSkyAndLeadsToTheResults)
     EXPECT_EQ(g_iTickMs, 16);
     Endpodium();
     EXPECT_EQ(g_pAnimLibPrueba, nullptr);
+}
+
+// Each medallist's heels rest on the top of its own block, inside its
+// footprint, once the moves have settled.
+TEST_F(PodiumOnTheKit, EachMedallistStandsOnItsOwnBlock) {
+    ASSERT_TRUE(Initpodium());
+    for (int tick = 0; tick < 60; ++tick) {
+        ASSERT_TRUE(Looppodium());
+        g_RenderList3D.Update();
+    }
+    Draw();
+    Dump("podium_kit");
+    CQ7Pack figures("figurant.dat");
+    CComplex2 podium("podio.o3d", &figures, 10);
+    podium.Update();
+    podium.Skin();
+    const Q7Vertex* v = podium.GetVertices();
+    for (int i = 0; i < 3; ++i) {
+        const std::string block = "PODIO" + std::to_string(i + 1);
+        const CComplexObj* o = podium.GetObject(podium.get_subobj_index(block.c_str()));
+        ASSERT_TRUE(o && o->name == block && o->vertexCount > 0) << block;
+        float mn[3] = {1e9f, 1e9f, 1e9f}, mx[3] = {-1e9f, -1e9f, -1e9f};
+        for (int k = o->firstVertex; k < o->firstVertex + o->vertexCount; ++k) {
+            const float p[3] = {v[k].px, v[k].py, v[k].pz};
+            for (int a = 0; a < 3; ++a) {
+                mn[a] = std::min(mn[a], p[a]);
+                mx[a] = std::max(mx[a], p[a]);
+            }
+        }
+        const CComplex2* m = g_apModeloAtleta[i];
+        ASSERT_NE(m, nullptr);
+        for (const char* heel : {"TALOND", "TALONI"}) {
+            float x, y, z;
+            m->GetSubObjMatrixPos(m->get_subobj_index(heel), &x, &y, &z);
+            EXPECT_NEAR(y - 4.0f, mx[1], 6.0f) << block << " " << heel << ": the sole on the block's top";
+            EXPECT_TRUE(x > mn[0] && x < mx[0] && z > mn[2] && z < mx[2])
+                << block << " " << heel << " at " << x << ", " << z << " outside " << mn[0] << ".." << mx[0] << ", "
+                << mn[2] << ".." << mx[2];
+        }
+    }
+    Endpodium();
 }
 
 TEST_F(CeremoniesGL, TheFinalsEndByThemselvesWriteTheRecordsAndHandOverToThePodium) {
