@@ -5,7 +5,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <thread>
 
 #include "engine/app/Q7Config.h"
 #include "engine/gui/Q7Cursor.h"
@@ -83,8 +82,7 @@ CDirectInput* NewInput() {
     return input;
 }
 
-// Opens the sound device. It needs no window, so it runs on its own thread
-// while the windows and the OpenGL context come up.
+// Opens the sound device (it needs no window).
 void StartSound() {
     const int device = g_Config.SndDevice == 1 ? g_SoundSystem.GetDeviceIndex("DirectSound") : -1;
     g_SoundSystem.Init(nullptr, static_cast<uint32_t>(g_Config.Mem), 128, device);
@@ -182,20 +180,17 @@ int VelmMain(int argc, char** argv) {
     if (!TakeDataFolderLock()) return 0;
     GetTimeMs();
     Q7App_Init();
-    std::thread sound(StartSound);
-    const bool windows = InitializeWindow(0, 0);
-    sound.join();
-    if (!windows) {
+    if (!InitializeWindow(0, 0)) {
         // A close request while the windows were being made is a normal
         // close; 0 stays for a second copy and for no OpenGL window.
         const int status = platform::QuitPosted() ? 1 : 0;
         if (status) Q7_Log("Velmora: closed while starting up\n");
-        g_SoundSystem.Shutdown();
         Q7App_Shutdown();
         return status;
     }
     if (g_pMiniDump) Q7_InstallCrashFilter();
     ClearScreenOnce();
+    StartSound();
     g_fEscalaX = static_cast<float>(g_iScrWd) * 0.0015625f;
     g_fEscalaY = static_cast<float>(g_iScrHg) * 0.0020833334f;
     if (g_pApp->AppInitialize()) {
