@@ -52,7 +52,7 @@ void AddPodiums(Kit& kit) {
     p.Add("podiop.o3d", PodiumModel({-3409.821f, 0, -842.662f}));
     p.Add("podioh.o3d", PodiumModel({2693.121f, 0, 174.086f}));
     // Medallists: in the stadium the second and third come by root motion
-    // (their first frame carries the podium's place); elsewhere every frame.
+    // (their first frames carry the podium's place); elsewhere every frame.
     for (int i = 0; i < 3; ++i) {
         const V3 stadium = kPodium + V3{0, 90 + kStepHeight[i], 0};
         p.Add("podio" + std::to_string(i + 1) + ".o3d", PodiumMove(i + 1, stadium, i > 0));

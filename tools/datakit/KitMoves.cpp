@@ -83,7 +83,11 @@ Bytes PodiumMove(int place, V3 at, bool rootMotion) {
             // of the library sets the base height every model scales its root
             // by, so a lifted frame 0 would shrink the whole placement.
             p.lift = f == 0 ? 0.0f : at.y - 90.0f;
-            if (!rootMotion || f == 0) p.step = {at.x, 0, at.z};
+            // Root motion comes in equal steps over frames 1-15, so a podium
+            // whose first tick already shows frame 1 still brings them all.
+            constexpr int kSteps = 15;
+            if (!rootMotion) p.step = {at.x, 0, at.z};
+            else if (f >= 1 && f <= kSteps) p.step = {at.x / kSteps, 0, at.z / kSteps};
             return p;
         },
         90.0f);

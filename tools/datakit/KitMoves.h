@@ -9,8 +9,9 @@ Bytes StandingMove();
 // Running cycle of 24 frames; the base moves forward by `stride` per frame.
 Bytes RunMove(float stride = 22.0f);
 // A medallist on the podium, 600 frames: the base stands at `at` (a height
-// above the ground, x and z of the step) on every frame, or only on frame 0
-// when `rootMotion` (the podium then moves the model by the base's keys).
+// above the ground, x and z of the step) on every frame, or with
+// `rootMotion` comes there by the base's keys of frames 1-15 (the podium
+// moves the model by them).
 // Frame 0 keeps the standing pelvis height (the library's base height).
 Bytes PodiumMove(int place, V3 at, bool rootMotion);
 // The world-record celebration (440 frames).

@@ -252,8 +252,8 @@ TEST_F(CeremoniesGL, ThePodiumStandsInTheStadiumUnderTheSkyAndLeadsToTheResults)
 TEST_F(PodiumOnTheKit, EachMedallistStandsOnItsOwnBlock) {
     ASSERT_TRUE(Initpodium());
     for (int tick = 0; tick < 60; ++tick) {
+        g_RenderList3D.Update();  // the pass drawn after the Init comes first
         ASSERT_TRUE(Looppodium());
-        g_RenderList3D.Update();
     }
     Draw();
     Dump("podium_kit");
