@@ -54,10 +54,10 @@ void Run(const uint8_t* data, size_t size) {
     for (const std::string& name : names) {
         CQ7ResFile file;
         if (!file.Open("z.zrd", name.c_str())) continue;
-        int size = file.GetSize();
+        const int length = file.GetSize();
         int total = 0;
         for (int got; total < (4 << 20) && (got = file.Read(buffer, sizeof buffer)) > 0;) total += got;
-        file.Seek(size / 2, 0);
+        file.Seek(length / 2, 0);
         file.Read(buffer, 100);
         file.Seek(-10, 1);
         file.Seek(-5, 2);

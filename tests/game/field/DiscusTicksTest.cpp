@@ -28,9 +28,8 @@
 
 namespace {
 
-constexpr int C = 46, B = 48, V = 47, kEscape = 1;
+constexpr int C = 46, B = 48, V = 47;
 constexpr int kShot = 9, kDiscus = 11;
-constexpr size_t kHead = 28396;
 
 int& State(int event) { return event == kDiscus ? g_iEstadoDisco : g_iEstadoPeso; }
 

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int D = 32, G = 34, C = 46, B = 48, V = 47, kEscape = 1;
+constexpr int D = 32, G = 34, C = 46, B = 48, V = 47;
 
 // A player: raises or lowers the bar to `height` then confirms with B, mashes
 // C/B up to a share of the maximum power, holds V (the arch) for `arch`

@@ -106,7 +106,7 @@ void TimeTicks(HarnessReport& report) {
         const int j = g.aiCompMes[11 * kClaseMes + s];
         if (j >= 0 && j < kCompMes) g.aiInscrito[11 * kInscritoMes + j] = 1;
     }
-    auto dayBefore = [&g, day](int dia, int mes) {
+    auto dayBefore = [&, day](int dia, int mes) {
         g.Hoy = Fecha{dia, mes, 4};
         g.nDiasHastaChequeo = 30;
         g.iAvance = 1;
