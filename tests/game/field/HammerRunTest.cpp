@@ -80,6 +80,8 @@ std::string CompetitionScript() {
     return s;
 }
 
+constexpr float kWomensRecord = 80.0f;
+
 TEST(HammerRun, AWomensCompetitionSavesItsRecordReplayAndTheReplaysScreenPlaysIt) {
     testsupport::ScopedTempDir dir;
     const std::string competition = dir.Path() + "/competition", replays = dir.Path() + "/replays";
@@ -92,6 +94,17 @@ TEST(HammerRun, AWomensCompetitionSavesItsRecordReplayAndTheReplaysScreenPlaysIt
     ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nEND\n")));
     ASSERT_TRUE(testsupport::WriteFile("setup.ini", std::string("[GLOBAL]\r\nSESTADIO=1\r\nFIGURANTES=1\r\nCONTROL=1\r\nLOD=2\r\nCORTINAS=0\r\n")));
     ASSERT_TRUE(testsupport::WriteFile("script.txt", CompetitionScript()));
+    // A "record.dat" (men's and women's world, then men's and women's
+    // Olympic tables of 31) with the women's hammer records at 80 m and the
+    // rest out of reach: the script's first throw, a good one but not a
+    // perfect one, is a record.
+    {
+        std::vector<float> records(124, 1.0e6f);
+        records[31 + kHammer] = records[93 + kHammer] = kWomensRecord;
+        std::string bytes(records.size() * 4, '\0');
+        std::memcpy(bytes.data(), records.data(), bytes.size());
+        ASSERT_TRUE(testsupport::WriteFile("record.dat", bytes));
+    }
     {
         testsupport::GameProcess game(VELMORA_HARNESS_BIN,
                                       {"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
@@ -110,7 +123,7 @@ TEST(HammerRun, AWomensCompetitionSavesItsRecordReplayAndTheReplaysScreenPlaysIt
         ASSERT_EQ(std::sscanf(game.Log().c_str() + at, "Initmartillo: marks %f %f %f best %f", &marks[0],
                               &marks[1], &marks[2], &best),
                   4);
-        EXPECT_GT(marks[0], 82.98f) << "beyond the women's record";
+        EXPECT_GT(marks[0], kWomensRecord) << "beyond the women's record";
         EXPECT_GT(marks[1], 0.0f);
         EXPECT_LT(marks[1], marks[0]);
 

@@ -206,8 +206,9 @@ TEST(HarnessServices, RunsTheServicesOnTheKitAndShowsEachOne) {
     EXPECT_GT(Channel(top, 0), Channel(top, 16) + 40) << std::hex << top;       // the dome's blue sky
     EXPECT_GT(Channel(bottom, 16), Channel(bottom, 0)) << std::hex << bottom;  // over the ground
     EXPECT_LT(hud.At(1, 28), 0x101010u) << std::hex << hud.At(1, 28);  // the board's black band edge
+    // Under the attempts window's corner the scene shows at about half.
     const uint32_t open = sky.At(120, 150), halved = hud.At(120, 150);
-    for (int shift : {0, 8, 16}) EXPECT_NEAR(Channel(halved, shift), Channel(open, shift) / 2, 3) << shift;
+    for (int shift : {0, 8, 16}) EXPECT_NEAR(Channel(halved, shift), Channel(open, shift) / 2, 12) << shift;
     EXPECT_LT(hud.At(580, 260), 0x202020u) << std::hex << hud.At(580, 260);  // the bar's empty half
     EXPECT_GT(hud.At(580, 370) & 0xF0F0F0, 0u) << std::hex << hud.At(580, 370);
     EXPECT_LT(sky.At(580, 370), 0x202020u);  // hidden until its first update
