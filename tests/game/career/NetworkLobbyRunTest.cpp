@@ -308,7 +308,10 @@ TEST_F(NetworkRun, TheHostKilledInAnEventSendsBothClientsToTheSelection) {
         ToLobby(s);
         if (i == 0) HostStarts(s, 2, false, true);
         s.Raw("wait=screen: InitSaltoL");
-        s.Raw("keys=C,B,V wait=screen: Init_ResSaltos|screen: Init_SelectPlayers");
+        // The clients stand at their first attempt: the host is lost while
+        // the event is under way (a client jumping all three before the
+        // time-out would end the event normally).
+        s.Raw("wait=screen: Init_ResSaltos|screen: Init_SelectPlayers");
         ASSERT_TRUE(Start(names[i], s.Text(), kPeerMs)) << Logs();
     }
     std::vector<GameProcess*> clients = {games[1].get(), games[2].get()};
