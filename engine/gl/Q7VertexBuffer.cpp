@@ -47,13 +47,13 @@ void BindCached(unsigned target, unsigned name) {
     glBindBufferARB(target, name);
 }
 
-// With a buffer object bound the base is null and the result is the offset
-// itself: integer arithmetic, since a pointer may not step off null.
-const uint8_t* Offset(const void* base, int offset) {
-    return reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(offset));
-}
-
 }  // namespace
+
+// Integer arithmetic: a pointer may not step off null.
+const void* CQ7GpuBuffer::ArrayPointer(int offset) const {
+    const uintptr_t base = m_uName != 0 ? 0 : reinterpret_cast<uintptr_t>(m_pData);
+    return reinterpret_cast<const void*>(base + static_cast<uintptr_t>(offset));
+}
 
 bool Q7VB_UseBufferObjects() {
     return g_Config.UseARBVBO && g_bGL_ARB_vertex_buffer_object && glBindBufferARB;
@@ -180,29 +180,28 @@ void CQ7VertexBuffer::SetClientArrays() const {
     if (m_iFormat < 0 || m_iFormat >= 13) return;
     if (Q7VB_UseBufferObjects()) BindCached(GL_ARRAY_BUFFER_ARB, m_uName);
     const Layout& l = kLayouts[m_iFormat];
-    const void* base = m_uName != 0 ? nullptr : m_pData;
-    glVertexPointer(l.posSize, GL_FLOAT, l.stride, Offset(base, 0));
+    glVertexPointer(l.posSize, GL_FLOAT, l.stride, ArrayPointer(0));
     if (l.normal >= 0) {
         Q7GL_EnableNormalArray();
-        glNormalPointer(GL_FLOAT, l.stride, Offset(base, l.normal));
+        glNormalPointer(GL_FLOAT, l.stride, ArrayPointer(l.normal));
     } else {
         Q7GL_DisableNormalArray();
     }
     if (l.tex1 >= 0) {
         Q7GL_EnableTexCoordArray(1);
-        glTexCoordPointer(l.tex1Size, GL_FLOAT, l.stride, Offset(base, l.tex1));
+        glTexCoordPointer(l.tex1Size, GL_FLOAT, l.stride, ArrayPointer(l.tex1));
     } else {
         Q7GL_DisableTexCoordArray(1);
     }
     if (l.tex0 >= 0) {
         Q7GL_EnableTexCoordArray(0);
-        glTexCoordPointer(l.tex0Size, GL_FLOAT, l.stride, Offset(base, l.tex0));
+        glTexCoordPointer(l.tex0Size, GL_FLOAT, l.stride, ArrayPointer(l.tex0));
     } else {
         Q7GL_DisableTexCoordArray(0);
     }
     if (l.colour >= 0) {
         Q7GL_EnableColorArray();
-        glColorPointer(4, GL_UNSIGNED_BYTE, l.stride, Offset(base, l.colour));
+        glColorPointer(4, GL_UNSIGNED_BYTE, l.stride, ArrayPointer(l.colour));
     } else {
         Q7GL_DisableColorArray();
     }
@@ -212,9 +211,8 @@ void CQ7VertexBuffer::SetClientArrays() const {
 void CQ7VertexBuffer::SetTextrClientArray(int unit) const {
     if (m_iFormat != 0 && m_iFormat != 4 && m_iFormat != 6 && m_iFormat != 12) return;
     const Layout& l = kLayouts[m_iFormat];
-    const void* base = m_uName != 0 ? nullptr : m_pData;
     Q7GL_SetClientTexture(unit);
-    glTexCoordPointer(2, GL_FLOAT, l.stride, Offset(base, l.tex0));
+    glTexCoordPointer(2, GL_FLOAT, l.stride, ArrayPointer(l.tex0));
     Q7GL_SetClientTexture(0);
 }
 

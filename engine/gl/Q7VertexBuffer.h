@@ -47,6 +47,9 @@ public:
     const void* Data() const { return m_pData; }
     int Size() const { return m_iSize; }
     bool IsObject() const { return m_iKind == ObjectKind(); }
+    // What GL's array calls take for a byte offset into the vertices: the
+    // offset itself while a buffer object holds them, else its address.
+    const void* ArrayPointer(int offset) const;
 
     int32_t count = 0;
 

@@ -1,7 +1,5 @@
 #include "quillon/render/LightPasses.h"
 
-#include <cstdint>
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -74,12 +72,10 @@ void TextureOff(int unit) {
 // coordinate arrays of units 1 and 2.
 void TangentArrays(const CQ7VertexBuffer& vb) {
     if (vb.Format() != Q7VF_TANGENT_SPACE) return;
-    // A buffer object takes offsets in place of addresses.
-    const uintptr_t base = vb.IsObject() ? 0 : reinterpret_cast<uintptr_t>(vb.Data());
     const int offsets[2] = {kTangentOffset, kBinormalOffset};
     for (int k = 0; k < 2; ++k) {
         Q7GL_EnableTexCoordArray(k + 1);
-        glTexCoordPointer(3, GL_FLOAT, kTangentStride, reinterpret_cast<const void*>(base + offsets[k]));
+        glTexCoordPointer(3, GL_FLOAT, kTangentStride, vb.ArrayPointer(offsets[k]));
     }
     Q7GL_SetClientTexture(0);
 }

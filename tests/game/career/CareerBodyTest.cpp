@@ -189,19 +189,18 @@ TEST_F(CareerBodyTest, EveryFieldComesBackWithTheValueSaved) {
     for (const auto& [name, a, b] : {std::tuple{"Hoy", g.Hoy, saved.Hoy}, std::tuple{"Prox", g.Prox, saved.Prox},
                                      std::tuple{"Ref", g.Ref, saved.Ref}})
         EXPECT_TRUE(a.dia == b.dia && a.mes == b.mes && a.anyo == b.anyo) << name;
-    auto same = [](const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; };
-    EXPECT_TRUE(same(g.afCuidado, saved.afCuidado, sizeof g.afCuidado));
-    EXPECT_TRUE(same(g.afPlan, saved.afPlan, sizeof g.afPlan));
-    EXPECT_TRUE(same(g.aiMsgAtleta, saved.aiMsgAtleta, sizeof g.aiMsgAtleta));
-    EXPECT_TRUE(same(g.aiMsgMedico, saved.aiMsgMedico, sizeof g.aiMsgMedico));
-    EXPECT_TRUE(same(g.aiMsgEntrenador, saved.aiMsgEntrenador, sizeof g.aiMsgEntrenador));
-    EXPECT_TRUE(same(g.aiMsgManager, saved.aiMsgManager, sizeof g.aiMsgManager));
-    EXPECT_TRUE(same(g.reservado1, saved.reservado1, sizeof g.reservado1));
-    EXPECT_TRUE(same(g.reservado2, saved.reservado2, sizeof g.reservado2));
-    EXPECT_TRUE(same(g.reservado3, saved.reservado3, sizeof g.reservado3));
-    EXPECT_TRUE(same(g.aiEstadoArt, saved.aiEstadoArt, sizeof g.aiEstadoArt));
-    EXPECT_TRUE(same(g.aiEstadoArtAnt, saved.aiEstadoArtAnt, sizeof g.aiEstadoArtAnt));
-    EXPECT_TRUE(same(g.aiInscrito, saved.aiInscrito, sizeof g.aiInscrito));
+    const struct {
+        const char* name;
+        const void *loaded, *set;
+        size_t size;
+    } arrays[] = {
+#define ARRAY_ROW(f) {#f, g.f, saved.f, sizeof g.f}
+        ARRAY_ROW(afCuidado),      ARRAY_ROW(afPlan),      ARRAY_ROW(aiMsgAtleta),    ARRAY_ROW(aiMsgMedico),
+        ARRAY_ROW(aiMsgEntrenador), ARRAY_ROW(aiMsgManager), ARRAY_ROW(reservado1),   ARRAY_ROW(reservado2),
+        ARRAY_ROW(reservado3),     ARRAY_ROW(aiEstadoArt), ARRAY_ROW(aiEstadoArtAnt), ARRAY_ROW(aiInscrito),
+#undef ARRAY_ROW
+    };
+    for (const auto& a : arrays) EXPECT_EQ(std::memcmp(a.loaded, a.set, a.size), 0) << a.name;
     EXPECT_STREQ(g.szEntrenador, "Trainer Nine");
     EXPECT_STREQ(g.szProxNombre, "March Open");
 }
