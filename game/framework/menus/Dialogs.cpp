@@ -63,6 +63,9 @@ bool Clicked(const CBitmapMenu* button) { return button && button->Clicked(); }
 // Yes: the dialog's End, then the stored End and Init run as the screen ends.
 bool DialogLoop(void (*end)()) {
     GUpdateMenu();
+    // The screen's widgets lie under the box: none of their tooltips show.
+    const bool overButton = (g_pDialogYes && g_pDialogYes->m_bMouseOver) || (g_pDialogNo && g_pDialogNo->m_bMouseOver);
+    if (g_pAutoHelp && !overButton) g_pAutoHelp->Hide();
     if (Clicked(g_pDialogYes) || Menu_KeyPressed(KEY_ENTER)) {
         g_bDialogYes = true;
         end();

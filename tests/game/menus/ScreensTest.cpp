@@ -17,6 +17,7 @@
 #include "game/framework/menus/TextBoxMenu.h"
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/Configuracion.h"
+#include "game/framework/menus/AutoHelp.h"
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/saves/Grabar.h"
 #include "tests/game/menus/MenuTestSupport.h"
@@ -385,6 +386,24 @@ TEST_F(PopupTest, AbortYesWithoutANextScreenClosesTheMenusFirst) {
     EXPECT_EQ(g_pMenuWindow, nullptr);
     EXPECT_EQ(g_pScreenWidget, nullptr);
     GOpenMenu();
+}
+
+// The screen's widgets lie under a dialog's box: resting on the box shows
+// none of their tooltips.
+TEST_F(PopupTest, ADialogHidesTheTooltipsOfTheScreenBeneath) {
+    GInitMenu();
+    CQ7Pack archive("manager\\configu.dat");
+    g_pScreenWidget = Menu_AddButton(0, 0, 0, BOTON_IDLE, "base.bmp", &archive, 0xffffffffu, false, "Screen help");
+    g_pfnLoop = Loop_TestScreen;
+    g_pfnLoopRestore = Loop_TestScreen;
+    MoveTo(300, 200);
+    ASSERT_EQ(g_pAutoHelp->m_bWanted, 1) << "the screen's own tooltip is asked for";
+    ASSERT_TRUE(Init_Abort());
+    Tick();
+    EXPECT_EQ(g_pAutoHelp->m_bWanted, 0);
+    End_Abort();
+    End_TestScreen();
+    g_pfnLoop = nullptr;
 }
 
 }  // namespace
