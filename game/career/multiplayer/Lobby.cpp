@@ -25,6 +25,7 @@
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/ScreenKit.h"
+#include "game/framework/screens/MissingArchive.h"
 #include "platform/random.h"
 #include "platform/system_info.h"
 
@@ -206,6 +207,7 @@ static void CloseBoxes() {
 }
 
 bool Init_MultiMenu() {
+    if (Screen_MissingArchive(kArchive, Init_SelectPlayers)) return true;
     const bool fresh = !g_bEmpezarRed;
     for (int32_t& chosen : g_aPruebasElegidas) chosen = 0;
     g_iModoEstadio = 1;

@@ -14,6 +14,7 @@
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/ScreenKit.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ bool Leave(PFNINIT next) {
 }  // namespace
 
 bool Init_SelectPlayers() {
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     Screen_Begin("Init_SelectPlayers", "musica\\menus.ogg", Loop_SelectPlayers, End_SelectPlayers);
     g_iSexo = 0;
     g_pSelection = new (std::nothrow) Selection;

@@ -21,6 +21,7 @@
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/ScreenKit.h"
 #include "game/framework/services/venue/GameBlock.h"
+#include "game/framework/screens/MissingArchive.h"
 
 char g_szNombreJugador1[32];
 char g_szNombreJugador2[32];
@@ -113,6 +114,7 @@ void Split_Empieza() {
 }
 
 bool Init_Split() {
+    if (Screen_MissingArchive(kArchive, Init_SelectPlayers)) return true;
     for (int32_t& chosen : g_aPruebasElegidas) chosen = 0;
     g_iTurnoSplit = 0;
     Screen_Begin("Init_Split", "musica\\menus.ogg", Loop_Split, End_Split);

@@ -22,6 +22,8 @@
 #include "game/framework/screens/ScreenKit.h"
 #include "game/framework/services/EventTables.h"
 #include "game/framework/services/venue/GameBlock.h"
+#include "game/framework/screens/MainMenu.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -192,6 +194,7 @@ bool Init_Atletas() {
     g_iContadorAtletas = 0;
     g_iLoadSaveOptions = 3;
     g_iTipoSlots = 1;
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     CareerScreen_Begin("Init_Atletas", Loop_Atletas, End_Atletas);
     CareerState& g = g_Manager;
     if (g.bDeEntrenamiento) {

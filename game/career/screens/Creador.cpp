@@ -22,6 +22,7 @@
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/ScreenKit.h"
+#include "game/framework/screens/MissingArchive.h"
 
 CreadorState g_Creador;
 
@@ -214,6 +215,7 @@ bool Init_Creador() {
     }
     g_iPaisJugador = 8;
     g_iSexo = 0;
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     CareerScreen_Begin("Init_Creador", Loop_Creador, End_Creador);
     g_pCreador = CareerScreen_Build(kArchive, Build);
     RefrescaCreador();

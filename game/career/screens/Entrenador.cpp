@@ -23,6 +23,8 @@
 #include "game/framework/menus/SliderMenu.h"
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/ScreenKit.h"
+#include "game/framework/screens/MainMenu.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -194,6 +196,7 @@ void refresca_entrenador() {
 
 bool Init_Entrenador() {
     g_bPracticaElegida = false;
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     CareerScreen_Begin("Init_Entrenador", Loop_Entrenador, End_Entrenador);
     g_pEntrenador = CareerScreen_Build(kArchive, Build);
     refresca_entrenador();

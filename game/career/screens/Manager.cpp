@@ -23,6 +23,8 @@
 #include "game/framework/menus/TextBoxMenu.h"
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/ScreenKit.h"
+#include "game/framework/screens/MainMenu.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -208,6 +210,7 @@ void RefrescaManager() {
 }
 
 bool Init_Manager() {
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     CareerScreen_Begin("Init_Manager", Loop_Manager, End_Manager);
     g_pManager = CareerScreen_Build(kArchive, Build);
     GCloseMenu();

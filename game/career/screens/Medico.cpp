@@ -24,6 +24,7 @@
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/ScreenKit.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ void refresca_medico() {
 }
 
 bool Init_Medico() {
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     CareerScreen_Begin("Init_Medico", Loop_Medico, End_Medico);
     g_pMedico = CareerScreen_Build(kArchive, Build);
     refresca_medico();

@@ -19,6 +19,7 @@
 #include "game/framework/menus/SliderMenu.h"
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/MainMenu.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ void SetConfiguracionLabels() {
 }
 
 bool Init_Configuracion() {
+    if (Screen_MissingArchive("manager\\Configu.dat", Init_MainMenu)) return true;
     Q7_Log("screen: Init_Configuracion\n");
     CMWindow::ScreenStarted();
     CMWindow::SetMusic("musica\\menus.ogg");

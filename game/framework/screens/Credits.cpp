@@ -14,6 +14,7 @@
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/ScreenKit.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int PictureHeight(const CBitmapMenu* picture) {
 int Creditos_Y(float elapsed) { return static_cast<int>(480.0f - elapsed * 50.0f); }
 
 bool Init_Creditos() {
+    if (Screen_MissingArchive("manager\\creditos.dat", Init_MainMenu)) return true;
     Screen_Begin("Init_Creditos", "musica\\creditos.ogg", Loop_Creditos, End_Creditos);
     g_pCredits = new (std::nothrow) Credits;
     if (Credits* c = g_pCredits) {

@@ -17,6 +17,7 @@
 #include "game/framework/screens/ScreenKit.h"
 #include "game/framework/services/EventTables.h"
 #include "game/framework/services/venue/GameBlock.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int CurrentEvent() { return Screen_MenuEvent(); }
 int FreePlay_Page(int event, int step) { return ((event + step) % kNumEventos + kNumEventos) % kNumEventos; }
 
 bool Init_FreePlay1() {
+    if (Screen_MissingArchive(kArchive1, Init_MainMenu)) return true;
     Screen_Begin("Init_FreePlay1", kMusic, Loop_FreePlay1, End_FreePlay1);
     g_iPrueba = 0;
     g_iTipoCompeticion = 0;
@@ -142,6 +144,7 @@ bool Loop_FreePlay1Help() { return HelpBox_Loop(End_FreePlay1Help, Loop_FreePlay
 void End_FreePlay1Help() { HelpBox_End(); }
 
 bool Init_FreePlay2() {
+    if (Screen_MissingArchive(kArchive2, Init_FreePlay1)) return true;
     Screen_Begin("Init_FreePlay2", kMusic, Loop_FreePlay2, End_FreePlay2);
     g_iPrueba = CurrentEvent();
     g_pFreePlay2 = new (std::nothrow) Screen2;

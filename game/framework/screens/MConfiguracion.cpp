@@ -20,6 +20,7 @@
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/saves/Grabar.h"
+#include "game/framework/screens/MissingArchive.h"
 #include "platform/input_keys.h"
 
 int g_iLoadSaveOptions = 0;
@@ -159,6 +160,7 @@ void SetMConfiguracionLabels() {
 }
 
 bool Init_MConfiguracion() {
+    if (Overlay_MissingArchive("manager\\Configp.dat", g_pfnLoopOpciones)) return true;
     Q7_Log("screen: Init_MConfiguracion\n");
     CMWindow::ScreenStarted();
     GInitMenu();

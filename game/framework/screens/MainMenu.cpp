@@ -20,6 +20,7 @@
 #include "game/framework/menus/TextMenu.h"
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/ScreenKit.h"
+#include "game/framework/screens/MissingArchive.h"
 #include "platform/random.h"
 
 int g_iTrucoAnimales = 0;
@@ -173,6 +174,7 @@ bool Init_MainMenu() {
     g_bPartidaCargada = 0;
     LoadGameTables();
     Read_Configuracion();
+    if (Screen_MissingArchive("manager\\menup.dat", nullptr)) return true;
     Screen_Begin("Init_MainMenu", "musica\\menus.ogg", Loop_MainMenu, End_MainMenu);
     if (g_iModoJuego < 0 || g_iModoJuego >= kModes) g_iModoJuego = 0;
     CQ7Pack archive("manager\\menup.dat");

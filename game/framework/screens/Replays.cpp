@@ -20,6 +20,7 @@
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/ScreenKit.h"
 #include "game/framework/services/venue/GameBlock.h"
+#include "game/framework/screens/MissingArchive.h"
 #include "platform/files.h"
 
 namespace {
@@ -182,6 +183,7 @@ bool Replays_PlayEvent(int stored, int* event, int* sex) {
 }
 
 bool Init_Repeticiones() {
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     Screen_Begin("Init_Repeticiones", "musica\\menus.ogg", Loop_Repeticiones, End_Repeticiones);
     g_pReplays = new (std::nothrow) ReplaysScreen;
     if (ReplaysScreen* s = g_pReplays) {

@@ -21,6 +21,7 @@
 #include "game/framework/screens/MainMenu.h"
 #include "game/framework/screens/ScreenKit.h"
 #include "game/framework/services/venue/GameBlock.h"
+#include "game/framework/screens/MissingArchive.h"
 
 int g_bTutorial = 0;
 int g_nCaptions = 0;
@@ -127,6 +128,7 @@ bool Init_TutorialMenu() {
     g_iPrueba = 0;
     g_bTutorial = 0;
     g_bTutorialEvento = 0;
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     Screen_Begin("Init_TutorialMenu", "musica\\menus.ogg", Loop_TutorialMenu, End_TutorialMenu);
     g_pPicker = new (std::nothrow) Picker;
     if (Picker* p = g_pPicker) {

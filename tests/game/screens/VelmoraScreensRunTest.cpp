@@ -4,12 +4,15 @@
 // menu and set-up screen, saving and loading it, and quitting; then the
 // tutorial, credits and replays screens and back. The event these runs start
 // is the 50 m freestyle, left at once with Escape; a damaged replay of it
-// meets the launcher's refusal screen.
+// meets the launcher's refusal screen. A screen whose archive is missing says
+// so and goes back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -282,6 +285,110 @@ TEST(VelmoraScreensRun, TutorialCreditsAndReplaysGoBackToTheMainMenu) {
         << game.Log();
     EXPECT_EQ(testsupport::ReadFile("rep/rep00000.sav"), unknown);
     EXPECT_FALSE(testsupport::FileExists("rep/rep00001.sav"));
+}
+
+// The kit linked in with its "manager" folder made real, every archive of it
+// linked but those named (lower case).
+void LinkKitWithout(const std::vector<std::string>& missing) {
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+    const std::filesystem::path kit = std::filesystem::path(testkit::SharedKit(&error)) / "manager";
+    ASSERT_TRUE(std::filesystem::is_directory(kit)) << error;
+    std::filesystem::remove("manager");
+    std::filesystem::create_directory("manager");
+    size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kit)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::find(missing.begin(), missing.end(), name) != missing.end()) {
+            ++left;
+            continue;
+        }
+        std::filesystem::create_symlink(entry.path(), std::filesystem::path("manager") / entry.path().filename());
+    }
+    ASSERT_EQ(left, missing.size()) << "each archive left out is one of the kit's";
+}
+
+// The texts of a shot's text list (VELMORA_SHOT_TEXTS).
+std::vector<std::string> ShotTexts(const std::string& shot) {
+    std::vector<std::string> texts;
+    std::ifstream in(shot.substr(0, shot.size() - 4) + ".txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        int used = 0, x = 0;
+        unsigned colour = 0;
+        if (std::sscanf(line.c_str(), "%d %*d %*d %*d %*d %*d %*d %*d %x %n", &x, &colour, &used) >= 2 && used > 0)
+            texts.push_back(line.substr(static_cast<size_t>(used)));
+    }
+    return texts;
+}
+
+// A screen whose archive is missing names it in the message box (in the
+// engine's font when the box's archive is missing too) at 800 x 600, and
+// Escape goes back: from the main menu out of the game, from the career's
+// creator and the options screen to the main menu.
+TEST(VelmoraScreensRun, AScreenWhoseArchiveIsMissingSaysSoAndEscapeGoesBack) {
+    struct Case {
+        std::vector<std::string> missing;
+        int modes;  // carousel turns before the ball; -1: the main menu itself
+        const char* archive;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {{"menup.dat"}, -1, "manager\\menup.dat", "Escape: quit"},
+        {{"mcreador.dat"}, 1, "manager\\mcreador.dat", "Escape: back"},
+        {{"configu.dat", "mensaje.dat"}, 6, "manager\\Configu.dat", "Escape: back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        testsupport::ScopedTempDir dir;
+        ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 800\nScrHg: 600\nFullScreen: 0\nEND\n")));
+        LinkKitWithout(c.missing);
+        std::filesystem::create_directory("screenshots");
+        // Mouse moves are screen pixels (layout points times 1.25) from the
+        // top-left corner.
+        testsupport::ScriptBuilder s;
+        s.Idle(5);
+        s.Key("RETURN");
+        if (c.modes >= 0) {
+            s.Raw("wait=screen: Init_MainMenu");
+            s.Idle(3);
+            s.Home();
+            for (int i = 0; i < c.modes; ++i) s.Click(440 * 5 / 4, 251 * 5 / 4);
+            s.Click(328 * 5 / 4, 251 * 5 / 4);
+        }
+        s.Raw("wait=screen: Init_MissingArchive");
+        s.Idle(60);  // the curtain has gone
+        s.Key("INSERT");
+        s.Key("ESCAPE");
+        s.Idle(5);
+        if (c.modes >= 0) {  // the main menu, which asks
+            s.Key("ESCAPE");
+            s.Idle(3);
+            s.Key("RETURN");
+        }
+        s.Idle(10);
+        ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
+
+        testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(),
+                                      {"VELMORA_TEST_MODE=1", "VELMORA_SHOT_TEXTS=1"});
+        ASSERT_TRUE(game.Started());
+        ASSERT_EQ(game.Wait(240), 1) << game.Log();
+        std::vector<std::string> order = {std::string("screen: Init_MissingArchive: ") + c.archive};
+        if (c.modes >= 0) order.insert(order.end(), {"screen: Init_MainMenu", "screen: Init_Exit"});
+        order.push_back("Q7App: shutdown");
+        EXPECT_TRUE(testsupport::InOrder(game.Log(), order)) << game.Log();
+
+        std::vector<std::string> shots;
+        for (const auto& entry : std::filesystem::directory_iterator("screenshots"))
+            if (entry.path().extension() == ".tga") shots.push_back(entry.path());
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(ReadShot(shots[0]).width, 800);
+        const std::vector<std::string> texts = ShotTexts(shots[0]);
+        for (const std::string& want : {std::string("Missing data file: ") + c.archive, std::string(c.hint)})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+        for (const std::string& name : c.missing) EXPECT_FALSE(testsupport::FileExists("manager/" + name));
+    }
 }
 
 }  // namespace

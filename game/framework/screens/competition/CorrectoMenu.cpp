@@ -18,6 +18,7 @@
 #include "game/framework/screens/ScreenKit.h"
 #include "game/framework/screens/competition/PruebaMenu.h"
 #include "game/framework/services/EventTables.h"
+#include "game/framework/screens/MissingArchive.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void Build(CorrectoMenu* c, CQ7Pack* archive, const CFileIni* texts) {
 }  // namespace
 
 bool Init_CorrectoMenu() {
+    if (Screen_MissingArchive(kArchive, Init_PruebaMenu)) return true;
     Screen_Begin("Init_CorrectoMenu", "musica\\menus.ogg", Loop_CorrectoMenu, End_CorrectoMenu);
     g_pCorrecto = new (std::nothrow) CorrectoMenu;
     if (CorrectoMenu* c = g_pCorrecto) {

@@ -26,6 +26,7 @@
 #include "game/framework/screens/competition/TeamMenu.h"
 #include "game/framework/services/EventTables.h"
 #include "game/framework/services/RaceClock.h"
+#include "game/framework/screens/MissingArchive.h"
 #include "platform/random.h"
 
 namespace {
@@ -196,6 +197,7 @@ void SetPruebaMenuLabels() {
 
 bool Init_PruebaMenu() {
     g_iLoadSaveOptions = 3;
+    if (Screen_MissingArchive(kArchive, Init_TeamMenu)) return true;
     Screen_Begin("Init_PruebaMenu", "musica\\menus.ogg", Loop_PruebaMenu, End_PruebaMenu);
     if (g_iTrucoPruebas) {
         for (int e = 0; e < kNumEventos; ++e) MiVPartida.bAbierta[e] = MiVPartida.bMinimo[e] = 1;

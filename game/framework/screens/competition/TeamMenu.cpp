@@ -22,6 +22,7 @@
 #include "game/framework/screens/competition/PruebaMenu.h"
 #include "game/framework/screens/saves/SaveSlots.h"
 #include "game/framework/services/venue/GameBlock.h"
+#include "game/framework/screens/MissingArchive.h"
 
 int g_bResetModalidad = 0;
 
@@ -131,6 +132,7 @@ bool Init_TeamMenu() {
     g_iSexo = 0;
     g_iPrueba = 0;
     if (g_iHandicap < 0 || g_iHandicap > 2) g_iHandicap = 0;
+    if (Screen_MissingArchive(kArchive, Init_MainMenu)) return true;
     Screen_Begin("Init_TeamMenu", "musica\\menus.ogg", Loop_TeamMenu, End_TeamMenu);
     g_pTeam = new (std::nothrow) TeamMenu;
     if (TeamMenu* t = g_pTeam) {

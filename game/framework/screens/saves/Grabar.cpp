@@ -17,6 +17,7 @@
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/ScreenKit.h"
 #include "game/framework/screens/saves/SaveSlots.h"
+#include "game/framework/screens/MissingArchive.h"
 
 int g_bModoCargar = 0;
 
@@ -69,6 +70,7 @@ bool SlotClicked(const Dialog* d, int i) {
 }  // namespace
 
 bool Init_Grabar() {
+    if (Overlay_MissingArchive("manager\\grabar.dat", Loop_MConfiguracion)) return true;
     Q7_Log("screen: Init_Grabar\n");
     CMWindow::ScreenStarted();
     GInitMenu();
