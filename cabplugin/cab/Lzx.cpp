@@ -96,6 +96,14 @@ unsigned SlotCount(uint32_t windowSize) {
     return count;
 }
 
+inline uint32_t FromLittleEndian(uint32_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap32(v);
+#else
+    return v;
+#endif
+}
+
 uint8_t InputByte(const LzxState* s, uint32_t i) { return i < s->inputLength ? s->input[i] : 0; }
 
 // Tops the bit buffer up to at least 49 bits.
@@ -138,60 +146,119 @@ uint32_t ReadBits(LzxState* s, unsigned n) {
     return v;
 }
 
-// A symbol, or -1 for an empty table or a code that leads nowhere. The
-// buffer must hold at least 16 bits.
-inline int DecodeSymbol(LzxState* s, const uint16_t* table, const int16_t* children, unsigned bits) {
-    unsigned e = table[PeekBits(s, bits)];
-    if (e & kHuffOverflow) {
-        unsigned used = bits;
-        int16_t c = int16_t(~(e & ~kHuffOverflow));
-        do {
-            c = children[2 * ~c + ((s->bits >> (63 - used)) & 1)];
-            used++;
-        } while (c < 0 && c != kHuffInvalid);
-        if (c == kHuffInvalid) return -1;
-        DropBits(s, used);
-        return c;
+// The bit input of the decoding loops, held in locals (written back to the
+// state when the loop ends): same reading as Refill, but topped up 32 bits
+// at a time.
+struct LocalBits {
+    uint64_t bits;
+    unsigned count;
+    uint32_t cursor;
+    const uint8_t* input;
+    uint32_t length;
+
+    explicit LocalBits(const LzxState* s)
+        : bits(s->bits), count(s->count), cursor(s->cursor), input(s->input), length(s->inputLength) {}
+    void Store(LzxState* s) const {
+        s->bits = bits;
+        s->count = count;
+        s->cursor = cursor;
     }
-    if (e == 0) return -1;
-    DropBits(s, e >> kHuffLengthShift);
-    return int(e & kHuffSymbolMask);
-}
+    uint32_t Byte(uint32_t i) const { return i < length ? input[i] : 0; }
+    // At least 33 bits in the buffer afterwards.
+    inline void Refill() {
+        if (count > 32) return;
+        uint32_t words;
+        if (cursor + 4 <= length) {
+            // Two little-endian words, the first on top.
+            uint32_t pair;
+            memcpy(&pair, input + cursor, sizeof(pair));
+            pair = FromLittleEndian(pair);
+            words = (pair << 16) | (pair >> 16);
+        } else
+            words = (uint32_t(Byte(cursor) | (Byte(cursor + 1) << 8)) << 16) | Byte(cursor + 2) |
+                    (Byte(cursor + 3) << 8);
+        cursor += 4;
+        bits |= uint64_t(words) << (32 - count);
+        count += 32;
+    }
+    // The next `n` bits (at most 32; none gives 0), left in the buffer.
+    inline uint32_t Peek(unsigned n) const { return uint32_t((bits >> (63 - n)) >> 1); }
+    inline void Drop(unsigned n) {
+        bits <<= n;
+        count -= n;
+    }
+    // At most 16 bits; the buffer must hold them.
+    inline uint32_t Take(unsigned n) {
+        uint32_t v = Peek(n);
+        Drop(n);
+        return v;
+    }
+    // Whether bits past the data and its pad were consumed.
+    bool Overrun() const {
+        uint64_t consumed = uint64_t(cursor) * 8 - count;
+        return consumed > uint64_t((length + kReadPad) & ~1u) * 8;
+    }
+    // A symbol, or -1 for an empty table or a code that leads nowhere. The
+    // buffer must hold at least 16 bits.
+    inline int Symbol(const uint16_t* table, const int16_t* children, unsigned tableBits) {
+        unsigned e = table[Peek(tableBits)];
+        if (e & kHuffOverflow) {
+            unsigned used = tableBits;
+            int16_t c = int16_t(~(e & ~kHuffOverflow));
+            do {
+                c = children[2 * ~c + ((bits >> (63 - used)) & 1)];
+                used++;
+            } while (c < 0 && c != kHuffInvalid);
+            if (c == kHuffInvalid) return -1;
+            Drop(used);
+            return c;
+        }
+        if (e == 0) return -1;
+        Drop(e >> kHuffLengthShift);
+        return int(e & kHuffSymbolMask);
+    }
+};
 
 // Reads `n` code lengths coded against `previous` with a fresh pretree.
 bool ReadLengths(LzxState* s, uint8_t* lengths, const uint8_t* previous, unsigned n) {
     uint8_t pre[20];
     uint16_t preTable[1 << kPreBits];
     int16_t preChildren[40];
-    for (unsigned i = 0; i < 20; i++) pre[i] = uint8_t(ReadBits(s, 4));
-    if (!Huff_BuildPacked(pre, 20, kPreBits, preTable, preChildren)) return false;
-    for (unsigned i = 0; i < n;) {
-        Refill(s);
-        int symbol = DecodeSymbol(s, preTable, preChildren, kPreBits);
-        if (symbol < 0 || Overrun(s)) return false;
-        if (symbol <= 16) {
+    LocalBits in(s);
+    for (unsigned i = 0; i < 20; i++) {
+        in.Refill();
+        pre[i] = uint8_t(in.Take(4));
+    }
+    bool ok = Huff_BuildPacked(pre, 20, kPreBits, preTable, preChildren);
+    for (unsigned i = 0; ok && i < n;) {
+        in.Refill();
+        int symbol = in.Symbol(preTable, preChildren, kPreBits);
+        if (symbol < 0 || in.Overrun()) {
+            ok = false;
+        } else if (symbol <= 16) {
             lengths[i] = uint8_t((previous[i] + 17 - symbol) % 17);
             i++;
-            continue;
-        }
-        unsigned run;
-        uint8_t value = 0;
-        if (symbol == 17) {
-            run = 4 + ReadBits(s, 4);
-        } else if (symbol == 18) {
-            run = 20 + ReadBits(s, 5);
         } else {
-            run = 4 + ReadBits(s, 1);
-            Refill(s);
-            int next = DecodeSymbol(s, preTable, preChildren, kPreBits);
-            if (next < 0 || next > 16) return false;
-            value = uint8_t((previous[i] + 17 - next) % 17);
+            unsigned run;
+            uint8_t value = 0;
+            if (symbol == 17) {
+                run = 4 + in.Take(4);
+            } else if (symbol == 18) {
+                run = 20 + in.Take(5);
+            } else {
+                run = 4 + in.Take(1);
+                in.Refill();
+                int next = in.Symbol(preTable, preChildren, kPreBits);
+                ok = next >= 0 && next <= 16;
+                value = uint8_t((previous[i] + 17 - next) % 17);
+            }
+            if (run > n - i) run = n - i;
+            memset(lengths + i, value, run);
+            i += run;
         }
-        if (run > n - i) run = n - i;
-        memset(lengths + i, value, run);
-        i += run;
     }
-    return !Overrun(s);
+    in.Store(s);
+    return ok && !in.Overrun();
 }
 
 bool ReadTrees(LzxState* s) {
@@ -261,63 +328,6 @@ void PutByte(LzxState* s, uint8_t byte) {
     s->position++;
 }
 
-// The bit input of the decoding loop, held in locals (written back to the
-// state when the loop ends): same reading as Refill and DecodeSymbol, but
-// topped up 32 bits at a time.
-struct LocalBits {
-    uint64_t bits;
-    unsigned count;
-    uint32_t cursor;
-    const uint8_t* input;
-    uint32_t length;
-
-    explicit LocalBits(const LzxState* s)
-        : bits(s->bits), count(s->count), cursor(s->cursor), input(s->input), length(s->inputLength) {}
-    void Store(LzxState* s) const {
-        s->bits = bits;
-        s->count = count;
-        s->cursor = cursor;
-    }
-    uint32_t Byte(uint32_t i) const { return i < length ? input[i] : 0; }
-    // At least 33 bits in the buffer afterwards.
-    inline void Refill() {
-        if (count > 32) return;
-        uint32_t words;
-        if (cursor + 4 <= length)
-            words = (uint32_t(input[cursor] | (input[cursor + 1] << 8)) << 16) | input[cursor + 2] |
-                    (uint32_t(input[cursor + 3]) << 8);
-        else
-            words = (uint32_t(Byte(cursor) | (Byte(cursor + 1) << 8)) << 16) | Byte(cursor + 2) |
-                    (Byte(cursor + 3) << 8);
-        cursor += 4;
-        bits |= uint64_t(words) << (32 - count);
-        count += 32;
-    }
-    inline uint32_t Peek(unsigned n) const { return n ? uint32_t(bits >> (64 - n)) : 0; }
-    inline void Drop(unsigned n) {
-        bits = n < 64 ? bits << n : 0;
-        count -= n;
-    }
-    // As DecodeSymbol; the buffer must hold at least 16 bits.
-    inline int Symbol(const uint16_t* table, const int16_t* children, unsigned tableBits) {
-        unsigned e = table[Peek(tableBits)];
-        if (e & kHuffOverflow) {
-            unsigned used = tableBits;
-            int16_t c = int16_t(~(e & ~kHuffOverflow));
-            do {
-                c = children[2 * ~c + ((bits >> (63 - used)) & 1)];
-                used++;
-            } while (c < 0 && c != kHuffInvalid);
-            if (c == kHuffInvalid) return -1;
-            Drop(used);
-            return c;
-        }
-        if (e == 0) return -1;
-        Drop(e >> kHuffLengthShift);
-        return int(e & kHuffSymbolMask);
-    }
-};
-
 // The offset of a match of position slot `slot` (3 and up), its footer read.
 // The buffer must hold at least 17 bits.
 inline uint32_t FooterOffset(const LzxState* s, LocalBits& in, unsigned slot, bool aligned) {
@@ -366,6 +376,8 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
     const uint32_t windowSize = s->windowSize, windowMask = s->windowMask;
     uint32_t position = s->position;
     uint32_t r0 = s->r0, r1 = s->r1, r2 = s->r2;
+    const unsigned slots = s->slots;
+    const bool filled = s->filled;
     LocalBits in(s);
     bool ok = true;
     while (position < end) {
@@ -401,7 +413,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
             r = r0;
             r0 = offset;
         } else {
-            if (slot >= s->slots) {
+            if (slot >= slots) {
                 ok = false;
                 break;
             }
@@ -420,7 +432,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
             break;
         }
         uint32_t src = (position - offset) & windowMask;
-        if (position >= kMirror && (s->filled || offset <= position)) {
+        if (position >= kMirror && (filled || offset <= position)) {
             CopyMatch(window, windowSize, windowMask, position, src, length);
             position += length;
             continue;
@@ -428,7 +440,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
         // Near the window's start: the mirror is kept, and before the
         // window is first filled, bytes before the folder's start read as zeros.
         s->position = position;
-        if (!s->filled && offset > position) {
+        if (!filled && offset > position) {
             for (uint32_t i = 0; i < length; i++)
                 PutByte(s, offset > s->position ? 0 : window[s->position - offset]);
         } else {

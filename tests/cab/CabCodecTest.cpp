@@ -1,9 +1,12 @@
 // The MSZIP, LZX and Quantum decoders at their edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
+#include "cabplugin/cab/HuffTable.h"
 #include "cabplugin/cab/Lzx.h"
 #include "cabplugin/cab/Mszip.h"
 #include "cabplugin/cab/Quantum.h"
@@ -116,6 +119,85 @@ TEST_F(MszipFixture, BadDeflateData) {
     EXPECT_EQ(kCodecDataError, Run(reserved.Bytes(), &count));
     EXPECT_EQ(kCodecDataError, Run(cut, &count));
     EXPECT_EQ(kCodecDataError, Run({'C', 'K'}, &count));
+}
+
+// A complete set of `used` code lengths of at most 16 bits (an even split
+// of codes, split further at random) spread over `count` symbols.
+std::vector<uint8_t> RandomCompleteLengths(unsigned count, unsigned used, std::mt19937& random) {
+    std::vector<uint8_t> codes = {1, 1};
+    while (codes.size() < used) {
+        size_t i = random() % codes.size();
+        if (codes[i] == 16) continue;
+        codes[i]++;
+        codes.push_back(codes[i]);
+    }
+    std::vector<uint8_t> lengths(count, 0);
+    std::copy(codes.begin(), codes.end(), lengths.begin());
+    std::shuffle(lengths.begin(), lengths.end(), random);
+    return lengths;
+}
+
+// Looks up the code left-aligned in `code` as the decoders do: the symbol and
+// its length, or -1.
+int LookUp(const uint16_t* table, const int16_t* children, unsigned bits, uint64_t code, unsigned* length) {
+    unsigned e = table[code >> (64 - bits)];
+    if (e & kHuffOverflow) {
+        unsigned used = bits;
+        int16_t c = int16_t(~(e & ~kHuffOverflow));
+        do {
+            c = children[2 * ~c + ((code >> (63 - used)) & 1)];
+            used++;
+        } while (c < 0 && c != kHuffInvalid);
+        *length = used;
+        return c == kHuffInvalid ? -1 : c;
+    }
+    *length = e >> kHuffLengthShift;
+    return e == 0 ? -1 : int(e & kHuffSymbolMask);
+}
+
+// Every canonical code, in the direct table and past it, looks up to its
+// symbol and length; sets that are not complete are refused and no codes at
+// all make an empty table.
+TEST(HuffTable, CanonicalCodesLookUp) {
+    struct Case {
+        unsigned count, used, bits;
+    } cases[] = {{8, 8, 7}, {20, 20, 8}, {20, 7, 8}, {249, 249, 10}, {249, 40, 10}, {656, 656, 12}, {656, 300, 12}};
+    std::mt19937 random(7);
+    for (const Case& k : cases) {
+        for (int round = 0; round < 20; round++) {
+            SCOPED_TRACE(testing::Message() << k.count << " symbols, " << k.used << " used, " << k.bits << " bits");
+            std::vector<uint8_t> lengths = RandomCompleteLengths(k.count, k.used, random);
+            std::vector<uint16_t> table(1u << k.bits);
+            std::vector<int16_t> children(2 * k.count);
+            ASSERT_TRUE(Huff_BuildPacked(lengths.data(), k.count, k.bits, table.data(), children.data()));
+            uint32_t code = 0;
+            for (unsigned len = 1; len <= 16; len++, code <<= 1) {
+                for (unsigned symbol = 0; symbol < k.count; symbol++) {
+                    if (lengths[symbol] != len) continue;
+                    // The bits after the code are ones: they must not count.
+                    uint64_t aligned = (uint64_t(code) << (64 - len)) | (~uint64_t(0) >> len);
+                    unsigned got = 0;
+                    ASSERT_EQ(int(symbol), LookUp(table.data(), children.data(), k.bits, aligned, &got));
+                    ASSERT_EQ(len, got);
+                    code++;
+                }
+            }
+        }
+    }
+    uint16_t table[256];
+    int16_t children[40];
+    const uint8_t none[20] = {};
+    EXPECT_TRUE(Huff_BuildPacked(none, 20, 8, table, children));
+    unsigned got = 0;
+    EXPECT_EQ(-1, LookUp(table, children, 8, 0, &got));
+    uint8_t lengths[20] = {1, 2, 3, 3};
+    EXPECT_TRUE(Huff_BuildPacked(lengths, 20, 8, table, children));
+    lengths[3] = 4; // not complete
+    EXPECT_FALSE(Huff_BuildPacked(lengths, 20, 8, table, children));
+    lengths[3] = 2; // over-full
+    EXPECT_FALSE(Huff_BuildPacked(lengths, 20, 8, table, children));
+    lengths[3] = 17;
+    EXPECT_FALSE(Huff_BuildPacked(lengths, 20, 8, table, children));
 }
 
 struct LzxFixture : ::testing::Test {
