@@ -119,6 +119,7 @@ struct CCabContext {
     // Or a scratch file, when the caller gives one: its pages need no
     // clearing, as fresh memory does. Read back through cacheBuffer.
     int cacheFile;
+    long cacheFileAt; // its position, -1 when unknown
     bool cacheFileTried;
     uint8_t* cacheBuffer;
     bool cacheWanted;       // the run's file table steps backwards

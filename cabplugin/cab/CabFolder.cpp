@@ -83,6 +83,15 @@ void OpenCacheFile(CCabContext* c) {
     char request[6] = {'*', 0, 0, 0, 0, 0}; // no size: it grows as blocks come
     c->cacheBuffer = static_cast<uint8_t*>(c->io.alloc(kCodecMaxBlock));
     if (c->cacheBuffer) c->cacheFile = c->io.open(request, kCabOpenScratch, kCabOpenMode);
+    c->cacheFileAt = 0;
+}
+
+// Moves the scratch file to `at`; blocks written or read one after the
+// other need no seek.
+bool SeekCacheFile(CCabContext* c, long at) {
+    if (c->cacheFileAt == at) return true;
+    c->cacheFileAt = c->io.seek(c->cacheFile, at, 0);
+    return c->cacheFileAt == at;
 }
 
 // The bytes of cached block `i`, or null when they cannot be read back.
@@ -90,13 +99,14 @@ const uint8_t* CachedData(CCabContext* c, uint32_t i) {
     const CabCachedBlock& e = CacheEntry(c, i);
     if (c->cacheFile == -1) return e.data;
     long at = long((c->cacheFirst + i) % c->cacheCapacity) * long(kCodecMaxBlock);
-    if (c->io.seek(c->cacheFile, at, 0) != at || c->io.read(c->cacheFile, c->cacheBuffer, e.size) != int(e.size)) {
+    if (!SeekCacheFile(c, at) || c->io.read(c->cacheFile, c->cacheBuffer, e.size) != int(e.size)) {
         // The scratch file fails us: the cache goes on in memory.
         c->io.close(c->cacheFile);
         c->cacheFile = -1;
         c->cacheCount = 0;
         return nullptr;
     }
+    c->cacheFileAt = at + long(e.size);
     return c->cacheBuffer;
 }
 
@@ -122,9 +132,12 @@ void CacheBlockInHand(CCabContext* c) {
     if (c->cacheFile != -1) {
         long at = long(slot) * long(kCodecMaxBlock);
         e.data = nullptr;
-        if (c->io.seek(c->cacheFile, at, 0) != at ||
-            c->io.write(c->cacheFile, c->blockData, c->blockUncompressed) != int(c->blockUncompressed))
+        if (!SeekCacheFile(c, at) ||
+            c->io.write(c->cacheFile, c->blockData, c->blockUncompressed) != int(c->blockUncompressed)) {
+            c->cacheFileAt = -1;
             return;
+        }
+        c->cacheFileAt = at + long(c->blockUncompressed);
     } else {
         uint8_t*& chunk = c->cacheChunks[slot / kCabCacheChunkBlocks];
         if (!chunk) chunk = static_cast<uint8_t*>(c->io.alloc(kCabCacheChunkBlocks * kCodecMaxBlock));
