@@ -82,12 +82,14 @@ bool DestroyCodec(CCabContext* c) {
     return result == kCodecOk;
 }
 
-bool AllocateBuffers(CCabContext* c) {
+bool AllocateBuffers(CCabContext* c, uint16_t type) {
     c->compressed = static_cast<uint8_t*>(c->io.alloc(c->allowance + kCabInputPad + kCabHeaderRoom));
     c->output = static_cast<uint8_t*>(c->io.alloc(c->outBlockSize));
     if (!c->compressed || !c->output) return false;
-    memset(c->compressed, 0, c->allowance + kCabInputPad + kCabHeaderRoom);
-    memset(c->output, 0, c->outBlockSize);
+    // Only MSZIP reads the output buffer before writing it (a first block's
+    // match reaching back before its start): fresh pages are left untouched
+    // for the others.
+    if (MethodOf(type) == kMszip) memset(c->output, 0, c->outBlockSize);
     return true;
 }
 
@@ -98,7 +100,7 @@ bool Cab_SetCompression(CCabContext* c, uint16_t type) {
     if (type == c->compressionType) return true;
     if (!DestroyCodec(c)) return Cab_Fail(c, kCabErrDecompress);
     if (QuerySizes(c, type) != kCodecOk) return Cab_Fail(c, kCabErrDecompress);
-    if (!AllocateBuffers(c)) {
+    if (!AllocateBuffers(c, type)) {
         FreeBuffers(c);
         return Cab_Fail(c, kCabErrNoMemory);
     }

@@ -55,8 +55,13 @@ void TargetFolders::Close() {
 int TargetFolders::Create(const std::string& folder, const std::vector<std::string>& parts) {
     if (m_handles.empty() || folder != m_root) {
         Close();
-        MakeFolders(folder);
-        int root = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // The folder is made only when it is missing.
+        const char* path = folder.empty() ? "." : folder.c_str();
+        int root = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (root == -1 && errno == ENOENT) {
+            MakeFolders(folder);
+            root = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
         if (root == -1) return -1;
         m_root = folder;
         m_handles.push_back(root);

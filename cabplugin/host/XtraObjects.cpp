@@ -1,16 +1,29 @@
 #include "cabplugin/host/XtraObjects.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <new>
 
 namespace {
 std::atomic<uint32_t> g_liveObjects{0};
+
+// The process's new-handler: the library carries its own C++ runtime,
+// hidden, so the host's runtime is asked when the process has one.
+std::new_handler ProcessNewHandler() {
+    using Getter = std::new_handler (*)();
+    static const Getter getter = [] {
+        void* shared = dlsym(RTLD_DEFAULT, "_ZSt15get_new_handlerv");
+        return shared ? reinterpret_cast<Getter>(shared) : &std::get_new_handler;
+    }();
+    return getter();
 }
+}  // namespace
 
 void* Xtra_HostAlloc(uint32_t size, IXtraAllocator* allocator) {
     for (;;) {
         if (void* p = allocator->Alloc(size)) return p;
-        std::new_handler handler = std::get_new_handler();
+        std::new_handler handler = ProcessNewHandler();
         if (!handler) return nullptr;
         handler();
     }

@@ -229,7 +229,7 @@ Host::~Host() {
 }
 
 bool Host::Load(const std::string& path) {
-    m_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    m_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_library) {
         m_error = dlerror();
         return false;

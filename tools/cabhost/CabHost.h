@@ -59,6 +59,9 @@ public:
     Host& operator=(const Host&) = delete;
 
     // Loads the library and walks its class table; false with Error() set.
+    // Once loaded, the library stays in the process until it ends, as with a
+    // host that keeps its plug-ins: a short run spends no time unmapping it,
+    // and what its runtime set up for the process stays reachable.
     bool Load(const std::string& libraryPath);
     // Runs the registration class; the "msgTable" text lands in MsgTable().
     bool Register();
