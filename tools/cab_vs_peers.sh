@@ -12,7 +12,8 @@
 # MSZIP folder, and an LZX:21 cabinet of a few kilobytes. The commands run
 # in turn, round after round, each into its own folder that the earlier
 # rounds left filled (a warm target); one round before the timed ones is
-# not counted. Folders: CAB_TMPFS (default /dev/shm) and CAB_DISK (default
+# not counted. The small cabinet gets nine times the rounds: its runs are
+# mostly process start, and the machine's load shows in them most. Folders: CAB_TMPFS (default /dev/shm) and CAB_DISK (default
 # /var/tmp); CAB_ONLY=text limits the run to the cases whose title holds
 # it; CAB_CABINETS=folder takes the cabinets saved there before.
 set -euo pipefail
@@ -59,25 +60,28 @@ def commands(cab, out, copies):
         c["dd bs=1M"] = ["dd", "if=" + path, "of=" + folder("dd") + "/copy", "bs=1M", "status=none"]
     return c
 
+# title, cabinet, target base, copies too, rounds per run asked (a run of a
+# few milliseconds is mostly process start and scheduling: more rounds)
 cases = [
-    ("stored 243 MB, tmpfs", "package_stored_x8.cab", tmpfs, True),
-    ("stored 243 MB, disk", "package_stored_x8.cab", disk, True),
-    ("LZX:21 package, table steps back, tmpfs", "package_lzx21.cab", tmpfs, False),
-    ("LZX:21 package, table steps back, disk", "package_lzx21.cab", disk, False),
-    ("LZX:21 package, in order, tmpfs", "package_lzx21_inorder.cab", tmpfs, False),
-    ("LZX:21 small (3 KB), tmpfs", "lzx21_small.cab", tmpfs, False),
-    ("MSZIP 3,284 files, tmpfs", "mszip_many.cab", tmpfs, False),
-    ("MSZIP 3,284 files, disk", "mszip_many.cab", disk, False),
+    ("stored 243 MB, tmpfs", "package_stored_x8.cab", tmpfs, True, 1),
+    ("stored 243 MB, disk", "package_stored_x8.cab", disk, True, 1),
+    ("LZX:21 package, table steps back, tmpfs", "package_lzx21.cab", tmpfs, False, 1),
+    ("LZX:21 package, table steps back, disk", "package_lzx21.cab", disk, False, 1),
+    ("LZX:21 package, in order, tmpfs", "package_lzx21_inorder.cab", tmpfs, False, 1),
+    ("LZX:21 small (3 KB), tmpfs", "lzx21_small.cab", tmpfs, False, 9),
+    ("MSZIP 3,284 files, tmpfs", "mszip_many.cab", tmpfs, False, 1),
+    ("MSZIP 3,284 files, disk", "mszip_many.cab", disk, False, 1),
 ]
 
-print(f"{runs} interleaved runs per command, medians; ratio = peer time / our time (above 1: we are faster)")
-for title, cab, base, copies in cases:
+print(f"{runs} interleaved runs per command (more where a run takes milliseconds), medians; "
+      "ratio = peer time / our time (above 1: we are faster)")
+for title, cab, base, copies, weight in cases:
     if only and only not in title:
         continue
     out = os.path.join(base, cab.replace(".cab", ""))
     cmds = commands(cab, out, copies)
     times = {name: [] for name in cmds}
-    for round_ in range(runs + 1):
+    for round_ in range(runs * weight + 1):
         for name, argv in cmds.items():
             start = time.perf_counter()
             done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -88,6 +92,6 @@ for title, cab, base, copies in cases:
                 times[name].append(elapsed)
     ours = statistics.median(times["ours"])
     peers = ", ".join(f"{statistics.median(t) / ours:.2f} x {name}" for name, t in times.items() if name != "ours")
-    print(f"{title}: ours {ours * 1000:.1f} ms; {peers}")
+    print(f"{title}: ours {ours * 1000:.1f} ms ({runs * weight} runs); {peers}")
     subprocess.run(["rm", "-rf", out])
 EOF
