@@ -28,7 +28,9 @@ bool Huff_BuildPacked(const uint8_t* lengths, unsigned count, unsigned bits, uin
     uint32_t weight = 0;
     for (unsigned len = 1; len <= 16; len++) weight += counts[len] << (16 - len);
     if (!valid || weight != 65536) {
-        memset(table, 0, size * sizeof(uint16_t));
+        // Every entry leads to a node with no codes: any look-up fails.
+        Fill(table, size, uint16_t(kHuffOverflow | 0));
+        children[0] = children[1] = kHuffInvalid;
         return valid && weight == 0;
     }
     // The symbols in code order: by length, then by value (unused ones after them).

@@ -9,10 +9,11 @@ constexpr uint16_t kHuffOverflow = 0x8000;
 constexpr unsigned kHuffLengthShift = 10;
 constexpr uint16_t kHuffSymbolMask = 0x3FF;
 
-// Fills `table` (1 << bits entries: symbol in the low 10 bits, code length in
-// bits 10-14; 0 for no code; kHuffOverflow | node for a longer code) and
+// Fills `table` (1 << bits entries, at least 4: symbol in the low 10 bits,
+// code length in bits 10-14; kHuffOverflow | node for a longer code) and
 // `children` (2 per node, room for 2 * count: symbols, ~node or
 // kHuffInvalid). Lengths of at most 16 bits must form a complete code or be
-// all zero (an empty table). At most 1024 symbols.
+// all zero (an empty table, true); otherwise false. An empty or refused
+// table leads every look-up to kHuffInvalid. At most 1024 symbols.
 bool Huff_BuildPacked(const uint8_t* lengths, unsigned count, unsigned bits, uint16_t* table,
                       int16_t* children);

@@ -198,8 +198,8 @@ struct LocalBits {
         uint64_t consumed = uint64_t(cursor) * 8 - count;
         return consumed > uint64_t((length + kReadPad) & ~1u) * 8;
     }
-    // A symbol, or -1 for an empty table or a code that leads nowhere. The
-    // buffer must hold at least 16 bits.
+    // A symbol, or -1 for a code that leads nowhere (any code of an empty
+    // table). The buffer must hold at least 16 bits.
     inline int Symbol(const uint16_t* table, const int16_t* children, unsigned tableBits) {
         unsigned e = table[Peek(tableBits)];
         if (e & kHuffOverflow) {
@@ -213,11 +213,17 @@ struct LocalBits {
             Drop(used);
             return c;
         }
-        if (e == 0) return -1;
         Drop(e >> kHuffLengthShift);
         return int(e & kHuffSymbolMask);
     }
 };
+
+// The code length a pretree symbol of 0-16 gives against the previous
+// length (0-16): the previous one less the symbol, modulo 17.
+inline uint8_t LengthFrom(uint8_t previous, unsigned symbol) {
+    unsigned v = previous + 17u - symbol;
+    return uint8_t(v >= 17 ? v - 17 : v);
+}
 
 // Reads `n` code lengths coded against `previous` with a fresh pretree.
 bool ReadLengths(LzxState* s, uint8_t* lengths, const uint8_t* previous, unsigned n) {
@@ -236,7 +242,7 @@ bool ReadLengths(LzxState* s, uint8_t* lengths, const uint8_t* previous, unsigne
         if (symbol < 0 || in.Overrun()) {
             ok = false;
         } else if (symbol <= 16) {
-            lengths[i] = uint8_t((previous[i] + 17 - symbol) % 17);
+            lengths[i] = LengthFrom(previous[i], unsigned(symbol));
             i++;
         } else {
             unsigned run;
@@ -250,7 +256,7 @@ bool ReadLengths(LzxState* s, uint8_t* lengths, const uint8_t* previous, unsigne
                 in.Refill();
                 int next = in.Symbol(preTable, preChildren, kPreBits);
                 ok = next >= 0 && next <= 16;
-                value = uint8_t((previous[i] + 17 - next) % 17);
+                value = LengthFrom(previous[i], unsigned(next));
             }
             if (run > n - i) run = n - i;
             memset(lengths + i, value, run);
@@ -430,6 +436,12 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
         if (length > end - position) {
             ok = false;
             break;
+        }
+        if (offset >= 16 && offset <= position && position >= kMirror && position + length + 16 <= windowSize) {
+            // Most matches: from earlier in this pass, a chunk away or more.
+            Cab_CopyMatchChunks(window + position, window + position - offset, length);
+            position += length;
+            continue;
         }
         uint32_t src = (position - offset) & windowMask;
         if (position >= kMirror && (filled || offset <= position)) {

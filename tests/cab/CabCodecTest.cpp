@@ -152,7 +152,7 @@ int LookUp(const uint16_t* table, const int16_t* children, unsigned bits, uint64
         return c == kHuffInvalid ? -1 : c;
     }
     *length = e >> kHuffLengthShift;
-    return e == 0 ? -1 : int(e & kHuffSymbolMask);
+    return int(e & kHuffSymbolMask);
 }
 
 // Every canonical code, in the direct table and past it, looks up to its
@@ -187,17 +187,17 @@ TEST(HuffTable, CanonicalCodesLookUp) {
     uint16_t table[256];
     int16_t children[40];
     const uint8_t none[20] = {};
-    EXPECT_TRUE(Huff_BuildPacked(none, 20, 8, table, children));
     unsigned got = 0;
-    EXPECT_EQ(-1, LookUp(table, children, 8, 0, &got));
+    EXPECT_TRUE(Huff_BuildPacked(none, 20, 8, table, children));
+    for (uint64_t code : {uint64_t(0), ~uint64_t(0), uint64_t(0x5A) << 56})
+        EXPECT_EQ(-1, LookUp(table, children, 8, code, &got));
     uint8_t lengths[20] = {1, 2, 3, 3};
     EXPECT_TRUE(Huff_BuildPacked(lengths, 20, 8, table, children));
-    lengths[3] = 4; // not complete
-    EXPECT_FALSE(Huff_BuildPacked(lengths, 20, 8, table, children));
-    lengths[3] = 2; // over-full
-    EXPECT_FALSE(Huff_BuildPacked(lengths, 20, 8, table, children));
-    lengths[3] = 17;
-    EXPECT_FALSE(Huff_BuildPacked(lengths, 20, 8, table, children));
+    for (uint8_t refused : {4, 2, 17}) { // not complete, over-full, too long
+        lengths[3] = refused;
+        EXPECT_FALSE(Huff_BuildPacked(lengths, 20, 8, table, children));
+        for (uint64_t code : {uint64_t(0), ~uint64_t(0)}) EXPECT_EQ(-1, LookUp(table, children, 8, code, &got));
+    }
 }
 
 struct LzxFixture : ::testing::Test {
