@@ -96,6 +96,14 @@ unsigned SlotCount(uint32_t windowSize) {
     return count;
 }
 
+inline uint64_t FromLittleEndian64(uint64_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap64(v);
+#else
+    return v;
+#endif
+}
+
 inline uint32_t FromLittleEndian(uint32_t v) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     return __builtin_bswap32(v);
@@ -180,6 +188,29 @@ struct LocalBits {
         cursor += 4;
         bits |= uint64_t(words) << (32 - count);
         count += 32;
+    }
+    // At least 48 bits afterwards, without a branch on the bits held while
+    // eight bytes of data are in hand: the words that fit below the held
+    // bits are counted; the bits of one that fits in part are its own and
+    // are put in the same place again later.
+    inline void TopUp() {
+        if (cursor + 8 > length) {
+            while (count < 48) {
+                bits |= uint64_t(Byte(cursor) | (Byte(cursor + 1) << 8)) << (48 - count);
+                cursor += 2;
+                count += 16;
+            }
+            return;
+        }
+        uint64_t x;
+        memcpy(&x, input + cursor, sizeof(x));
+        x = FromLittleEndian64(x);
+        // Four little-endian words, the first on top.
+        x = (x << 48) | ((x & 0xFFFF0000ull) << 16) | ((x >> 16) & 0xFFFF0000ull) | (x >> 48);
+        bits |= x >> count;
+        const unsigned words = (63 - count) >> 4;
+        cursor += 2 * words;
+        count += 16 * words;
     }
     // The next `n` bits (at most 32; none gives 0), left in the buffer.
     inline uint32_t Peek(unsigned n) const { return uint32_t((bits >> (63 - n)) >> 1); }
@@ -342,7 +373,7 @@ inline uint32_t FooterOffset(const LzxState* s, LocalBits& in, unsigned slot, bo
     if (aligned && footer >= 3) {
         offset += in.Peek(footer - 3) << 3;
         in.Drop(footer - 3);
-        in.Refill();
+        if (in.count < 16) in.Refill();
         int low = in.Symbol(s->t.alignedTable, s->t.alignedChildren, kAlignedBits);
         if (low < 0) return 0; // no offset 0: the caller refuses it
         return offset + uint32_t(low);
@@ -387,7 +418,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
     LocalBits in(s);
     bool ok = true;
     while (position < end) {
-        in.Refill();
+        in.TopUp();
         int symbol = in.Symbol(mainTable, mainChildren, kMainBits);
         if (symbol < 0) {
             ok = false;
@@ -423,7 +454,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
                 ok = false;
                 break;
             }
-            in.Refill();
+            if (in.count < 17) in.Refill();
             offset = FooterOffset(s, in, slot, aligned);
             if (offset == 0) {
                 ok = false;
