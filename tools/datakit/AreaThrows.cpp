@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/datakit/Areas.h"
+#include "tools/datakit/KitEventArt.h"
 #include "tools/datakit/KitModel.h"
 #include "tools/datakit/KitPicture.h"
 #include "tools/datakit/KitText.h"
@@ -75,47 +76,6 @@ Bytes AngleFrame() {
     return c.Bmp();
 }
 
-// The replay bar: eight 46-wide buttons from x 16 (back, step back, play,
-// step on, forward, -, leave, -).
-Bytes ReplayBar() {
-    Canvas c(400, 72, Rgb{0, 0, 0});
-    c.Panel(0, 0, 400, 72, Rgb::Hex(0x383838), Rgb::Hex(0x101010), Rgb::Hex(0x909090));
-    const Rgb ink{230, 230, 230};
-    for (int i = 0; i < 8; ++i) {
-        const int x = 16 + 46 * i;
-        c.Panel(x + 2, 14, 42, 44, Rgb::Hex(0x5A5A5A), Rgb::Hex(0x2A2A2A), Rgb::Hex(0xB0B0B0));
-        const float cx = x + 23.0f, cy = 36.0f;
-        switch (i) {
-        case 0:
-            c.Triangle(cx + 2, cy - 9, cx + 2, cy + 9, cx - 8, cy, ink);
-            c.Triangle(cx + 12, cy - 9, cx + 12, cy + 9, cx + 2, cy, ink);
-            break;
-        case 1:
-            c.Triangle(cx + 6, cy - 9, cx + 6, cy + 9, cx - 4, cy, ink);
-            c.Fill(static_cast<int>(cx) - 8, static_cast<int>(cy) - 9, 3, 18, ink);
-            break;
-        case 2:
-            c.Triangle(cx - 6, cy - 10, cx - 6, cy + 10, cx + 8, cy, ink);
-            break;
-        case 3:
-            c.Triangle(cx - 6, cy - 9, cx - 6, cy + 9, cx + 4, cy, ink);
-            c.Fill(static_cast<int>(cx) + 5, static_cast<int>(cy) - 9, 3, 18, ink);
-            break;
-        case 4:
-            c.Triangle(cx - 12, cy - 9, cx - 12, cy + 9, cx - 2, cy, ink);
-            c.Triangle(cx - 2, cy - 9, cx - 2, cy + 9, cx + 8, cy, ink);
-            break;
-        case 6:
-            c.Line(cx - 8, cy - 8, cx + 8, cy + 8, 3, Rgb{240, 80, 60});
-            c.Line(cx - 8, cy + 8, cx + 8, cy - 8, 3, Rgb{240, 80, 60});
-            break;
-        default:
-            break;
-        }
-    }
-    return c.Bmp();
-}
-
 Bytes Banner(const std::string& text, uint32_t colour) {
     Canvas c(320, 64, Rgb{0, 0, 0});
     Face f(FontStyle::kSansBold, 40);
@@ -132,7 +92,7 @@ void AddFieldHudPictures(KitPack& p) {
         p.Add(name, SandSplash(i - 2));
     }
     p.Add("angulo2.bmp", AngleFrame());
-    p.Add("moviola.bmp", ReplayBar());
+    p.Add("moviola.bmp", ReplayBar().Bmp());
 }
 
 namespace {

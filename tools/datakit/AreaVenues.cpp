@@ -34,11 +34,13 @@ void AddTextures(KitPack& p, int style) {
               c.GradientV(0, 0, 128, 128, Rgb::Hex(0x3E8E3A), Rgb::Hex(0x357D32));
               c.Fill(0, 0, 128, 64, Rgb::Hex(0x46A042), 0.5f);
           }));
+    // The track's pictures repeat along u (every 10 m): one colour along it,
+    // or each repeat would end in a seam across the lanes.
     p.Add("pista.bmp", Texture([](Canvas& c) {
-              c.GradientH(0, 0, 128, 128, Rgb::Hex(0xB0452E), Rgb::Hex(0xA33E28));
+              c.Fill(0, 0, 128, 128, Rgb::Hex(0xAA422B));
               for (int k = 0; k <= 8; ++k) c.Fill(0, std::min(126, k * 16), 128, 2, Rgb{245, 245, 240});
           }));
-    p.Add("borde.bmp", Texture([](Canvas& c) { c.GradientH(0, 0, 128, 128, Rgb::Hex(0xA84A34), Rgb::Hex(0x9C3F2A)); }));
+    p.Add("borde.bmp", Texture([](Canvas& c) { c.Fill(0, 0, 128, 128, Rgb::Hex(0xA2442F)); }));
     p.Add("linea.bmp", Texture([](Canvas& c) { c.Fill(0, 0, 128, 128, Rgb{250, 250, 250}); }, 32));
     p.Add("gradas.bmp", Texture([stand](Canvas& c) {
               c.GradientV(0, 0, 128, 128, stand, stand.Scaled(0.6f));

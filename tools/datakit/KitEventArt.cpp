@@ -118,6 +118,49 @@ Canvas EventPicture(int name, int w, int h, const std::string& caption) {
     return c;
 }
 
+Canvas ReplayBar() {
+    Canvas c(400, 72, Rgb{0, 0, 0});
+    c.Panel(0, 0, 400, 72, Rgb::Hex(0x383838), Rgb::Hex(0x101010), Rgb::Hex(0x909090));
+    const Rgb ink{230, 230, 230};
+    for (int i = 0; i < 8; ++i) {
+        const int x = 16 + 46 * i;
+        c.Panel(x + 2, 14, 42, 44, Rgb::Hex(0x5A5A5A), Rgb::Hex(0x2A2A2A), Rgb::Hex(0xB0B0B0));
+        const float cx = x + 23.0f, cy = 36.0f;
+        switch (i) {
+        case 0:
+            c.Triangle(cx + 2, cy - 9, cx + 2, cy + 9, cx - 8, cy, ink);
+            c.Triangle(cx + 12, cy - 9, cx + 12, cy + 9, cx + 2, cy, ink);
+            break;
+        case 1:
+            c.Triangle(cx + 6, cy - 9, cx + 6, cy + 9, cx - 4, cy, ink);
+            c.Fill(static_cast<int>(cx) - 8, static_cast<int>(cy) - 9, 3, 18, ink);
+            break;
+        case 2:
+            c.Triangle(cx - 6, cy - 10, cx - 6, cy + 10, cx + 8, cy, ink);
+            break;
+        case 3:
+            c.Triangle(cx - 6, cy - 9, cx - 6, cy + 9, cx + 4, cy, ink);
+            c.Fill(static_cast<int>(cx) + 5, static_cast<int>(cy) - 9, 3, 18, ink);
+            break;
+        case 4:
+            c.Triangle(cx - 12, cy - 9, cx - 12, cy + 9, cx - 2, cy, ink);
+            c.Triangle(cx - 2, cy - 9, cx - 2, cy + 9, cx + 8, cy, ink);
+            break;
+        case 5:
+            c.Fill(static_cast<int>(cx) - 10, static_cast<int>(cy) - 6, 14, 12, ink);
+            c.Triangle(cx + 4, cy, cx + 11, cy - 6, cx + 11, cy + 6, ink);
+            break;
+        case 6:
+            c.Line(cx - 8, cy - 8, cx + 8, cy + 8, 3, Rgb{240, 80, 60});
+            c.Line(cx - 8, cy + 8, cx + 8, cy - 8, 3, Rgb{240, 80, 60});
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
 void AddEventControls(KitPack& p) {
     Canvas frame(40, 220, Rgb{0, 0, 0});
     frame.Panel(0, 0, 40, 220, Rgb::Hex(0x404850), Rgb::Hex(0x181C20), Rgb::Hex(0xA0B0C0));
@@ -126,12 +169,7 @@ void AddEventControls(KitPack& p) {
     Canvas gauge(16, 150);
     gauge.GradientV(0, 0, 16, 150, Rgb::Hex(0xF03020), Rgb::Hex(0x30D040));
     p.Add("barrita.bmp", gauge.Bmp());
-    Canvas bar(360, 50);
-    bar.Panel(0, 0, 360, 50, Rgb::Hex(0x383838), Rgb::Hex(0x101010), Rgb::Hex(0x909090));
-    const Icon kButtons[8] = {Icon::kBack, Icon::kBack, Icon::kOptions, Icon::kDown,
-                              Icon::kNext, Icon::kNext, Icon::kUp,      Icon::kNext};
-    for (int i = 0; i < 8; ++i) bar.Blit(IconPicture(kButtons[i], ThemeOf(7), false), 16 + 46 * i, 20);
-    p.Add("moviola.bmp", bar.Bmp());
+    p.Add("moviola.bmp", ReplayBar().Bmp());
     Canvas pause(40, 24);
     pause.Fill(12, 4, 5, 16, Rgb{255, 220, 60});
     pause.Fill(23, 4, 5, 16, Rgb{255, 220, 60});

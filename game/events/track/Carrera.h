@@ -121,8 +121,8 @@ void CarreraHud_Tarjeta(bool roja);
 void CarreraHud_Marcos(bool visibles);
 void CarreraHud_Presentado(int slot);
 void CarreraHud_Borra();  // every text and sprite of the race
-// The dark bands behind the record times the HUD holds now; taken out of
-// the 2D list by the race's teardown.
+// The dark bands behind the title and the record times the HUD holds now;
+// taken out of the 2D list by the race's teardown.
 void CarreraHud_Records();
 void CarreraHud_QuitaRecords();
 void CarreraHud_Radares(bool p1, bool p2);

@@ -1,12 +1,15 @@
 // The race HUD (panel, title, presentation, the players' lines, records,
 // start messages, cards, gauge frames and speed bars), the keys of every
 // race Loop and its cameras.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/app/Q7Globals.h"
 #include "engine/draw2d/Marcador.h"
 #include "engine/draw2d/Q7Bitmap2D.h"
+#include "engine/draw2d/Q7Font.h"
+#include "engine/draw2d/Q7Text.h"
 #include "engine/draw2d/Q7Text2D.h"
 #include "engine/scene/Q7Complex2.h"
 #include "engine/scene/Q7RenderList.h"
@@ -37,11 +40,12 @@ void Banda(float x0, float x1, float y0, float y1, float a, float b) {
     g_MarcadorHud.AddTriangle(&tl, &br, &bl);
 }
 
-// Dark bands behind the record times, so that they read on any floor.
+// Dark bands behind the title and the record times, so that they read on
+// any floor or stand.
 Marcador g_MarcadorRecords;
 
-void BandaRecord(float y) {
-    const Q7MarcadorCorner tl{500, y, 40}, bl{500, y + 24, 40}, tr{640, y, 40}, br{640, y + 24, 40};
+void BandaOscura(float x0, float x1, float y) {
+    const Q7MarcadorCorner tl{x0, y, 40}, bl{x0, y + 24, 40}, tr{x1, y, 40}, br{x1, y + 24, 40};
     g_MarcadorRecords.AddTriangle(&tl, &tr, &br);
     g_MarcadorRecords.AddTriangle(&tl, &br, &bl);
 }
@@ -217,8 +221,12 @@ void CarreraHud_Borra() {
 void CarreraHud_Records() {
     const HudCarrera& h = g_Carrera.hud;
     g_MarcadorRecords.Clear();
-    if (h.pRecordMundial) BandaRecord(38.0f);
-    if (h.pRecordOlimpico) BandaRecord(88.0f);
+    if (h.pTitulo && g_szTitulo[0]) {
+        const float width = static_cast<float>(Q7Text_GetWidth(g_szTitulo, &g_Fonts[0]));
+        BandaOscura(0.0f, std::min(432.0f, 16.0f + width + 16.0f), 16.0f);
+    }
+    if (h.pRecordMundial) BandaOscura(500.0f, 640.0f, 38.0f);
+    if (h.pRecordOlimpico) BandaOscura(500.0f, 640.0f, 88.0f);
 }
 
 void CarreraHud_QuitaRecords() {

@@ -94,8 +94,8 @@ inline bool ShowsGaugeBar(const testsupport::Shot& shot, const char* archive) {
     return false;
 }
 
-// The viewer's bar (the archive's "moviola.bmp" at 140, 408: 400 x 72 in
-// the field events, 360 x 50 in the races) in a shot; what differs is
+// The viewer's bar (the archive's "moviola.bmp" at 140, 408, 400 x 72) in
+// a shot; what differs is
 // described in `why`.
 inline bool ShowsViewerBar(const testsupport::Shot& shot, const char* archive, std::string* why) {
     const auto [w, h] = testsupport::KitPictureSize(archive, "moviola.bmp");

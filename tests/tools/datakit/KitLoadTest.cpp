@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -209,6 +211,64 @@ TEST_F(KitLoad, ButtonsShownOnlyUnderTheMouseRestOnTheirBoxAndLightUp) {
             }
         EXPECT_GT(differ, w * h / 3) << b.button << ": the look under the mouse stands out on " << b.box;
         EXPECT_GT(restingEdge, w * h / 2) << b.button << ": drawn at rest on " << b.box;
+    }
+}
+
+// Pictures drawn at fixed layout points (640 x 480, scaled alike at every
+// resolution) stay inside the screen and the boxes they belong to: the
+// replay bar at (140, 408) holds its eight 46-wide buttons from x 156, and
+// the full reaction bar at x 524 of a results row ends inside that row.
+TEST_F(KitLoad, ReplayBarsAndTheReactionBarFitTheirPlaces) {
+    for (const char* archive : {"100m.dat", "200m.dat", "400m.dat", "110v.dat", "400v.dat", "rel100.dat", "rel400.dat",
+                                "800m.dat", "1500m.dat", "3000mo.dat", "5000m.dat", "natacion.dat", "jabalina.dat",
+                                "martillo.dat", "disco.dat", "lanzpeso.dat", "altura.dat", "pertiga.dat",
+                                "longjump.dat", "trilong.dat"}) {
+        CQ7Pack pack(archive);
+        Bitmap bar;
+        ASSERT_TRUE(pack.ReadBMP("moviola.bmp", &bar)) << archive;
+        const int w = static_cast<int>(bar.m_uWidth), h = static_cast<int>(bar.m_uHeight);
+        EXPECT_GE(140 + w, 156 + 46 * 8) << archive << ": the last button cut by the bar's right edge";
+        EXPECT_LE(140 + w, 640) << archive;
+        EXPECT_LE(408 + h, 480) << archive;
+    }
+    CQ7Pack results("manager\\resultad.dat");
+    Bitmap back, reaction;
+    ASSERT_TRUE(results.ReadBMP("veloci1.bmp", &back));
+    ASSERT_TRUE(results.ReadBMP("barratr.bmp", &reaction));
+    ASSERT_EQ(back.m_uWidth, 640u);
+    auto at = [&back](int x, int y) {
+        const uint8_t* px = back.m_pPixels + (static_cast<size_t>(y) * back.m_uWidth + x) * 3;
+        return static_cast<uint32_t>(px[2]) << 16 | static_cast<uint32_t>(px[1]) << 8 | px[0];
+    };
+    const int right = 524 + static_cast<int>(reaction.m_uWidth);
+    ASSERT_LT(right, 640);
+    for (int r = 0; r < 8; ++r) {
+        const int y = 104 + 36 * r + 11 + static_cast<int>(reaction.m_uHeight) / 2;
+        const uint32_t end = at(right + 1, y), band = at(524, y);
+        bool alike = true;
+        for (int shift : {0, 8, 16}) alike = alike && std::abs(int(end >> shift & 255) - int(band >> shift & 255)) <= 6;
+        EXPECT_TRUE(alike) << "row " << r << ": the full bar ends past its row's band (" << std::hex << end << " not "
+                           << band << ")";
+    }
+}
+
+// The track's pictures repeat along the lanes every few metres: their
+// first and last columns meet without a step, or each repeat draws a seam
+// across the track.
+TEST_F(KitLoad, TrackPicturesRepeatAlongTheLanesWithoutASeam) {
+    for (const char* archive : {"eentrena.dat", "estadio.dat", "estadio5.dat", "estadio9.dat", "exterior.dat"}) {
+        CQ7Pack pack(archive);
+        for (const char* name : {"pista.bmp", "borde.bmp"}) {
+            Bitmap b;
+            ASSERT_TRUE(pack.ReadBMP(name, &b)) << archive << " " << name;
+            const size_t w = b.m_uWidth;
+            int worst = 0;
+            for (size_t y = 0; y < b.m_uHeight; ++y)
+                for (size_t k = 0; k < 3; ++k)
+                    worst = std::max(worst, std::abs(int(b.m_pPixels[(y * w) * 3 + k]) -
+                                                     int(b.m_pPixels[(y * w + w - 1) * 3 + k])));
+            EXPECT_LE(worst, 2) << archive << " " << name;
+        }
     }
 }
 
