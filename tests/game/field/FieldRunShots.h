@@ -95,8 +95,7 @@ inline bool ShowsGaugeBar(const testsupport::Shot& shot, const char* archive) {
 }
 
 // The viewer's bar (the archive's "moviola.bmp" at 140, 408, 400 x 72) in
-// a shot; what differs is
-// described in `why`.
+// a shot; what differs is described in `why`.
 inline bool ShowsViewerBar(const testsupport::Shot& shot, const char* archive, std::string* why) {
     const auto [w, h] = testsupport::KitPictureSize(archive, "moviola.bmp");
     if (w < 16 || h < 16) {
