@@ -96,17 +96,12 @@ unsigned SlotCount(uint32_t windowSize) {
     return count;
 }
 
-inline uint64_t FromLittleEndian64(uint64_t v) {
+// A little-endian value of 32 or 64 bits as loaded.
+template <typename T>
+inline T FromLittleEndian(T v) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return __builtin_bswap64(v);
-#else
-    return v;
-#endif
-}
-
-inline uint32_t FromLittleEndian(uint32_t v) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return __builtin_bswap32(v);
+    if constexpr (sizeof(T) == 8) return __builtin_bswap64(v);
+    else return __builtin_bswap32(v);
 #else
     return v;
 #endif
@@ -204,7 +199,7 @@ struct LocalBits {
         }
         uint64_t x;
         memcpy(&x, input + cursor, sizeof(x));
-        x = FromLittleEndian64(x);
+        x = FromLittleEndian(x);
         // Four little-endian words, the first on top.
         x = (x << 48) | ((x & 0xFFFF0000ull) << 16) | ((x >> 16) & 0xFFFF0000ull) | (x >> 48);
         bits |= x >> count;
@@ -232,20 +227,10 @@ struct LocalBits {
     // A symbol, or -1 for a code that leads nowhere (any code of an empty
     // table). The buffer must hold at least 16 bits.
     inline int Symbol(const uint16_t* table, const int16_t* children, unsigned tableBits) {
-        unsigned e = table[Peek(tableBits)];
-        if (e & kHuffOverflow) {
-            unsigned used = tableBits;
-            int16_t c = int16_t(~(e & ~kHuffOverflow));
-            do {
-                c = children[2 * ~c + ((bits >> (63 - used)) & 1)];
-                used++;
-            } while (c < 0 && c != kHuffInvalid);
-            if (c == kHuffInvalid) return -1;
-            Drop(used);
-            return c;
-        }
-        Drop(e >> kHuffLengthShift);
-        return int(e & kHuffSymbolMask);
+        unsigned used;
+        int symbol = Huff_Lookup(table, children, tableBits, bits, &used);
+        if (symbol >= 0) Drop(used);
+        return symbol;
     }
 };
 

@@ -137,24 +137,6 @@ std::vector<uint8_t> RandomCompleteLengths(unsigned count, unsigned used, std::m
     return lengths;
 }
 
-// Looks up the code left-aligned in `code` as the decoders do: the symbol and
-// its length, or -1.
-int LookUp(const uint16_t* table, const int16_t* children, unsigned bits, uint64_t code, unsigned* length) {
-    unsigned e = table[code >> (64 - bits)];
-    if (e & kHuffOverflow) {
-        unsigned used = bits;
-        int16_t c = int16_t(~(e & ~kHuffOverflow));
-        do {
-            c = children[2 * ~c + ((code >> (63 - used)) & 1)];
-            used++;
-        } while (c < 0 && c != kHuffInvalid);
-        *length = used;
-        return c == kHuffInvalid ? -1 : c;
-    }
-    *length = e >> kHuffLengthShift;
-    return int(e & kHuffSymbolMask);
-}
-
 // Every canonical code, in the direct table and past it, looks up to its
 // symbol and length; sets that are not complete are refused and no codes at
 // all make an empty table.
@@ -177,7 +159,7 @@ TEST(HuffTable, CanonicalCodesLookUp) {
                     // The bits after the code are ones: they must not count.
                     uint64_t aligned = (uint64_t(code) << (64 - len)) | (~uint64_t(0) >> len);
                     unsigned got = 0;
-                    ASSERT_EQ(int(symbol), LookUp(table.data(), children.data(), k.bits, aligned, &got));
+                    ASSERT_EQ(int(symbol), Huff_Lookup(table.data(), children.data(), k.bits, aligned, &got));
                     ASSERT_EQ(len, got);
                     code++;
                 }
@@ -190,13 +172,13 @@ TEST(HuffTable, CanonicalCodesLookUp) {
     unsigned got = 0;
     EXPECT_TRUE(Huff_BuildPacked(none, 20, 8, table, children));
     for (uint64_t code : {uint64_t(0), ~uint64_t(0), uint64_t(0x5A) << 56})
-        EXPECT_EQ(-1, LookUp(table, children, 8, code, &got));
+        EXPECT_EQ(-1, Huff_Lookup(table, children, 8, code, &got));
     uint8_t lengths[20] = {1, 2, 3, 3};
     EXPECT_TRUE(Huff_BuildPacked(lengths, 20, 8, table, children));
     for (uint8_t refused : {4, 2, 17}) { // not complete, over-full, too long
         lengths[3] = refused;
         EXPECT_FALSE(Huff_BuildPacked(lengths, 20, 8, table, children));
-        for (uint64_t code : {uint64_t(0), ~uint64_t(0)}) EXPECT_EQ(-1, LookUp(table, children, 8, code, &got));
+        for (uint64_t code : {uint64_t(0), ~uint64_t(0)}) EXPECT_EQ(-1, Huff_Lookup(table, children, 8, code, &got));
     }
 }
 
