@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -207,6 +208,13 @@ TEST_F(SwimmingRun, AFreePlayHundredBackstrokeTurnsAndReachesTheResults) {
         EXPECT_TRUE(Dark(shot.Pixel(3, 28)) && Dark(shot.Pixel(3, 457)))
             << name << " " << testsupport::Hex(shot.Pixel(3, 28)) << " " << testsupport::Hex(shot.Pixel(3, 457));
         EXPECT_FALSE(Dark(shot.Pixel(3, 441))) << name << " " << testsupport::Hex(shot.Pixel(3, 441));
+        // The title ("100 m backstroke", to x 141) reads on a band as dark
+        // as the record lines', not on the panel's fading end.
+        int brightest = 0;
+        for (int y = 36; y < 40; ++y)
+            for (int x = 100; x < 150; ++x)
+                for (int shift : {0, 8, 16}) brightest = std::max(brightest, static_cast<int>(shot.Pixel(x, y) >> shift & 255));
+        EXPECT_LE(brightest, 48) << name << ": the title's band";
         // The gauge: its frame and the bar of a swimmer stroking.
         EXPECT_TRUE(fieldrun::Near(shot.Pixel(590 + 4, 220 + 4), testsupport::KitPixel("natacion.dat", "angulo1.bmp", 4, 4)))
             << name << " " << testsupport::Hex(shot.Pixel(594, 224));
