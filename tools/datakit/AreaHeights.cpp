@@ -152,6 +152,9 @@ Pose AlturaPose(bool cpu, int f) {
         p.angles[kArmR].z = p.angles[kArmL].z = 0.0f;
         p.angles[kArmR].x = p.angles[kArmL].x = -0.3f * up;
         if (cpu) p.angles[kBase].x = 1.5708f * Smooth(Phase(f, kAlturaBatida, 364));
+        // Once the hips are over the bar the legs kick up, so that the heels
+        // come down past it rather than through it (a short figure too).
+        p.angles[kThighR].x = p.angles[kThighL].x = -1.2f * Smooth(Phase(f, 373, 379));
     } else if (f >= kAlturaCaida) {
         p.lift = -30.0f;
         p.angles[kBase].x = 1.5708f;

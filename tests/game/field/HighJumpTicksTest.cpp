@@ -145,21 +145,24 @@ TEST_F(HighJumpTicks, AClearALowTakeOffAndAKnockScoreTheirMarksAndTheKnockedBarF
 
 TEST_F(HighJumpTicks, PerfectTimingClearsJustAboveTheRecordAndHoldingTheKeyStaysLow) {
     // Full power reaches at most 4.5 cm above the record (2.38 m, 2.04 m);
-    // a perfect run-up clears 2 cm above the men's.
-    for (int sex = 0; sex < 2; ++sex) {
-        Prepare({sex});
-        ASSERT_TRUE(Launch(kAltura));
-        EXPECT_LE((g_fMaxFuerza + 0.6f) * 280.0f, (sex ? 204.0f : 238.0f) + 4.5f) << "the most any power reaches";
-        if (sex == 0) {
+    // a perfect run-up clears 2 cm above it, the women's shorter figure too
+    // (its heels once came down through every bar from 1.80 up).
+    // A bar well below the record is cleared all the more.
+    for (int sex = 0; sex < 2; ++sex)
+        for (float above : {2.0f, -24.0f}) {
+            const float record = sex ? 204.0f : 238.0f, bar = record + above;
+            SCOPED_TRACE(bar);
+            Prepare({sex});
+            ASSERT_TRUE(Launch(kAltura));
+            EXPECT_LE((g_fMaxFuerza + 0.6f) * 280.0f, record + 4.5f) << "the most any power reaches";
             Jumper best;
-            best.height = 240;
+            best.height = bar;
             JumpUntilOver(best);
             EXPECT_EQ(g_bFalta, 0) << "reached " << g_Altura.reached;
-            EXPECT_FLOAT_EQ(Mark(1), 2.40f);
+            EXPECT_FLOAT_EQ(Mark(1), bar * 0.01f);
+            TearDown();
+            SetUp();
         }
-        TearDown();
-        SetUp();
-    }
 
     // A power key held through the run-up instead of the two in turn.
     Prepare({});
@@ -417,3 +420,4 @@ TEST_F(HighJumpTicks, DamagedReplayFieldsKeepWhatTheModelsShowAndTheFileReplaysF
 }
 
 }  // namespace
+
