@@ -153,7 +153,7 @@ bool Cab_CodecDecompress(CCabContext* c, uint32_t* produced) {
     default:
         return Cab_Fail(c, kCabErrCompression);
     }
-    if (result != kCodecOk) return Cab_Fail(c, kCabErrDecompress);
+    if (result != kCodecOk) return Cab_Fail(c, result == kCodecNoMemory ? kCabErrNoMemory : kCabErrDecompress);
     *produced = count;
     return true;
 }

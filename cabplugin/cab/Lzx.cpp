@@ -19,6 +19,10 @@ constexpr uint32_t kMaxFrames = 32768;
 constexpr uint32_t kReadPad = 4;
 // Bytes after the window's mirror that a match copy may read.
 constexpr uint32_t kCopySlack = 16;
+// A folder's first frames get a window buffer of this size (or the declared
+// window, when smaller); it grows to the declared window when they need more,
+// so a small folder never maps and unmaps a large one.
+constexpr uint32_t kFirstWindow = 1u << 16;
 
 enum BlockType { kNone = 0, kVerbatim = 1, kAligned = 2, kUncompressed = 3 };
 
@@ -32,7 +36,11 @@ struct Tables {
 };
 
 struct LzxState {
+    // The window buffer: `capacity` bytes of window, the mirror of its
+    // first kMirror bytes, then kCopySlack bytes. The capacity is the
+    // declared window size once the position has gone past kFirstWindow.
     uint8_t* window;
+    uint32_t capacity;
     uint32_t windowSize;
     uint32_t windowMask;
     unsigned slots;
@@ -346,7 +354,7 @@ bool ReadBlockHeader(LzxState* s) {
 
 void PutByte(LzxState* s, uint8_t byte) {
     s->window[s->position] = byte;
-    if (s->position < kMirror) s->window[s->windowSize + s->position] = byte;
+    if (s->position < kMirror) s->window[s->capacity + s->position] = byte;
     s->position++;
 }
 
@@ -369,15 +377,16 @@ inline uint32_t FooterOffset(const LzxState* s, LocalBits& in, unsigned slot, bo
 }
 
 // Copies a match whose source and destination lie in the window (the
-// source may run into the mirror of the window's start).
-inline void CopyMatch(uint8_t* window, uint32_t windowSize, uint32_t windowMask, uint32_t position, uint32_t src,
+// source may run into the mirror of the window's start); `capacity` is the
+// window buffer's.
+inline void CopyMatch(uint8_t* window, uint32_t capacity, uint32_t windowMask, uint32_t position, uint32_t src,
                       uint32_t length) {
     uint8_t* dst = window + position;
     const uint8_t* from = window + src;
     // The distance in the window (a repeated offset from an uncompressed
     // block's header may exceed the window).
     uint32_t distance = (position - src) & windowMask;
-    if (distance >= 8 && position + length + 16 <= windowSize) {
+    if (distance >= 8 && position + length + 16 <= capacity) {
         // The window ahead still holds the previous pass's bytes: kept.
         Cab_CopyMatchChunks(dst, from, length);
     } else if (distance == 1) {
@@ -395,7 +404,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
     const uint16_t* mainTable = s->t.mainTable;
     const int16_t* mainChildren = s->t.mainChildren;
     uint8_t* const window = s->window;
-    const uint32_t windowSize = s->windowSize, windowMask = s->windowMask;
+    const uint32_t capacity = s->capacity, windowMask = s->windowMask;
     uint32_t position = s->position;
     uint32_t r0 = s->r0, r1 = s->r1, r2 = s->r2;
     const unsigned slots = s->slots;
@@ -410,7 +419,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
             break;
         }
         if (symbol < 256) {
-            if (position < kMirror) window[windowSize + position] = uint8_t(symbol);
+            if (position < kMirror) window[capacity + position] = uint8_t(symbol);
             window[position++] = uint8_t(symbol);
             continue;
         }
@@ -461,7 +470,7 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
         }
         uint32_t src = (position - offset) & windowMask;
         if (position >= kMirror && (filled || offset <= position)) {
-            CopyMatch(window, windowSize, windowMask, position, src, length);
+            CopyMatch(window, capacity, windowMask, position, src, length);
             position += length;
             continue;
         }
@@ -566,6 +575,27 @@ namespace {
 
 bool Valid(const LzxHandle* h) { return h && h->signature == kSignature; }
 
+// A window buffer of `capacity` bytes of window; null when memory runs out.
+uint8_t* NewWindow(CabAllocFn alloc, uint32_t capacity) {
+    auto* window = static_cast<uint8_t*>(alloc(capacity + kMirror + kCopySlack));
+    if (window) memset(window + capacity + kMirror, 0, kCopySlack);
+    return window;
+}
+
+// Gives the window buffer the declared window size, keeping the bytes
+// before the position (and the mirror of the first ones).
+bool GrowWindow(LzxHandle* h) {
+    LzxState* s = &h->state;
+    uint8_t* window = NewWindow(h->io.alloc, s->windowSize);
+    if (!window) return false;
+    memcpy(window, s->window, s->position);
+    memcpy(window + s->windowSize, window, kMirror);
+    h->io.free(s->window);
+    s->window = window;
+    s->capacity = s->windowSize;
+    return true;
+}
+
 bool ValidWindow(uint32_t size) {
     return size >= (1u << 15) && size <= (1u << 21) && (size & (size - 1)) == 0;
 }
@@ -586,12 +616,12 @@ int Lzx_Create(uint32_t* blockSize, const LzxParams* params, CabAllocFn alloc, C
     s->windowSize = params->windowSize;
     s->windowMask = s->windowSize - 1;
     s->slots = SlotCount(s->windowSize);
-    s->window = static_cast<uint8_t*>(alloc(s->windowSize + kMirror + kCopySlack));
+    s->capacity = s->windowSize < kFirstWindow ? s->windowSize : kFirstWindow;
+    s->window = NewWindow(alloc, s->capacity);
     if (!s->window) {
         free(h);
         return kCodecNoMemory;
     }
-    memset(s->window + s->windowSize + kMirror, 0, kCopySlack);
     h->signature = kSignature;
     h->io = CabIo{alloc, free, open, read, write, close, seek};
     h->blockSize = *blockSize;
@@ -613,6 +643,7 @@ int Lzx_Decompress(LzxHandle* h, const uint8_t* input, uint32_t inputLength, uin
         s->filled = true;
     }
     if (wanted > s->windowSize - s->position) return kCodecDataError;
+    if (wanted > s->capacity - s->position && !GrowWindow(h)) return kCodecNoMemory;
     s->input = input;
     s->inputLength = inputLength;
     s->cursor = 0;

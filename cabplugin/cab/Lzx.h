@@ -15,7 +15,8 @@ struct LzxParams {
 int Lzx_Create(uint32_t* blockSize, const LzxParams* params, CabAllocFn alloc, CabFreeFn free,
                uint32_t* allowance, LzxHandle** handle, CabOpenFn open, CabReadFn read,
                CabWriteFn write, CabCloseFn close, CabSeekFn seek);
-// Decodes exactly *count bytes (one frame); *count becomes 0 on failure.
+// Decodes exactly *count bytes (one frame); *count becomes 0 on failure
+// (1, out of memory, when the window buffer cannot grow to the window).
 int Lzx_Decompress(LzxHandle* handle, const uint8_t* input, uint32_t inputLength,
                    uint8_t* output, uint32_t* count);
 int Lzx_Reset(LzxHandle* handle);

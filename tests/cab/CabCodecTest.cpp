@@ -215,9 +215,13 @@ TEST_F(LzxFixture, WindowSizes) {
 }
 
 TEST_F(LzxFixture, UncompressedAndVerbatimFramesRoundTrip) {
-    std::vector<uint8_t> data = Counting(100000);
+    // Past the first 64 KiB the window buffer grows (17, 21); the 128 KiB
+    // window then wraps, and matches reach back across both.
+    std::vector<uint8_t> data = Counting(200000);
     for (size_t i = 0; i < data.size(); i += 300) memcpy(&data[i], "repeated phrase ", 16);
-    for (unsigned bits : {15u, 21u}) {
+    memcpy(&data[140000], &data[20000], 3000);
+    memcpy(&data[190000], &data[120000], 3000);
+    for (unsigned bits : {15u, 17u, 21u}) {
         for (auto kind : {fixtures::LzxKind::kUncompressed, fixtures::LzxKind::kVerbatim, fixtures::LzxKind::kAligned}) {
             SCOPED_TRACE(bits);
             if (handle) Lzx_Destroy(handle);

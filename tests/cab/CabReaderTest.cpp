@@ -161,6 +161,33 @@ TEST(CabReader, StoredFilesAreWrittenInLargePieces) {
     EXPECT_EQ((std::vector<uint32_t>{32668, 1u << 20, 1200000 - 32668 - (1u << 20)}), memio::Outputs()[1].writes);
 }
 
+// An LZX folder gets its declared window (2 MiB here) only once it outgrows
+// a small first one: a small folder never asks for the large block, and a
+// larger one that cannot have it fails as out of memory.
+TEST(CabReader, LzxWindowGrowsWithTheFolder) {
+    for (size_t size : {size_t(60000), size_t(150000)}) {
+        SCOPED_TRACE(size);
+        auto data = Pattern(size, 7);
+        memcpy(&data[size - 5000], &data[1000], 4000); // a match from before the growth
+        fixtures::CabWriter w;
+        w.AddRawFolder(0x1503, fixtures::LzxBlocks(data, 21, fixtures::LzxKind::kVerbatim));
+        w.AddEntry({"a.bin", {}}, 0, uint32_t(size));
+        auto cab = w.Build();
+        CabErrorRecord error;
+        memio::Reset(1u << 20); // no block above 1 MiB
+        memio::AddFile("t.cab", cab);
+        if (size < 65536) {
+            ASSERT_EQ(1, memio::Extract("t.cab", &error)) << error.code;
+            EXPECT_EQ(data, OutputMap()["a.bin"]);
+        } else {
+            EXPECT_EQ(0, memio::Extract("t.cab", &error));
+            EXPECT_EQ(kCabErrNoMemory, error.code);
+        }
+        ASSERT_EQ(1, ExtractBytes(cab, &error)) << error.code;
+        EXPECT_EQ(data, OutputMap()["a.bin"]);
+    }
+}
+
 TEST(CabReader, FileBeforeTheBlockInHandRestartsTheFolder) {
     fixtures::CabWriter w;
     w.AddFolder(1);
