@@ -462,9 +462,12 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
             ok = false;
             break;
         }
-        if (offset >= 16 && offset <= position && position >= kMirror && position + length + 16 <= windowSize) {
-            // Most matches: from earlier in this pass, a chunk away or more.
-            Cab_CopyMatchChunks(window + position, window + position - offset, length);
+        if (offset >= 8 && offset < windowSize && (filled || offset <= position) && position >= kMirror &&
+            position + length + 16 <= windowSize) {
+            // Most matches: from earlier in this pass, eight bytes away or
+            // more, or from the previous pass, ahead of the match (where a
+            // forward copy reads each byte before it is written).
+            Cab_CopyMatchChunks(window + position, window + ((position - offset) & windowMask), length);
             position += length;
             continue;
         }

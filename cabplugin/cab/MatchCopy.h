@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-// Copies `length` bytes from `from` to `to`, at least eight bytes ahead of
-// it, in chunks (sixteen bytes when the distance allows): each chunk reads
-// bytes written at least one chunk before it. The last chunk may run up to
+// Copies `length` bytes from `from` to `to`, at least eight bytes after it
+// (or anywhere before it), in chunks (sixteen bytes when the distance
+// allows): each chunk reads bytes written at least one chunk before it, or
+// not written by the copy. The last chunk may run up to
 // fifteen bytes past the match; the bytes there are put back, so sixteen
 // bytes after the match must be in the buffer.
 inline void Cab_CopyMatchChunks(uint8_t* to, const uint8_t* from, uint32_t length) {
