@@ -347,6 +347,7 @@ void CloseOverlay() {
 
 bool Init_Medallero() {
     Q7_Log("screen: Init_Medallero\n");
+    if (Overlay_MissingArchive("manager\\medaller.dat", Loop_PruebaMenu)) return true;
     CQ7Pack* archive = nullptr;
     OpenOverlay(Loop_Medallero, "manager\\medaller.dat", 56, 45, &archive);
     static const int kColumns[2][3] = {{211, 261, 317}, {444, 487, 542}};
