@@ -462,8 +462,8 @@ bool DecodeCompressed(LzxState* s, uint32_t end) {
             ok = false;
             break;
         }
-        if (offset >= 8 && offset < windowSize && (filled || offset <= position) && position >= kMirror &&
-            position + length + 16 <= windowSize) {
+        if (offset >= 8 && offset <= windowMask && (filled || offset <= position) && position >= kMirror &&
+            position + length + 16 <= capacity) {
             // Most matches: from earlier in this pass, eight bytes away or
             // more, or from the previous pass, ahead of the match (where a
             // forward copy reads each byte before it is written).
