@@ -18,8 +18,6 @@ namespace datakit {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-const float kTrackEdge = kInnerRadius + 8 * kLaneWidth;  // outside of lane 8
-const float kTrackOuter = kTrackEdge + 100;
 const float kStandRadius = kTrackOuter + 1200;  // clear of the straight's run-back
 
 Bytes Texture(const std::function<void(Canvas&)>& paint, int size = 128) {
@@ -89,32 +87,10 @@ std::string Cameras(const V3 (&cams)[4]) {
     return ini.Text();
 }
 
-void Ground(MapBuilder& m, int material, float half, float y, float tile) {
-    m.Quad(material, {-half, y, -half}, {half, y, -half}, {half, y, half}, {-half, y, half}, {0, 1, 0},
-           {0, 0, 2 * half / tile, 0, 2 * half / tile, 2 * half / tile, 0, 2 * half / tile});
-}
-
-// The home straight's run-back behind the second bend and its run-out past
-// the line, lanes across v, raised over the bends' band.
-void Straight(MapBuilder& m, int track, float x0, float x1) {
-    const float zIn = kTrackZ - kInnerRadius, zOut = kTrackZ - kTrackEdge, y = 0.7f, u = (x1 - x0) / 1000;
-    m.Quad(track, {x0, y, zOut}, {x1, y, zOut}, {x1, y, zIn}, {x0, y, zIn}, {0, 1, 0}, {0, 1, u, 1, u, 0, 0, 0});
-}
-
-// A stadium: grass infield, the eight-lane track with the straight run
-// back to x = -9000, the finish line, stands rising behind it.
+// A stadium: the track (grass infield, lanes, straights, finish line),
+// stands rising behind it.
 void Stadium(MapBuilder& m, float standHeight, bool stands) {
-    const int grass = m.Material("cesped.bmp"), track = m.Material("pista.bmp"), edge = m.Material("borde.bmp");
-    Ground(m, grass, 20000, -2, 800);
-    m.OvalBand(grass, 0, 0, kInnerRadius, 0, 64, 800, {0, 1, 0});
-    m.OvalBand(track, kInnerRadius, 0.5f, kTrackEdge, 0.5f, 96, 1000, {0, 1, 0});
-    m.OvalBand(edge, kTrackEdge, 0.5f, kTrackOuter, 0.5f, 96, 1000, {0, 1, 0});
-    Straight(m, track, kStraightStart, kFinishX - 2 * kStraightHalf);
-    Straight(m, track, kFinishX, kFinishX + 1800);
-    const int line = m.Material("linea.bmp");
-    const float zIn = kTrackZ - kInnerRadius, zOut = kTrackZ - kTrackEdge;
-    m.Quad(line, {kFinishX - 5, 0.9f, zOut}, {kFinishX + 5, 0.9f, zOut}, {kFinishX + 5, 0.9f, zIn},
-           {kFinishX - 5, 0.9f, zIn}, {0, 1, 0}, {0, 1, 1, 1, 1, 0, 0, 0});
+    TrackGrounds(m);
     if (!stands) return;
     const int stand = m.Material("gradas.bmp"), wall = m.Material("muro.bmp");
     m.OvalBand(wall, kStandRadius, 0, kStandRadius, 250, 64, 1200, {-1, 0, 0});

@@ -22,6 +22,8 @@ constexpr float kStraightHalf = 4087.5f;
 constexpr float kLaneWidth = 123.0f;
 constexpr float kLane1Radius = 3764.0f;
 constexpr float kInnerRadius = kLane1Radius - kLaneWidth / 2;
+constexpr float kTrackEdge = kInnerRadius + 8 * kLaneWidth;  // outside of lane 8
+constexpr float kTrackOuter = kTrackEdge + 100;             // outside of the track's edge
 // The home straight reaches back to x = kStraightStart behind the second bend.
 constexpr float kStraightStart = -9000.0f;
 float LaneRadius(int lane);
@@ -36,19 +38,40 @@ V3 OvalPoint(float r, float t, float y = 0.0f);
 // The closed path along the middle of lane 1-8 from the finish line.
 std::vector<V3> LanePath(int lane, int points);
 
+// A corner of a map polygon and its texture coordinates.
+struct MapCorner {
+    V3 p;
+    float u, v;
+};
+
 class MapBuilder {
 public:
     int Material(const std::string& texture);
     // A quad a-b-c-d seen from the side `up` points to; UVs per corner.
     void Quad(int material, V3 a, V3 b, V3 c, V3 d, V3 up, std::array<float, 8> uv);
+    // A convex polygon (a fan from its first corner), seen from `up`.
+    void Polygon(int material, const std::vector<MapCorner>& corners, V3 up);
     // A ring band between two ovals (r0 at height y0, r1 at y1), `segments`
     // around; u along the oval every `uStep` units, v from 0 to 1 across.
-    void OvalBand(int material, float r0, float y0, float r1, float y1, int segments, float uStep, V3 up);
+    // The bends keep only their part at z >= bendKeepZ (the straights'
+    // extensions past the bends cover the rest).
+    void OvalBand(int material, float r0, float y0, float r1, float y1, int segments, float uStep, V3 up,
+                  float bendKeepZ = -1e30f);
     Bytes Build() const;
     size_t VertexCount() const { return m_map.vertices.size(); }
+    const fixtures::CompiledMap& Map() const { return m_map; }
 
 private:
     fixtures::CompiledMap m_map;
 };
+
+// A square floor of side 2 half at height y, its texture repeating every
+// `tile`.
+void Ground(MapBuilder& m, int material, float half, float y, float tile);
+// A stadium's grounds: grass everywhere, the infield, the eight lanes and
+// the edge round them, the home straight run back to kStraightStart and on
+// past the line (materials "cesped.bmp", "pista.bmp", "borde.bmp",
+// "linea.bmp"). No two pieces of the track lie over each other.
+void TrackGrounds(MapBuilder& m);
 
 }  // namespace datakit

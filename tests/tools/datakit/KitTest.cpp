@@ -2,12 +2,16 @@
 // never a player's files, and a run cut short is completed by the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 #include "tools/datakit/Areas.h"
 #include "tools/datakit/Kit.h"
+#include "tools/datakit/KitVenue.h"
 
 namespace fs = std::filesystem;
 
@@ -98,4 +102,42 @@ TEST(KitTest, KeepsThePlayersSettingsAndCompletesAnInterruptedRun) {
     const std::string fresh = dir.Path() + "/fresh";
     ASSERT_TRUE(datakit::Generate(fresh, {"music"}).ok);
     EXPECT_TRUE(testsupport::ReadFile(fresh + "/musica/menus.ogg") == ogg);
+}
+
+namespace {
+
+// How many triangles of the named materials cover the ground point (x, z).
+int Covering(const fixtures::CompiledMap& map, const std::vector<std::string>& names, float x, float z) {
+    int count = 0;
+    for (const fixtures::MapMaterial& m : map.materials) {
+        if (std::find(names.begin(), names.end(), m.texture) == names.end()) continue;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const fixtures::MapVertex &a = map.vertices[m.indices[i]], &b = map.vertices[m.indices[i + 1]],
+                                      &c = map.vertices[m.indices[i + 2]];
+            const auto side = [x, z](const fixtures::MapVertex& p, const fixtures::MapVertex& q) {
+                return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+            };
+            const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+            count += (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+// The home straight and its extensions behind the second bend and past the
+// line meet the bends without lying over them (lanes over lanes fight for
+// the depth buffer) and without ending across the track: every ground point
+// of the straight's band, lanes and edge, from the run-back's start to well
+// past the line, lies on exactly one piece of track.
+TEST(KitTest, TheStraightsAndTheBendsCoverTheTrackOnceWithoutSeams) {
+    datakit::MapBuilder m;
+    datakit::TrackGrounds(m);
+    const float zIn = datakit::kTrackZ - datakit::kInnerRadius, zEdge = datakit::kTrackZ - datakit::kTrackOuter;
+    for (float x = datakit::kStraightStart + 100.37f; x < datakit::kFinishX + 2900; x += 97.3f)
+        for (float z = zEdge + 1.13f; z < zIn - 1; z += 23.7f) {
+            const int pieces = Covering(m.Map(), {"pista.bmp", "borde.bmp"}, x, z);
+            ASSERT_EQ(pieces, 1) << "at " << x << ", " << z;
+        }
 }
