@@ -2,12 +2,15 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+#include <strings.h>
 #include <vector>
 
 #include "engine/files/Q7BytesLE.h"
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
 #include "engine/files/Q7ResFile.h"
+#include "engine/pictures/Q7Bitmap.h"
 #include "engine/pictures/Q7TextureList.h"
 
 CQ7Font g_Fonts[16];
@@ -46,6 +49,11 @@ bool ReadTail(const char* name, std::vector<uint8_t>* out) {
     return true;
 }
 
+bool IsTga(const char* name) {
+    const size_t n = name ? std::strlen(name) : 0;
+    return n > 4 && strcasecmp(name + n - 4, ".tga") == 0;
+}
+
 }  // namespace
 
 CQ7Font::CQ7Font() {
@@ -75,6 +83,19 @@ bool CQ7Font::ReadMetrics(const uint8_t* block, size_t size) {
 bool CQ7Font::Load(const char* name) {
     Q7_Log("** CQ7Font::Load(%s)", name ? name : "");
     Unload();
+    if (IsTga(name) && !Q7Txtr_Find(name)) {
+        // One read of the file gives the picture and the metrics at its end.
+        std::vector<uint8_t> bytes;
+        Bitmap picture;
+        picture.SetName(name);
+        if (!Q7Res_ReadWhole(g_pszResArchive, name, kQ7MaxPictureBytes, &bytes) ||
+            !picture.DecodeTGA(bytes.data(), bytes.size()))
+            return false;
+        m_pTexture = Q7Txtr_CreateFromBitmap(&picture, name, GL_NEAREST, GL_NEAREST, false, GL_CLAMP, GL_TEXTURE_2D);
+        if (!m_pTexture) return false;
+        const size_t tail = bytes.size() > kMetricsBytes ? bytes.size() - kMetricsBytes : 0;
+        return ReadMetrics(bytes.data() + tail, bytes.size() - tail);
+    }
     m_pTexture = Q7Txtr_Load(name, GL_NEAREST, GL_NEAREST, false, GL_CLAMP, GL_TEXTURE_2D);
     if (!m_pTexture) return false;
     std::vector<uint8_t> block;

@@ -1,5 +1,6 @@
 #include "engine/files/Q7ResFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <minizip/unzip.h>
@@ -177,6 +178,10 @@ bool Q7Res_ReadWhole(const char* archive, const char* name, size_t maxBytes, std
     const int size = file.GetSize();
     if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return false;
     constexpr size_t kPiece = 64 * 1024;
+    // Room up front for the declared size up to a few megabytes (no regrowth
+    // copies for pictures and fonts); a larger claim grows as bytes come.
+    constexpr size_t kReserveUpTo = 8u * 1024 * 1024;
+    out->reserve(std::min(static_cast<size_t>(size), kReserveUpTo) + kPiece);
     size_t total = 0;
     for (;;) {
         out->resize(total + kPiece);

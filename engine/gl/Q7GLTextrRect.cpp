@@ -4,13 +4,19 @@
 #include "engine/gl/Q7GLState.h"
 #include "engine/app/Q7Globals.h"
 
+bool CQ7GLTextrRect::ScreenFits() {
+    if (!g_bGL_NV_texture_rectangle && !g_bGL_EXT_texture_rectangle && !g_bGL_ARB_texture_rectangle) return false;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &maxSize);
+    return maxSize >= static_cast<GLint>(g_iScrWd);
+}
+
 void CQ7GLTextrRect::Create(int width, int height, int value, int internalFormat) {
     Delete();
     m_uGLName = 0;
-    if (!g_bGL_NV_texture_rectangle && !g_bGL_EXT_texture_rectangle && !g_bGL_ARB_texture_rectangle) return;
+    if (!ScreenFits()) return;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &maxSize);
-    if (maxSize < static_cast<GLint>(g_iScrWd)) return;
     width = width < maxSize ? width : maxSize;
     height = height < maxSize ? height : maxSize;
     Q7GL_SetTextureMode(Q7_TEXTARGET_RECT);

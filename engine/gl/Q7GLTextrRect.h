@@ -10,6 +10,9 @@ public:
     CQ7GLTextrRect(const CQ7GLTextrRect&) = delete;
     CQ7GLTextrRect& operator=(const CQ7GLTextrRect&) = delete;
 
+    // Whether rectangle textures exist and their maximum size reaches the
+    // screen width (what Create needs).
+    static bool ScreenFits();
     // GL name stays 0 without rectangle textures or when their maximum size
     // is below the screen width.
     void Create(int width, int height, int value, int internalFormat);

@@ -64,17 +64,33 @@ void CQ7GfxRect::Release() {
     m_pTexture = nullptr;
 }
 
+namespace {
+
+// The table's texture is read when a widget first asks for a picture: the
+// game's screens draw none of them, and the upload with its mipmaps costs a
+// start-up a shader compilation on a software renderer.
+bool s_bGfxWanted = false;
+bool s_bGfxLoaded = false;
+
+}  // namespace
+
 CQ7GfxRect* Q7DefRes_Gfx(int index) {
-    return index >= 0 && index < Q7_DEFGFX_COUNT ? &g_aDefGfx[index] : nullptr;
+    if (index < 0 || index >= Q7_DEFGFX_COUNT) return nullptr;
+    if (s_bGfxWanted && !s_bGfxLoaded) {
+        s_bGfxLoaded = true;
+        for (CQ7GfxRect& g : g_aDefGfx) g.Load();
+    }
+    return &g_aDefGfx[index];
 }
 
 void Q7DefRes_LoadGFX() {
-    for (CQ7GfxRect& g : g_aDefGfx) g.Load();
+    s_bGfxWanted = true;
     for (int i = 0, n = 0; i < Q7_DEFGFX_COUNT; ++i)
         if (i != 18) g_apDefGfx[n++] = &g_aDefGfx[i];
 }
 
 void Q7DefRes_UnloadGFX() {
+    s_bGfxWanted = s_bGfxLoaded = false;
     for (CQ7GfxRect& g : g_aDefGfx) g.Release();
     for (CQ7GfxRect*& p : g_apDefGfx) p = nullptr;
 }

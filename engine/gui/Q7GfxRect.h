@@ -27,10 +27,12 @@ constexpr int Q7_DEFGFX_COUNT = 23;
 constexpr int Q7_DEFGFX_NAMED = 22;  // entries 0-17 and 19-22
 
 extern CQ7GfxRect g_aDefGfx[Q7_DEFGFX_COUNT];
-// Named pointers for the widget classes (null until loaded).
+// Named pointers for the widget classes (null until Q7DefRes_LoadGFX).
 extern CQ7GfxRect* g_apDefGfx[Q7_DEFGFX_NAMED];
 
-// The default picture of table entry `index` (0..22).
+// The default picture of table entry `index` (0..22); after
+// Q7DefRes_LoadGFX the first call loads the table's texture.
 CQ7GfxRect* Q7DefRes_Gfx(int index);
+// Makes the table available; its texture is read on first use.
 void Q7DefRes_LoadGFX();
 void Q7DefRes_UnloadGFX();

@@ -10,6 +10,7 @@
 #include "engine/gui/Q7Cursor.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLState.h"
+#include "engine/gl/Q7GLTextrRect.h"
 #include "engine/app/Q7Log.h"
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7MiniDump.h"
@@ -119,7 +120,8 @@ bool CVelmApp::AppInitialize() {
     FillResolutions();
     g_pGuiCursor = &g_Cursor;
     g_bGuiCursor = 1;
-    g_bCortina = g_bGL_ARB_texture_rectangle && g_Cortina.Initialize() ? 1 : 0;
+    // The curtain's texture and sound are made at its first capture.
+    g_bCortina = g_bGL_ARB_texture_rectangle && CQ7GLTextrRect::ScreenFits() ? 1 : 0;
     g_iTickMs = 20;
     g_pInput = NewInput();
     g_pRed = new (std::nothrow) CNetSession;

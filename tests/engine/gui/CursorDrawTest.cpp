@@ -3,10 +3,13 @@
 
 #include <GL/gl.h>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "engine/app/Q7Config.h"
 #include "engine/gui/Q7Cursor.h"
+#include "engine/gui/Q7GfxRect.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLState.h"
 #include "engine/app/Q7Globals.h"
@@ -100,6 +103,27 @@ TEST(WindowBackground, TilesUpTo35AndRefusesLargerPictures) {
         EXPECT_EQ(w.m_iTileRows, c.rows);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+    g_bGLReady = 0;
+}
+
+// The default GUI pictures are read when a widget first asks for one (all
+// from one shared texture), not by Q7DefRes_LoadGFX, and go with the unload.
+TEST(DefaultGuiPictures, LoadOnTheFirstRequestAndGoWithTheUnload) {
+    auto window = platform::OpenTestGLWindow(64, 48);
+    if (!window) GTEST_SKIP() << "no display";
+    testsupport::ScopedTempDir dir;
+    OGL_ListExtensions();
+    g_bGLReady = 1;
+    ASSERT_EQ(mkdir("Graphics", 0755), 0);
+    ASSERT_TRUE(testsupport::WriteFile("Graphics/BOTONES.TGA", RedSquare()));
+    Q7DefRes_LoadGFX();
+    EXPECT_EQ(g_aDefGfx[0].m_pTexture, nullptr);
+    const CQ7GfxRect* up = Q7DefRes_Gfx(6);
+    ASSERT_NE(up->m_pTexture, nullptr);
+    EXPECT_EQ(g_aDefGfx[22].m_pTexture, up->m_pTexture);
+    Q7DefRes_UnloadGFX();
+    EXPECT_EQ(up->m_pTexture, nullptr);
+    EXPECT_EQ(Q7DefRes_Gfx(6)->m_pTexture, nullptr);
     g_bGLReady = 0;
 }
 
