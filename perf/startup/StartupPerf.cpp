@@ -1,10 +1,10 @@
 // Time from starting a program to its first drawn frame, and its peak memory
 // there, for the game against a bare window:
-//   startup_perf <game binary> <data folder> [runs]
+//   startup_perf <game binary> <data folder> [runs] [other game binary...]
 // Each run spawns this program as the bare window (--bare: a window of the
 // kit's size with an OpenGL context, one clear and one swap, then a line on
-// standard error, then waiting) and the game in test mode on its main menu
-// (VELMORA_LOG=1, until "GameFrame: first frame drawn"), in turn. The game
+// standard error, then waiting) and each game binary in test mode on its main
+// menu (VELMORA_LOG=1, until "GameFrame: first frame drawn"), in turn. The game
 // is ended with SIGTERM once its line is read and waited for, so runs never
 // overlap. Prints the medians of the times and of the processor times
 // (less disturbed by a busy machine), their ratios and the peak resident sizes.
@@ -148,41 +148,69 @@ std::string Absolute(const char* path) {
     return out;
 }
 
+struct Series {
+    std::string binary;
+    std::vector<double> ms, cpuMs, peakKiB;
+    void Add(const Run& r) {
+        ms.push_back(r.ms);
+        cpuMs.push_back(r.cpuMs);
+        peakKiB.push_back(static_cast<double>(r.peakKiB));
+    }
+};
+
+void PrintAgainst(const char* label, const Series& game, const Series& bare) {
+    const double b = Median(bare.ms), g = Median(game.ms);
+    const double bc = Median(bare.cpuMs), gc = Median(game.cpuMs);
+    const double bp = Median(bare.peakKiB), gp = Median(game.peakKiB);
+    std::printf("%s (%s)\n", label, game.binary.c_str());
+    std::printf("  first frame: bare %.1f ms, game %.1f ms, game / bare %.2f\n", b, g, g / b);
+    std::printf("  processor time: bare %.0f ms, game %.0f ms, game / bare %.2f\n", bc, gc, gc / bc);
+    std::printf("  peak resident: bare %.1f MiB, game %.1f MiB, game / bare %.2f\n", bp / 1024, gp / 1024, gp / bp);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return Bare();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <game binary> <data folder> [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <game binary> <data folder> [runs] [other game binary...]\n", argv[0]);
         return 2;
     }
     const std::string self = Absolute("/proc/self/exe");
-    const std::string game = Absolute(argv[1]);
     const std::string folder = Absolute(argv[2]);
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
-    std::vector<double> bare, ours;
-    std::vector<double> barePeak, ourPeak, bareCpu, ourCpu;
+    // Every run times the bare window and then each game binary in turn, so
+    // that a change can be measured against the binary before it.
+    std::vector<Series> games(1);
+    games[0].binary = Absolute(argv[1]);
+    for (int i = 4; i < argc; ++i) games.push_back(Series{Absolute(argv[i]), {}, {}, {}});
+    Series bare;
+    bare.binary = self;
     for (int i = 0; i < runs; ++i) {
         const Run b = TimeUntilLine({self, "--bare"}, folder.c_str(), kBareLine);
-        const Run g = TimeUntilLine({game, "--test-mode", "--start-screen", "menu"}, folder.c_str(), kGameLine);
-        if (b.ms < 0 || g.ms < 0) {
-            std::fprintf(stderr, "run %d: no first frame (bare %.1f, game %.1f)\n", i, b.ms, g.ms);
+        if (b.ms < 0) {
+            std::fprintf(stderr, "run %d: the bare window drew no frame\n", i);
             return 1;
         }
-        std::printf("run %d: bare %.1f ms (processor %.0f ms), game %.1f ms (processor %.0f ms)\n", i, b.ms, b.cpuMs,
-                    g.ms, g.cpuMs);
-        bareCpu.push_back(b.cpuMs);
-        ourCpu.push_back(g.cpuMs);
-        bare.push_back(b.ms);
-        ours.push_back(g.ms);
-        barePeak.push_back(static_cast<double>(b.peakKiB));
-        ourPeak.push_back(static_cast<double>(g.peakKiB));
+        bare.Add(b);
+        std::printf("run %d: bare %.1f ms (processor %.0f ms)", i, b.ms, b.cpuMs);
+        for (size_t k = 0; k < games.size(); ++k) {
+            const Run g =
+                TimeUntilLine({games[k].binary, "--test-mode", "--start-screen", "menu"}, folder.c_str(), kGameLine);
+            if (g.ms < 0) {
+                std::fprintf(stderr, "\nrun %d: %s drew no first frame\n", i, games[k].binary.c_str());
+                return 1;
+            }
+            games[k].Add(g);
+            std::printf(", game %zu %.1f ms (processor %.0f ms)", k, g.ms, g.cpuMs);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
     }
-    const double b = Median(bare), g = Median(ours);
-    std::printf("first frame: bare %.1f ms, game %.1f ms, game / bare %.2f\n", b, g, g / b);
-    std::printf("processor time: bare %.0f ms, game %.0f ms, game / bare %.2f\n", Median(bareCpu), Median(ourCpu),
-                Median(ourCpu) / Median(bareCpu));
-    std::printf("peak resident: bare %.1f MiB, game %.1f MiB, game / bare %.2f\n", Median(barePeak) / 1024,
-                Median(ourPeak) / 1024, Median(ourPeak) / Median(barePeak));
+    for (size_t k = 0; k < games.size(); ++k) {
+        char label[32];
+        std::snprintf(label, sizeof label, "game %zu", k);
+        PrintAgainst(label, games[k], bare);
+    }
     return 0;
 }
