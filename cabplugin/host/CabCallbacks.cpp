@@ -66,7 +66,10 @@ int ScratchFile(const char* request) {
         fd = mkstemp(&name[0]);
         if (fd != -1) unlink(name.c_str());
     }
-    if (fd != -1 && ftruncate(fd, off_t(size)) != 0) {
+    // A file truncated to nothing is flushed to the disk when closed (ext4
+    // takes it for a file being replaced): one asked for with no size is
+    // left as made.
+    if (fd != -1 && size != 0 && ftruncate(fd, off_t(size)) != 0) {
         close(fd);
         fd = -1;
     }

@@ -13,23 +13,26 @@
 
 namespace {
 
-TEST(CabCallbacks, SpillRequestGetsAnUnlinkedScratchFile) {
+// The Quantum spill asks for its size, the folder cache for none.
+TEST(CabCallbacks, ScratchRequestsGetUnlinkedFiles) {
     testsupport::ScopedTempDir temp;
-    char request[6] = {'*', 0, 0, 0, 2, 0}; // 0x20000 bytes
-    int handle = CabCb_Open(request, kCabOpenScratch, kCabOpenMode);
-    ASSERT_NE(-1, handle);
-    struct stat st;
-    ASSERT_EQ(0, fstat(handle, &st));
-    EXPECT_EQ(0x20000, st.st_size);
-    EXPECT_EQ(0u, st.st_nlink);
-    const char page[4] = {1, 2, 3, 4};
-    EXPECT_EQ(0x1000, CabCb_Seek(handle, 0x1000, 0));
-    EXPECT_EQ(4, CabCb_Write(handle, page, 4));
-    char back[4] = {};
-    EXPECT_EQ(0x1000, CabCb_Seek(handle, 0x1000, 0));
-    EXPECT_EQ(4, CabCb_Read(handle, back, 4));
-    EXPECT_EQ(0, memcmp(page, back, 4));
-    EXPECT_EQ(0, CabCb_Close(handle));
+    for (uint8_t sizeByte : {uint8_t(2), uint8_t(0)}) {
+        char request[6] = {'*', 0, 0, 0, char(sizeByte), 0}; // 0x20000 bytes, or none
+        int handle = CabCb_Open(request, kCabOpenScratch, kCabOpenMode);
+        ASSERT_NE(-1, handle);
+        struct stat st;
+        ASSERT_EQ(0, fstat(handle, &st));
+        EXPECT_EQ(off_t(sizeByte) << 16, st.st_size);
+        EXPECT_EQ(0u, st.st_nlink);
+        const char page[4] = {1, 2, 3, 4};
+        EXPECT_EQ(0x1000, CabCb_Seek(handle, 0x1000, 0));
+        EXPECT_EQ(4, CabCb_Write(handle, page, 4));
+        char back[4] = {};
+        EXPECT_EQ(0x1000, CabCb_Seek(handle, 0x1000, 0));
+        EXPECT_EQ(4, CabCb_Read(handle, back, 4));
+        EXPECT_EQ(0, memcmp(page, back, 4));
+        EXPECT_EQ(0, CabCb_Close(handle));
+    }
     EXPECT_TRUE(std::filesystem::is_empty("."));
 }
 
