@@ -26,6 +26,7 @@ void Free(void* p) { free(p); }
 // Deflate bits, least significant first; Huffman codes go in most significant first.
 class DeflateBits {
 public:
+    DeflateBits() : m_bytes{uint8_t('C'), uint8_t('K')} {}
     void Bits(uint32_t v, unsigned n) {
         for (unsigned i = 0; i < n; i++) Bit((v >> i) & 1);
     }
@@ -40,7 +41,7 @@ private:
         m_bytes.back() |= uint8_t(b << (m_used % 8));
         m_used++;
     }
-    std::vector<uint8_t> m_bytes{'C', 'K'};
+    std::vector<uint8_t> m_bytes;
     unsigned m_used = 0;
 };
 
