@@ -56,15 +56,21 @@ public:
     // A node with a copy of the text in front of the queue (drawn first).
     Q7TextNode* Add(int x, int y, const char* text, uint32_t colour, float scale, CQ7Font* font);
     // Draws every node, newest first, frees them and resets the console line.
+    // The glyphs of all nodes go through one buffer with their colours, one
+    // draw per run of nodes sharing a font.
     void Flush();
     // Frees every node without drawing.
     void Clear();
     // The streaming vertex buffer of the draws, created on first use.
     CQ7VertexBuffer* Vertices();
+    // The same for the coloured glyphs of a flush.
+    CQ7VertexBuffer* Batch();
 
     Q7TextNode* m_pHead = nullptr;
     CQ7VertexBuffer* m_pVertices = nullptr;  // screen-text format, shared by every draw
+    CQ7VertexBuffer* m_pBatch = nullptr;     // coloured screen-text format, for Flush
     std::vector<float> m_Quads;              // the quads of the current draw
+    std::vector<uint8_t> m_Glyphs;           // a flush's vertices with their colours
     int m_iReserved = 0;
     int m_iCursorY = kFirstConsoleY;
 };

@@ -21,11 +21,27 @@ namespace {
 void SetTextState(uint32_t colour, const CQ7Font* font) {
     Q7GL_DisableLighting();
     Q7GL_SetBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (g_GLState.colorArray) Q7GL_DisableColorArray();
     Q7GL_SetColor(colour);
     Q7GL_SetActiveTexture(0);
     Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
     font->m_pTexture->Bind();
+}
+
+// Glyphs sharing a font in a flush: vertices [first, first + count).
+struct GlyphRun {
+    const CQ7Font* font;
+    int first;
+    int count;
+    uint32_t colour;  // of the run's last node
+};
+
+// One vertex of the coloured screen-text format: x, y, s, t, colour.
+constexpr size_t kGlyphVertexBytes = 20;
+
+CQ7VertexBuffer* NewScreenTextBuffer(int format) {
+    CQ7VertexBuffer* vertices = new (std::nothrow) CQ7VertexBuffer;
+    if (vertices) vertices->Create(Q7VB_MEMORY, 1, format);
+    return vertices;
 }
 
 }  // namespace
@@ -40,6 +56,7 @@ int Q7Text_Draw(int x, int y, const char* text, uint32_t colour, CQ7Font* font, 
     CQ7VertexBuffer* vertices = g_TextQueue.Vertices();
     if (count == 0 || !vertices) return length;
     Q7TextRecord_Add(x, y, text, colour, font, scale);
+    if (g_GLState.colorArray) Q7GL_DisableColorArray();
     SetTextState(colour, font);
     vertices->SetData(static_cast<int>(quads.size() * sizeof(float)), quads.data());
     vertices->SetClientArrays();
@@ -65,14 +82,17 @@ Q7TextNode* CQ7TextQueue::Add(int x, int y, const char* text, uint32_t colour, f
 CQ7TextQueue::~CQ7TextQueue() {
     Clear();
     delete m_pVertices;
+    delete m_pBatch;
 }
 
 CQ7VertexBuffer* CQ7TextQueue::Vertices() {
-    if (!m_pVertices) {
-        m_pVertices = new (std::nothrow) CQ7VertexBuffer;
-        if (m_pVertices) m_pVertices->Create(Q7VB_MEMORY, 1, Q7VF_SCREEN_TEXT);
-    }
+    if (!m_pVertices) m_pVertices = NewScreenTextBuffer(Q7VF_SCREEN_TEXT);
     return m_pVertices;
+}
+
+CQ7VertexBuffer* CQ7TextQueue::Batch() {
+    if (!m_pBatch) m_pBatch = NewScreenTextBuffer(Q7VF_SCREEN_TEXT_COLOUR);
+    return m_pBatch;
 }
 
 void CQ7TextQueue::Clear() {
@@ -86,7 +106,36 @@ void CQ7TextQueue::Clear() {
 }
 
 void CQ7TextQueue::Flush() {
-    for (Q7TextNode* n = m_pHead; n; n = n->next) Q7Text_Draw(n->x, n->y, n->text, n->colour, n->font, n->scale);
+    CQ7VertexBuffer* vertices = g_bGLReady ? Batch() : nullptr;
+    std::vector<GlyphRun> runs;
+    m_Glyphs.clear();
+    for (const Q7TextNode* n = vertices ? m_pHead : nullptr; n; n = n->next) {
+        if (!n->text || !*n->text || !n->font || !n->font->m_pTexture) continue;
+        m_Quads.clear();
+        const int quads = Q7Text_BuildQuads(n->x, n->y, n->text, n->font, n->scale, &m_Quads);
+        if (quads == 0) continue;
+        Q7TextRecord_Add(n->x, n->y, n->text, n->colour, n->font, n->scale);
+        const int first = static_cast<int>(m_Glyphs.size() / kGlyphVertexBytes);
+        if (runs.empty() || runs.back().font->m_pTexture != n->font->m_pTexture) runs.push_back({n->font, first, 0, 0});
+        runs.back().count += quads * 4;
+        runs.back().colour = n->colour;
+        for (size_t v = 0; v < m_Quads.size(); v += 4) {
+            const size_t at = m_Glyphs.size();
+            m_Glyphs.resize(at + kGlyphVertexBytes);
+            std::memcpy(&m_Glyphs[at], &m_Quads[v], 4 * sizeof(float));
+            std::memcpy(&m_Glyphs[at + 4 * sizeof(float)], &n->colour, sizeof n->colour);
+        }
+    }
+    if (!runs.empty()) {
+        vertices->SetData(static_cast<int>(m_Glyphs.size()), m_Glyphs.data());
+        vertices->SetClientArrays();
+        for (const GlyphRun& run : runs) {
+            // The current colour ends as the last node's, as one draw per node leaves it.
+            SetTextState(run.colour, run.font);
+            glDrawArrays(GL_QUADS, run.first, run.count);
+        }
+        Q7GL_DisableColorArray();
+    }
     Clear();
 }
 

@@ -11,7 +11,8 @@
 // Vertex formats (see Q7VertexBuffer.cpp for the layout table).
 enum {
     Q7VF_POS_NORMAL_TEX = 0,  // models and level maps, 40 bytes
-    Q7VF_SCREEN_TEXT = 9,
+    Q7VF_SCREEN_TEXT = 9,          // x, y, s, t; 16 bytes
+    Q7VF_SCREEN_TEXT_COLOUR = 10,  // x, y, s, t, RGBA bytes; 20 bytes
     Q7VF_TANGENT_SPACE = 12,  // position, normal, tangent, binormal, uv; 72 bytes
     Q7VF_NONE = 13,
 };

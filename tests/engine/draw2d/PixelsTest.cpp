@@ -190,11 +190,33 @@ TEST_F(PixelsTest, TextDrawsGlyphsFromTheAtlas) {
     ExpectGrey(At(100 + 16 + 24 + 6, 108), 255, 8, "second A");
     ExpectGrey(At(100 + 20, 108), 0, 0, "gap");
     Clear(0, 0, 0);
-    Q7Text_Print(300, 300, "B", 0xFF0000FFu, &font);
+    // One flush of texts in two fonts (two atlases) and three colours: each
+    // text keeps its own colour and atlas.
+    CQ7Font other;
+    Q7Font_Generate("FONT.BMP", archive.get(), "BA", 2, &other);
+    ASSERT_NE(other.m_pTexture, nullptr);
+    const struct {
+        int x;
+        const char* text;
+        uint32_t colour;
+        CQ7Font* font;
+        Rgb expected;
+    } queued[] = {
+        {300, "B", 0xFF0000FFu, &font, {255, 0, 0}},
+        {320, "A", 0xFF00FF00u, &other, {0, 255, 0}},
+        {340, "A", 0xFFFF0000u, &font, {0, 0, 255}},
+    };
+    for (const auto& q : queued) Q7Text_Print(q.x, 300, q.text, q.colour, q.font);
     Q7Text_FlushQueue();
-    Rgb red = At(303, 304);
-    EXPECT_GT(red.r, 200);
-    EXPECT_LT(red.g, 20);
+    for (const auto& q : queued) {
+        const Rgb c = At(q.x + 3, 304);
+        EXPECT_NEAR(c.r, q.expected.r, 20) << q.x;
+        EXPECT_NEAR(c.g, q.expected.g, 20) << q.x;
+        EXPECT_NEAR(c.b, q.expected.b, 20) << q.x;
+    }
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_EQ(g_GLState.colorArray, 0);
+    other.Unload();
     font.Unload();
 }
 
