@@ -2,10 +2,12 @@
 // sample data (q7quillondata <folder>):
 //   quillon_frame_perf [--frames N] [--bare] [--bench-config K=V,...]
 // Without --bare: the benchmark's own frames. With --bare: the scene's frames
-// in turn with a bare loop that draws what one frame of the scene drew (the
-// logo's meshes with their first pass's textures, material, blending and
-// lighting; the glow billboards and particles as the scene's client-array
-// quads) in plain GL calls. Each frame ends with glFinish; medians are printed.
+// in turn with a bare loop that draws what a recent frame of the scene drew
+// (the logo's meshes with their first pass's textures, material, blending and
+// lighting; the glow billboards and particles as the scene's quads; the queued
+// texts of the 2D pass) in plain GL calls. The frame it copies is taken again
+// every few frames (untimed), so that both draw as many particles as the
+// scene has at that time. Each frame ends with glFinish; medians are printed.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include "quillon/render/ShaderManager.h"
 #include "quillon/scene/Model.h"
 #include "engine/app/Q7Globals.h"
+#include "engine/draw2d/Q7Font.h"
+#include "engine/draw2d/Q7Text.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLTable.h"
 #include "engine/gl/Q7OGL.h"
@@ -168,16 +172,43 @@ void RecordDraw(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     g_captured.push_back(std::move(d));
 }
 
-// What one frame of the scene draws, for the bare loop: the logo's meshes at
-// the frame's animation with their first passes, and the client-array draws.
-struct Snapshot {
-    std::vector<Draw> meshes;
-    float projection[16] = {};
-    CQ7Model* model = nullptr;
+// The texts the frame queued for the next 2D pass, as the pass sends them:
+// glyph quads of 20-byte vertices (x, y, s, t, colour) from one atlas.
+struct TextDraw {
+    std::vector<uint8_t> vertices;
+    GLsizei count = 0;
+    GLuint texture = 0;
 };
 
-Snapshot TakeSnapshot() {
-    Snapshot shot;
+// What one frame of the scene draws, for the bare loop: the logo's meshes at
+// the frame's animation with their first passes, the client-array draws and
+// the queued texts.
+struct Snapshot {
+    std::vector<Draw> meshes;
+    std::vector<ClientDraw> quads;
+    TextDraw texts;
+    float projection[16] = {};
+};
+
+void CopyQueuedTexts(TextDraw* out) {
+    std::vector<float> quads;
+    for (const Q7TextNode* n = g_TextQueue.m_pHead; n; n = n->next) {
+        if (!n->font || !n->font->m_pTexture) continue;
+        quads.clear();
+        Q7Text_BuildQuads(n->x, n->y, n->text, n->font, n->scale, &quads);
+        for (size_t v = 0; v < quads.size(); v += 4) {
+            const size_t at = out->vertices.size();
+            out->vertices.resize(at + 20);
+            std::memcpy(&out->vertices[at], &quads[v], 16);
+            std::memcpy(&out->vertices[at + 16], &n->colour, 4);
+            ++out->count;
+        }
+        out->texture = static_cast<GLuint>(n->font->m_pTexture->m_iGLName);
+    }
+}
+
+// One frame of the scene, drawn while its draws are recorded (untimed).
+void TakeSnapshot(CQ7Model* model, Snapshot* shot) {
     g_captured.clear();
     g_realTable = Q7GL_Table();
     Q7GLTable recording = g_realTable;
@@ -185,10 +216,12 @@ Snapshot TakeSnapshot() {
     Q7GL_SetTable(&recording);
     g_BenchmarkApp.AppFrame();
     Q7GL_SetTable(nullptr);
-    glGetFloatv(GL_PROJECTION_MATRIX, shot.projection);
-    shot.model = Q7Model_Get(g_pszResArchive, "ModelZR\\Logo_ZR_Final");
-    if (!shot.model) return shot;
-    shot.model->GetLevel(3)->root->Walk([&](CQ7Node& n) {
+    shot->quads.swap(g_captured);
+    shot->texts = TextDraw();
+    CopyQueuedTexts(&shot->texts);
+    glGetFloatv(GL_PROJECTION_MATRIX, shot->projection);
+    shot->meshes.clear();
+    model->GetLevel(3)->root->Walk([&](CQ7Node& n) {
         if (n.Kind() != Q7NODE_MESH) return;
         const CQ7MeshNode& mesh = static_cast<CQ7MeshNode&>(n);
         for (int i = 0; i < mesh.submeshCount; ++i) {
@@ -196,10 +229,31 @@ Snapshot TakeSnapshot() {
             if (!s || !s->Drawable() || mesh.submeshes[i].indices.count == 0) continue;
             Draw d{&mesh.submeshes[i], s->chosen->passes[0], CQ7Matrix()};
             Multiply(&d.modelView, g_mView, mesh.world);
-            shot.meshes.push_back(d);
+            shot->meshes.push_back(d);
         }
     });
-    return shot;
+}
+
+// The 2D pass: the texts over the frame, blended, without depth or fog.
+void BareTexts(const TextDraw& texts) {
+    if (texts.count == 0) return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, g_iScrWd, g_iScrHg, 0.0, -20000.0, 20000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, texts.texture);
+    const uint8_t* v = texts.vertices.data();
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 20, v);
+    glTexCoordPointer(2, GL_FLOAT, 20, v + 8);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 20, v + 16);
+    glDrawArrays(GL_QUADS, 0, texts.count);
 }
 
 // One frame of the snapshot in plain GL calls, the scene's own state kept
@@ -268,7 +322,7 @@ void BareFrame(const Snapshot& shot) {
     for (GLenum c : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R}) glDisable(c);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
-    for (const ClientDraw& d : g_captured) {
+    for (const ClientDraw& d : shot.quads) {
         glLoadMatrixf(d.modelView);
         glBindTexture(GL_TEXTURE_2D, d.texture);
         d.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
@@ -288,6 +342,7 @@ void BareFrame(const Snapshot& shot) {
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indices.size()), GL_UNSIGNED_SHORT, d.indices.data());
     }
+    BareTexts(shot.texts);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -297,21 +352,32 @@ void BareFrame(const Snapshot& shot) {
     platform::SwapWindowBuffers(g_hDC);
 }
 
-// The scene's frames and the bare frames of one snapshot of it, in turn, so
-// that both meet the same load on the machine.
+// Every how many frames the bare loop's copy of the scene is taken again.
+constexpr int kSnapshotEvery = 4;
+
+// The scene's frames and the bare frames of a recent snapshot of it, in turn,
+// so that both meet the same load on the machine.
 bool CompareFrames(int frames, const char* overrides, double* scene, double* bare, size_t* clientDraws) {
     std::string settings = "ScrWd=640,ScrHg=480,FullScreen=0";
     if (overrides) settings += std::string(",") + overrides;
     if (!Bench_StartScene(settings.c_str())) return false;
     for (int i = 0; i < 60; ++i) g_BenchmarkApp.AppFrame();
-    const Snapshot shot = TakeSnapshot();
-    if (!shot.model) {
+    CQ7Model* model = Q7Model_Get(g_pszResArchive, "ModelZR\\Logo_ZR_Final");
+    if (!model) {
         Bench_EndScene();
         return false;
     }
-    *clientDraws = g_captured.size();
+    Snapshot shot;
     std::vector<double> sceneTimes, bareTimes;
-    for (int i = 0; i < frames + 20; ++i) {
+    size_t draws = 0, snapshots = 0;
+    for (int i = 0; static_cast<int>(sceneTimes.size()) < frames; ++i) {
+        if (i % kSnapshotEvery == 0) {
+            TakeSnapshot(model, &shot);
+            glFinish();
+            draws += shot.quads.size();
+            ++snapshots;
+            continue;
+        }
         Clock::time_point start = Clock::now();
         g_BenchmarkApp.AppFrame();
         glFinish();
@@ -321,7 +387,8 @@ bool CompareFrames(int frames, const char* overrides, double* scene, double* bar
         glFinish();
         if (i >= 20) bareTimes.push_back(Milliseconds(Clock::now() - start));
     }
-    Q7Model_Delete(shot.model);
+    *clientDraws = snapshots ? (draws + snapshots / 2) / snapshots : 0;
+    Q7Model_Delete(model);
     Bench_EndScene();
     *scene = Median(sceneTimes);
     *bare = Median(bareTimes);
@@ -354,7 +421,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillon_frame_perf: no window or no logo here\n");
         return 1;
     }
-    std::printf("scene: median frame %.3f ms, bare loop (%zu quad draws): %.3f ms, ratio %.2f over %d frames each\n",
+    std::printf("scene: median frame %.3f ms, bare loop (%zu quad draws a frame): %.3f ms, ratio %.2f over %d frames each\n",
                 scene, clientDraws, plain, plain > 0 ? scene / plain : 0.0, frames);
     return 0;
 }
