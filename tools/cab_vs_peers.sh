@@ -13,7 +13,11 @@
 # in turn, round after round, each into its own folder that the earlier
 # rounds left filled (a warm target); one round before the timed ones is
 # not counted. The small cabinet gets nine times the rounds: its runs are
-# mostly process start, and the machine's load shows in them most. Folders: CAB_TMPFS (default /dev/shm) and CAB_DISK (default
+# mostly process start, and the machine's load shows in them most. The
+# stored cabinet is also extracted by `cab_floor`, the least a checked
+# extraction does: our read sizes, the same checksum, one writev per run
+# (and, as "mapped", the blocks checked and written from a mapping of the
+# cabinet instead of read). Folders: CAB_TMPFS (default /dev/shm) and CAB_DISK (default
 # /var/tmp); CAB_ONLY=text limits the run to the cases whose title holds
 # it; CAB_CABINETS=folder takes the cabinets saved there before.
 set -euo pipefail
@@ -27,8 +31,8 @@ disk=${CAB_DISK:-/var/tmp}
 for tool in 7z cabextract python3; do
     command -v "$tool" > /dev/null || { echo "cab_vs_peers: $tool is missing (apt-get install p7zip-full cabextract python3)" >&2; exit 2; }
 done
-[ -x "$build/bin/cabhost" ] && [ -x "$build/perf/cab/cab_bench" ] ||
-    { echo "cab_vs_peers: build cabhost, Kestrune and cab_bench in $build first" >&2; exit 2; }
+[ -x "$build/bin/cabhost" ] && [ -x "$build/perf/cab/cab_bench" ] && [ -x "$build/perf/cab/cab_floor" ] ||
+    { echo "cab_vs_peers: build cabhost, Kestrune, cab_bench and cab_floor in $build first" >&2; exit 2; }
 
 work_tmpfs=$(mktemp -d "$tmpfs/cab_vs_peers.XXXXXX")
 work_disk=$(mktemp -d "$disk/cab_vs_peers.XXXXXX")
@@ -40,10 +44,10 @@ else
     "$build/perf/cab/cab_bench" --save="$work_tmpfs/cabs" > /dev/null
 fi
 
-python3 - "$build/bin/cabhost" "$work_tmpfs" "$work_disk" "$runs" "${CAB_ONLY:-}" <<'EOF'
+python3 - "$build/bin/cabhost" "$build/perf/cab/cab_floor" "$work_tmpfs" "$work_disk" "$runs" "${CAB_ONLY:-}" <<'EOF'
 import os, statistics, subprocess, sys, time
 
-cabhost, tmpfs, disk, runs, only = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+cabhost, floor, tmpfs, disk, runs, only = sys.argv[1:5] + [int(sys.argv[5]), sys.argv[6]]
 cabs = os.path.join(tmpfs, "cabs")
 
 def commands(cab, out, copies):
@@ -55,9 +59,11 @@ def commands(cab, out, copies):
         "7-Zip": ["7z", "x", "-y", "-o" + folder("7z"), path],
         "cabextract": ["cabextract", "-q", "-d", folder("cabextract"), path],
     }
-    if copies:  # the stored cabinet's bytes copied whole: the floor
+    if copies:  # the stored cabinet's bytes copied whole, and a bare checked extraction
         c["cat"] = ["sh", "-c", 'exec cat "$0" > "$1"', path, folder("cat") + "/copy"]
         c["dd bs=1M"] = ["dd", "if=" + path, "of=" + folder("dd") + "/copy", "bs=1M", "status=none"]
+        c["bare floor"] = [floor, path, folder("floor")]
+        c["bare floor, mapped"] = [floor, "--map", path, folder("mapped")]
     return c
 
 # title, cabinet, target base, copies too, rounds per run asked (a run of a
