@@ -8,9 +8,10 @@
 // 3D pass, the 2D pass, the swap) and as many times through the twin, in
 // turn: the sky dome, every level map and every visible model of the 3D
 // list (with its shadow) from their vertex and index buffers, each material
-// set through plain GL, then the swap. Both draw arrays skinned and uploaded
-// once for the tick. Prints the medians and the ratio game / twin, the 3D
-// pass alone and what the twin leaves to the engine (other 3D objects).
+// set through plain GL, then the 2D pass (the HUD) as the game draws it and
+// the swap. Both draw arrays skinned and uploaded once for the tick. Prints
+// the medians and the ratio game / twin, the 3D and 2D passes alone and what
+// the twin leaves to the engine (other 3D objects, the 2D pass).
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/core/VelmApp.h"
 #include "game/framework/launcher/Launcher.h"
+#include "game/framework/menus/MenuSystem.h"
 #include "game/framework/services/venue/GameBlock.h"
 #include "platform/window.h"
 
@@ -224,7 +226,7 @@ void EndTwin() {
     glPopAttrib();
 }
 
-void TwinFrame(bool swap = true) {
+void TwinFrame() {
     const int w = static_cast<int>(g_iScrWd), h = static_cast<int>(g_iScrHg);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -268,7 +270,26 @@ void TwinFrame(bool swap = true) {
             o->Render();
         }
     }
-    if (swap) platform::SwapWindowBuffers(g_hDC);
+}
+
+// The 2D pass as the game's frame draws it over its 3D pass: the HUD's
+// bands, pictures and texts.
+void Pass2D() {
+    Q7App_LoadViewMatrix();
+    OGL_Begin2D();
+    g_RenderList2D.Render();
+    GRenderMenu();
+    Q7App_Render2D();
+}
+
+// The twin's whole frame: its 3D pass, the GL state put back to what the
+// engine's cache holds, the game's 2D pass and the swap.
+void TwinWholeFrame() {
+    TwinFrame();
+    EndTwin();
+    Pass2D();
+    platform::SwapWindowBuffers(g_hDC);
+    OGL_End2D();
 }
 
 std::vector<uint8_t> ReadFrame() {
@@ -278,15 +299,20 @@ std::vector<uint8_t> ReadFrame() {
     return px;
 }
 
-// Share of the pixels where the twin's 3D picture differs from the game's.
+// Share of the pixels where the twin's picture (3D and 2D passes) differs
+// from the game's.
 double Differing() {
     Q7App_BeginFrame();
     Draw3DPass();
+    Pass2D();
     const std::vector<uint8_t> game = ReadFrame();
+    OGL_End2D();
     BeginTwin();
-    TwinFrame(false);
-    const std::vector<uint8_t> twin = ReadFrame();
+    TwinFrame();
     EndTwin();
+    Pass2D();
+    const std::vector<uint8_t> twin = ReadFrame();
+    OGL_End2D();
     if (const char* dump = std::getenv("RACE_FRAME_DUMP")) {
         for (int k = 0; k < 2; ++k) {
             std::string path = std::string(dump) + (k ? "_twin.ppm" : "_game.ppm");
@@ -311,9 +337,12 @@ bool Init_PerfDone() {
 }
 
 // On the last timed tick's scene: the game's frame and the twin's in turn.
+// A first frame, untimed, draws the texts the tick queued (a queue is drawn
+// once), so that every frame after it draws the same 2D pass.
 void CompareFrames() {
-    std::vector<double> game, pass3d, twin;
+    std::vector<double> game, pass3d, pass2d, twin;
     const Census census = Count();
+    DrawFrame();
     const double differing = Differing();
     for (int i = 0; i < g_draws; ++i) {
         Clock::time_point start = Clock::now();
@@ -325,21 +354,25 @@ void CompareFrames() {
         Draw3DPass();
         glFinish();
         pass3d.push_back(Ms(Clock::now() - start));
+        start = Clock::now();
+        Pass2D();
+        glFinish();
+        pass2d.push_back(Ms(Clock::now() - start));
+        OGL_End2D();
         BeginTwin();
         start = Clock::now();
-        TwinFrame();
+        TwinWholeFrame();
         glFinish();
         twin.push_back(Ms(Clock::now() - start));
-        EndTwin();
     }
-    const double g = Median(game), t = Median(twin), p = Median(pass3d);
+    const double g = Median(game), t = Median(twin), p = Median(pass3d), p2 = Median(pass2d);
     std::printf("event %d at %ux%u: Init %.0f ms; %zu ticks, pass with its drawn frame median %.2f ms (logic %.3f ms)\n",
                 g_event, g_iScrWd, g_iScrHg, g_initMs, g_pass.size(), Median(g_pass), Median(g_logic));
-    std::printf("  3D list: %d level maps, %d models (%d in view), %d other objects (drawn by the engine in both)\n",
+    std::printf("  3D list: %d level maps, %d models (%d in view), %d other objects (these and the 2D pass drawn by the engine in both)\n",
                 census.maps, census.models, census.modelsInView, census.others);
-    std::printf("  frame of %d draws (median): game %.2f ms (its 3D pass %.2f ms), twin %.2f ms, game / twin %.2f; "
-                "pixels of the 3D pictures that differ %.1f %%\n",
-                g_draws, g, p, t, g / t, differing * 100.0);
+    std::printf("  frame of %d draws (median): game %.2f ms (its 3D pass %.2f ms, 2D pass %.2f ms), twin %.2f ms, "
+                "game / twin %.2f; pixels of the pictures that differ %.1f %%\n",
+                g_draws, g, p, p2, t, g / t, differing * 100.0);
     std::fflush(stdout);
 }
 
