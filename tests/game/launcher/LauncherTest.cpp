@@ -258,6 +258,19 @@ TEST_F(Launcher, MedalsUnlockEventsOnlyTheFirstTime) {
     EXPECT_EQ(RetornaPrueba_Book(), NEXT_RESULTS);
     EXPECT_EQ(g_iMensaje, 2);
     EXPECT_EQ(MiVPartida.nMedallas[12][1], 1);
+
+    Marks(0, 7.5f, 0, 0);  // behind 9 and 8: third
+    EXPECT_EQ(RetornaPrueba_Book(), NEXT_RESULTS);
+    EXPECT_EQ(Places(0), 3);
+    EXPECT_EQ(g_iMensaje, 3);
+    EXPECT_EQ(MiVPartida.nMedallas[12][2], 1);
+    g_iMensaje = 0;
+    Marks(0, 6.5f, 0, 0);  // behind 9, 8 and 7: fourth, no medal
+    EXPECT_EQ(RetornaPrueba_Book(), NEXT_RESULTS);
+    EXPECT_EQ(Places(0), 4);
+    EXPECT_EQ(g_iMensaje, 0);
+    const int32_t(&medals)[3] = MiVPartida.nMedallas[12];
+    EXPECT_EQ(medals[0] + medals[1] + medals[2], 2);
 }
 
 TEST_F(Launcher, FieldRecordsNeedMoreThanTheRecordAndNoShootingEvent) {
