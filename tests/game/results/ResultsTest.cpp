@@ -68,6 +68,41 @@ TEST(ResultsText, CombinedPointsFollowTheTableAndGiveNothingForNoResult) {
     EXPECT_EQ(other.a + other.b + other.c, 3.0f);
 }
 
+// One worked result per row of the table, with its working: points =
+// trunc(A x^C); races x = B - seconds, jumps x = best in cm - B, throws
+// x = best in m - B.
+TEST(ResultsText, CombinedPointsOfEveryRowOfTheTable) {
+    const struct {
+        int sex, event;
+        float result, best;  // the time in ms for a race, else the best attempt
+        int points;
+    } rows[] = {
+        {0, 0, 10390.0f, 0, 1001},    // 25.43 x (18 - 10.39)^1.81 = 1001.50
+        {0, 2, 46500.0f, 0, 978},     // 1.53 x (82 - 46.5)^1.81 = 978.60
+        {0, 3, 14200.0f, 0, 948},     // 5.74 x (28.5 - 14.2)^1.92 = 948.76
+        {0, 5, 0, 7.50f, 912},        // 0.14 x (750 - 220)^1.4 = 912.25
+        {0, 7, 0, 2.10f, 889},        // 0.84 x (210 - 75)^1.42 = 889.92
+        {0, 8, 0, 5.00f, 879},        // 0.27 x (500 - 100)^1.35 = 879.32
+        {0, 9, 0, 15.0f, 790},        // 51.39 x (15 - 1.5)^1.05 = 790.19
+        {0, 10, 0, 65.0f, 813},       // 10.14 x (65 - 7)^1.08 = 813.84
+        {0, 11, 0, 45.0f, 767},       // 12.91 x (45 - 4)^1.1 = 767.34
+        {0, 14, 270000.0f, 0, 593},   // 0.03 x (480 - 270)^1.85 = 593.24
+        {1, 1, 24000.0f, 0, 981},     // 4.99 x (42.5 - 24)^1.81 = 981.03
+        {1, 3, 13500.0f, 0, 1037},    // 9.23 x (26.7 - 13.5)^1.83 = 1037.17
+        {1, 5, 0, 6.50f, 960},        // 0.18 x (650 - 210)^1.41 = 960.60
+        {1, 7, 0, 1.80f, 940},        // 1.84 x (180 - 75)^1.34 = 940.18
+        {1, 9, 0, 15.0f, 861},        // 56.02 x (15 - 1.5)^1.05 = 861.38
+        {1, 10, 0, 50.0f, 860},       // 15.98 x (50 - 3.8)^1.04 = 860.61
+        {1, 13, 130000.0f, 0, 948},   // 0.11 x (254 - 130)^1.88 = 948.47
+        {1, 0, 0, 9.0f, 0},           // no row: x = 0 for a race without a time
+        {1, 11, 0, 9.0f, 8},          // no row for women: 1 x (9 - 1)^1 = 8
+    };
+    for (const auto& r : rows) {
+        const float attempts[3] = {0.0f, r.best, 0.0f};
+        EXPECT_EQ(Combined_Points(r.sex, r.event, r.result, attempts), r.points) << r.sex << "/" << r.event;
+    }
+}
+
 class ResultsScreens : public MenuTest {
 protected:
     void SetUp() override {
