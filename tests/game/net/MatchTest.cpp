@@ -150,9 +150,11 @@ TEST_F(Match, TheSharedCheckTakesExactSizesAndHostOnlyTypesFromTheHost) {
         uint32_t size;
         bool hostOnly;
     };
-    const Case cases[] = {{1, 40, false},  {2, 8, true},    {3, 1620, true}, {5, 16, false},  {6, 8, false},
-                          {9, 680, true},  {11, 28, false}, {13, 328, true}, {17, 184, false}, {18, 1480, true},
-                          {19, 28, false}, {30, 8, false},  {31, 8, true},   {32, 24, false}, {33, 28520, true}};
+    const Case cases[] = {{1, 40, false},  {2, 8, true},     {3, 1620, true},  {4, 8, true},    {5, 16, false},
+                          {6, 8, false},   {7, 40, false},   {8, 16, false},   {9, 680, true},  {10, 8, false},
+                          {11, 28, false}, {12, 8, false},   {13, 328, true},  {14, 16, false}, {15, 8, false},
+                          {16, 20, false}, {17, 184, false}, {18, 1480, true}, {19, 28, false}, {30, 8, false},
+                          {31, 8, true},   {32, 24, false},  {33, 28520, true}};
     std::vector<uint8_t> m(30000);
     Use(*clients[0]);
     for (const Case& c : cases) {
