@@ -451,6 +451,19 @@ TEST_F(Core, InASplitScreenGameASecondFalseStartOnlyRestarts) {
     EXPECT_EQ(g_bSalirPrueba, 0);
 }
 
+TEST_F(Core, OutsideASplitScreenGameASecondFalseStartEndsTheRace) {
+    Start(0, 2);
+    g_iTickMs = 100;
+    g_Carrera.aiSalidasNulas[0] = 1;
+    Carrera_SalidaNula(0);
+    while (!g_Carrera.bTerminada && g_iReinicios == 0 && g_Carrera.afTiempo[0] > -200.0f) Carrera_PasoSalida(0);
+    EXPECT_EQ(g_iReinicios, 0);
+    EXPECT_EQ(g_Carrera.aiSalidasNulas[0], 2);
+    EXPECT_TRUE(g_Carrera.bTerminada);
+    EXPECT_EQ(g_bSalirPrueba, 1);
+    g_bSalirPrueba = 0;
+}
+
 TEST_F(Core, AComputerRunnerFalseStartsAtMostOnceAndNeverInTheTutorial) {
     const uint32_t seed = SeedWhere([](int v) { return v < 2; });
     Start(0, 2);
