@@ -171,6 +171,17 @@ TEST_F(LiftRules, RecordKeptByTheEventAfterTheRecordsAreReloaded) {
     g_iNumJugadores = 3;
     MiVPartida.e[0].fIntento[2] = 276.0f;
     EXPECT_TRUE(halterofilia_NuevoRecord());
+    // A rival ahead takes the replay away from whichever slot he lifts in.
+    g_iNumJugadores = 8;
+    for (int rival = 1; rival < 8; ++rival) {
+        for (int c = 1; c < 8; ++c)
+            for (float& m : MiVPartida.e[c].fIntento) m = 0.0f;
+        MiVPartida.e[rival].fIntento[1] = 290.0f;
+        g_Halte.recordMundial = 280.0f;
+        MiVPartida.e[0].fIntento[2] = 285.0f;
+        EXPECT_FALSE(halterofilia_NuevoRecord()) << "rival in slot " << rival;
+        EXPECT_FLOAT_EQ(g_Halte.recordMundial, 285.0f);
+    }
 }
 
 }  // namespace
