@@ -149,6 +149,32 @@ TEST_F(DailySim, JointStatesBlockTrainingAndLimitsHold) {
     EXPECT_EQ(g.aiEstadoArt[ART_TOBILLO], 4);
 }
 
+// A joint's state from its value: above 75 state 0, above 50 state 1, above
+// 25 state 2, above 5 state 3, else 4. No plan and no care: no wear.
+TEST_F(DailySim, JointStatesFollowTheValueBands) {
+    CareerState& g = g_Manager;
+    for (float& p : g.afPlan) p = 0;
+    for (float& c : g.afCuidado) c = 0;
+    float CareerState::*const joints[kNumJoints] = {&CareerState::fCodo,   &CareerState::fHombro,  &CareerState::fCuello,
+                                                    &CareerState::fRodilla, &CareerState::fTobillo, &CareerState::fPie,
+                                                    &CareerState::fCadera};
+    const struct {
+        float value;
+        int state;
+    } bands[] = {{100.0f, 0}, {75.5f, 0}, {75.0f, 1}, {50.5f, 1}, {50.0f, 2}, {25.5f, 2},
+                 {25.0f, 3},  {5.5f, 3},  {5.0f, 4},  {0.0f, 4}};
+    for (int j = 0; j < kNumJoints; ++j) {
+        for (const auto& b : bands) {
+            for (float CareerState::*joint : joints) g.*joint = 100.0f;
+            g.*joints[j] = b.value;
+            g.Hoy = Fecha{1, 1, 4};
+            Tick(1000);
+            EXPECT_FLOAT_EQ(g.*joints[j], b.value) << "no wear";
+            EXPECT_EQ(g.aiEstadoArt[j], b.state) << "joint " << j << " at " << b.value;
+        }
+    }
+}
+
 TEST_F(DailySim, ClockSpeedsAndAStallStopsOnTheCompetition) {
     CareerState& g = g_Manager;
     const struct {
