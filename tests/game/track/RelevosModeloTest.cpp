@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "game/events/track/Relevos.h"
 #include "game/events/track/RelevosModelo.h"
+#include "game/framework/VelmGlobals.h"
+#include "game/framework/input/DirectInput.h"
 
 namespace {
 
@@ -111,6 +114,52 @@ TEST(RelevosModelo, AReplayNamesACurrentLegZeroToThreeForEveryTeam) {
     EXPECT_FALSE(Relevos_CuadrosValidos(bytes, 3, 4));
     EXPECT_FALSE(Relevos_CuadrosValidos(bytes, 3, 8));  // the column counts with 8 teams
     EXPECT_FALSE(Relevos_CuadrosValidos(bytes, 0, 4));
+}
+
+// The alternate scheme's keys: player one C then B, player two keypad 4
+// then 6 (the third and fourth of each player's keys), a gain on each.
+TEST(RelevosTeclas, EachPlayerAlternatesHisOwnPairOfKeys) {
+    const int one[kTeclasJugador] = {32, 34, 46, 48, 47}, two[kTeclasJugador] = {203, 205, 75, 77, 76};
+    std::copy(one, one + kTeclasJugador, g_aiTeclasOne);
+    std::copy(two, two + kTeclasJugador, g_aiTeclasTwo);
+    CDirectInput input;
+    g_pInput = &input;
+    g_iNumJugadores = 2;
+    g_iJugadorActual = 0;
+    g_iJugador2 = 1;
+    g_fMaxVelocidad = kMax;
+    g_fIncTeclaOk = 0.1f;
+    const struct {
+        const char* what;
+        int team;
+        void (*step)();
+        std::vector<int> keys;  // pressed one a tick
+        int gains;
+    } rows[] = {
+        {"one: C then B", 0, relevos_AlternaP1, {46, 48}, 2},
+        {"one: C, V", 0, relevos_AlternaP1, {46, 47}, 1},
+        {"one: B first", 0, relevos_AlternaP1, {48, 46}, 1},
+        {"one: player two's keys", 0, relevos_AlternaP1, {75, 77}, 0},
+        {"two: keypad 4 then 6", 1, relevos_AlternaP2, {75, 77}, 2},
+        {"two: keypad 4, 5", 1, relevos_AlternaP2, {75, 76}, 1},
+        {"two: player one's keys", 1, relevos_AlternaP2, {46, 48}, 0},
+    };
+    for (const auto& r : rows) {
+        g_afVelocidad[0] = g_afVelocidad[1] = 0.0f;
+        g_RelevosHud.iAlterna1 = g_RelevosHud.iAlterna2 = 0;
+        int gains = 0;
+        for (int key : r.keys) {
+            std::fill(std::begin(g_abTeclasAnt), std::end(g_abTeclasAnt), 0);
+            std::fill(std::begin(g_abTeclas), std::end(g_abTeclas), 0);
+            g_abTeclas[key] = 0x80;
+            const float before = g_afVelocidad[r.team];
+            r.step();
+            gains += g_afVelocidad[r.team] > before;
+        }
+        EXPECT_EQ(gains, r.gains) << r.what;
+    }
+    g_pInput = nullptr;
+    std::fill(std::begin(g_abTeclas), std::end(g_abTeclas), 0);
 }
 
 }  // namespace
