@@ -345,6 +345,26 @@ TEST_F(FieldCore, TheTargetsDrawThreeTimesAndAHalfValueDrawsNothing) {
     g_pJugadores[0] = nullptr;
 }
 
+TEST_F(FieldCore, OnlyAMarkPastTheEventsRecordIsANewRecord) {
+    g_iIntento = 2;
+    const struct {
+        int kind;
+        float record, mark;
+        bool isRecord;
+    } cases[] = {{1, 8.00f, 8.01f, true}, {1, 8.00f, 8.00f, false}, {1, 8.00f, 7.99f, false}, {0, 8.00f, 8.50f, false}};
+    for (const auto& c : cases) {
+        g_iTipoCompeticion = c.kind;
+        g_fRecordPrueba = c.record;
+        g_bRepeRecord = 0;
+        MiVPartida.e[0].fIntento[1] = c.mark;
+        EXPECT_EQ(FieldEvent_RecordCheck(nullptr), c.isRecord) << c.mark;
+        EXPECT_EQ(g_bRepeRecord, c.isRecord ? 1 : 0) << c.mark;
+        EXPECT_FLOAT_EQ(g_fRecordPrueba, c.isRecord ? c.mark : c.record) << c.mark;
+    }
+    g_iTipoCompeticion = 0;
+    g_bRepeRecord = 0;
+}
+
 TEST_F(FieldCore, TheRecordBarStartsAtTheSexesWorldRecord) {
     g_afHWRec[9] = 23.12f;
     g_afMWRec[9] = 22.63f;
