@@ -7,7 +7,8 @@
 // lighting; the glow billboards and particles as the scene's quads; the queued
 // texts of the 2D pass) in plain GL calls. The frame it copies is taken again
 // every few frames (untimed), so that both draw as many particles as the
-// scene has at that time. Each frame ends with glFinish; medians are printed.
+// scene has at that time. Each frame ends with glFinish; medians are printed,
+// with the share of pixels where the two pictures of one frame differ.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -258,7 +259,7 @@ void BareTexts(const TextDraw& texts) {
 
 // One frame of the snapshot in plain GL calls, the scene's own state kept
 // aside meanwhile.
-void BareFrame(const Snapshot& shot) {
+void BareFrame(const Snapshot& shot, bool swap = true) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -349,7 +350,45 @@ void BareFrame(const Snapshot& shot) {
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();
-    platform::SwapWindowBuffers(g_hDC);
+    if (swap) platform::SwapWindowBuffers(g_hDC);
+}
+
+std::vector<uint8_t> ReadFrame(GLenum buffer) {
+    std::vector<uint8_t> px(static_cast<size_t>(g_iScrWd) * g_iScrHg * 4);
+    glReadBuffer(buffer);
+    glReadPixels(0, 0, static_cast<GLsizei>(g_iScrWd), static_cast<GLsizei>(g_iScrHg), GL_RGBA, GL_UNSIGNED_BYTE,
+                 px.data());
+    glReadBuffer(GL_BACK);
+    return px;
+}
+
+// Share of the pixels where the bare loop's picture of a snapshot differs
+// from the scene's frame it was taken from, read from the back buffer its
+// swap left (Mesa's software renderer keeps it; elsewhere the share means
+// little). QUILLON_FRAME_DUMP=prefix writes both pictures as PPM files.
+double Differing(CQ7Model* model, Snapshot* shot) {
+    TakeSnapshot(model, shot);
+    glFinish();
+    const std::vector<uint8_t> scene = ReadFrame(GL_BACK);
+    BareFrame(*shot, false);
+    glFinish();
+    const std::vector<uint8_t> bare = ReadFrame(GL_BACK);
+    if (const char* dump = std::getenv("QUILLON_FRAME_DUMP")) {
+        for (int k = 0; k < 2; ++k) {
+            const std::string path = std::string(dump) + (k ? "_bare.ppm" : "_scene.ppm");
+            FILE* f = std::fopen(path.c_str(), "wb");
+            if (!f) continue;
+            std::fprintf(f, "P6 %u %u 255\n", g_iScrWd, g_iScrHg);
+            const std::vector<uint8_t>& px = k ? bare : scene;
+            for (int y = static_cast<int>(g_iScrHg) - 1; y >= 0; --y)
+                for (unsigned x = 0; x < g_iScrWd; ++x) std::fwrite(&px[(static_cast<size_t>(y) * g_iScrWd + x) * 4], 1, 3, f);
+            std::fclose(f);
+        }
+    }
+    size_t n = 0;
+    for (size_t i = 0; i < scene.size(); i += 4)
+        n += std::abs(scene[i] - bare[i]) + std::abs(scene[i + 1] - bare[i + 1]) + std::abs(scene[i + 2] - bare[i + 2]) > 24;
+    return static_cast<double>(n) / static_cast<double>(scene.size() / 4);
 }
 
 // Every how many frames the bare loop's copy of the scene is taken again.
@@ -357,7 +396,8 @@ constexpr int kSnapshotEvery = 4;
 
 // The scene's frames and the bare frames of a recent snapshot of it, in turn,
 // so that both meet the same load on the machine.
-bool CompareFrames(int frames, const char* overrides, double* scene, double* bare, size_t* clientDraws) {
+bool CompareFrames(int frames, const char* overrides, double* scene, double* bare, size_t* clientDraws,
+                   double* differing) {
     std::string settings = "ScrWd=640,ScrHg=480,FullScreen=0";
     if (overrides) settings += std::string(",") + overrides;
     if (!Bench_StartScene(settings.c_str())) return false;
@@ -368,6 +408,7 @@ bool CompareFrames(int frames, const char* overrides, double* scene, double* bar
         return false;
     }
     Snapshot shot;
+    *differing = Differing(model, &shot);
     std::vector<double> sceneTimes, bareTimes;
     size_t draws = 0, snapshots = 0;
     for (int i = 0; static_cast<int>(sceneTimes.size()) < frames; ++i) {
@@ -417,11 +458,13 @@ int main(int argc, char** argv) {
     }
     double scene = 0, plain = 0;
     size_t clientDraws = 0;
-    if (!CompareFrames(frames, overrides, &scene, &plain, &clientDraws)) {
+    double differing = 0;
+    if (!CompareFrames(frames, overrides, &scene, &plain, &clientDraws, &differing)) {
         std::fprintf(stderr, "quillon_frame_perf: no window or no logo here\n");
         return 1;
     }
-    std::printf("scene: median frame %.3f ms, bare loop (%zu quad draws a frame): %.3f ms, ratio %.2f over %d frames each\n",
-                scene, clientDraws, plain, plain > 0 ? scene / plain : 0.0, frames);
+    std::printf("scene: median frame %.3f ms, bare loop (%zu quad draws a frame): %.3f ms, ratio %.2f over %d frames each; "
+                "pixels that differ %.1f %%\n",
+                scene, clientDraws, plain, plain > 0 ? scene / plain : 0.0, frames, differing * 100.0);
     return 0;
 }
