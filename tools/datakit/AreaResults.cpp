@@ -34,9 +34,10 @@ void AddResults(Kit& kit) {
         p.Add("ico1a.bmp", IconPicture(Icon::kHelp, s.Th()).Bmp());
         p.Add("ico5a.bmp", IconPicture(Icon::kNext, s.Th()).Bmp());
     }
-    // The reaction bar at x 524 ends inside its row's band (to 616) when full.
-    Canvas bar(84, 12);
-    bar.GradientH(0, 0, 84, 12, Rgb::Hex(0xD03A2E), Rgb::Hex(0x38D05A));
+    // The reaction bar at x 524 ends inside its row's band (to 616) when full,
+    // and fits under its percentage (row top + 13 to the band's foot).
+    Canvas bar(84, 10);
+    bar.GradientH(0, 0, 84, 10, Rgb::Hex(0xD03A2E), Rgb::Hex(0x38D05A));
     p.Add("barratr.bmp", bar.Bmp());
     p.Add("hf16mw.bmp", GlyphStrip(FontStyle::kSerifBold, 16, kOrderB, -3));
     MenuTexts texts;

@@ -19,7 +19,8 @@ namespace {
 
 alignas(16) uint8_t g_abCuadros[kMaxCuadrosRepe * kMaxTamCuadro];
 
-constexpr unsigned kBlackKey = 0xFF000000u;
+constexpr unsigned kNoKey = 0xFF000000u;     // top byte 0 would key black away
+constexpr unsigned kBlackKey = 0x00000000u;  // black shows what lies behind
 constexpr int kCicloCamara[4] = {46, 1, 2, 47};
 
 int Corredores() { return g_iNumJugadores < kMaxCorredores ? g_iNumJugadores : kMaxCorredores; }
@@ -113,7 +114,7 @@ void Carrera_CreaVisor() {
     VisorCarrera& v = c.visor;
     v = VisorCarrera{};
     CQ7Pack* pack = c.pPack;
-    v.pBarra = g_RenderList2D.AddBMP(g_RenderList2D.LoadImage("moviola.bmp", pack, kBlackKey), 140, 408, 0);
+    v.pBarra = g_RenderList2D.AddBMP(g_RenderList2D.LoadImage("moviola.bmp", pack, kNoKey), 140, 408, 0);
     v.pPausa = g_RenderList2D.AddBMP(g_RenderList2D.LoadImage("Pause.bmp", pack, kBlackKey), 257, 434, 0);
     v.pCursor = g_RenderList2D.AddBMP(g_RenderList2D.LoadImage("cursor.bmp", pack, kBlackKey), 320, 440, 0);
     v.pR = g_RenderList2D.AddBMP(g_RenderList2D.LoadImage("r.bmp", pack, kBlackKey), 0, 0, 0);

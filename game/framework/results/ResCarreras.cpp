@@ -83,7 +83,8 @@ void FillRow(RaceResults* s, int r, int c, CQ7Pack* archive) {
     row.texts[3] = AddText(340, y, 55, 25, row.initials, &s->font, 4, colour, Results_Tooltip(ini, "OPC_PAIS"));
     row.texts[4] = AddText(435, y, 90, 25, row.time, &s->font, 4, colour, Results_Tooltip(ini, "OPC_TIEMPO"));
     if (!ShowsReaction(g_iPrueba)) return;
-    row.bar = Menu_AddSlider(4, 524, y + 11, "barratr.bmp", archive, Results_Tooltip(ini, "OPC_BARRA"));
+    row.bar = Menu_AddSlider(4, 524, y + kResultsReactionBarDown, "barratr.bmp", archive,
+                             Results_Tooltip(ini, "OPC_BARRA"));
     if (row.bar) row.bar->SetValue(percent);
     CMenuFont* small = g_pAutoHelp ? &g_pAutoHelp->m_Font : &s->font;
     row.texts[5] = AddText(522, y + 1, 85, 19, row.percent, small, 8, colour, Results_Tooltip(ini, "OPC_PORCENTAJE"));

@@ -12,6 +12,9 @@ class CQ7Pack;
 constexpr char kResultsArchive[] = "manager\\resultad.dat";
 constexpr int kResultsRowY = 104;
 constexpr int kResultsRowStep = 36;
+// A race row's reaction bar stands this far below the row's top, under its
+// percentage (the text's box ends above it at every screen size).
+constexpr int kResultsReactionBarDown = 13;
 constexpr uint32_t kResultsGreen = 0xff00ff00u;  // the player's country
 constexpr uint32_t kResultsWhite = 0xffffffffu;
 

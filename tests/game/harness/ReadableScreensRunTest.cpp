@@ -1,7 +1,8 @@
-// The screens a new player reads, at 800 x 600 on the sample data kit: the
-// results of a race and of a field event (the harness's launcher), and in the
-// game the medal table, the career's athlete screen, its options popup and a
-// message bubble, a tutorial caption and the refusal screen.
+// The screens a new player reads on the sample data kit: the results of a
+// race and of a field event (the harness's launcher) at 640 x 480, 800 x 600
+// and 1024 x 768 with the race's replay in the game's viewer, and in the game
+// at 800 x 600 the medal table, the career's athlete screen, its options
+// popup and a message bubble, a tutorial caption and the refusal screen.
 // Every screenshot comes with the frame's texts and their boxes (test mode,
 // VELMORA_SHOT_TEXTS=1):
 // each text lies inside its scissor box and the screen, and no two texts
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/framework/results/ResultsScreen.h"
 #include "tests/game/harness/RunTestSupport.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
@@ -30,7 +32,10 @@ namespace {
 using testsupport::GameProcess;
 using testsupport::InOrder;
 
-constexpr int kWidth = 800, kHeight = 600;
+struct ScreenSize {
+    int width, height;
+};
+constexpr ScreenSize kGameSize{800, 600};
 
 struct DrawnText {
     int x, y, w, h;
@@ -83,10 +88,10 @@ bool Inside(const DrawnText& t, int x, int y, int w, int h, int slack) {
 
 // The faults of one frame's texts: outside the screen or their box, or over
 // another text (a copy of the same text a few pixels off is its shadow).
-std::vector<std::string> TextFaults(const std::vector<DrawnText>& texts) {
+std::vector<std::string> TextFaults(const std::vector<DrawnText>& texts, ScreenSize size) {
     std::vector<std::string> faults;
     for (const DrawnText& t : texts) {
-        if (!Inside(t, 0, 0, kWidth, kHeight, 0)) faults.push_back("off the screen: " + Describe(t));
+        if (!Inside(t, 0, 0, size.width, size.height, 0)) faults.push_back("off the screen: " + Describe(t));
         if (t.clipW >= 0 && !Inside(t, t.clipX, t.clipY, t.clipW, t.clipH, 1)) faults.push_back("cut by its box: " + Describe(t));
     }
     for (size_t i = 0; i < texts.size(); ++i)
@@ -122,25 +127,31 @@ std::vector<std::string> KeepShots(const std::string& prefix) {
 }
 
 // Checks the shot `index` of `shots` as the screen `screen`: its size, that
-// it has texts (at least `least`, and every one of `expected`), and their faults.
-void CheckShot(const std::vector<std::string>& shots, size_t index, const char* screen, size_t least,
-               const std::vector<std::string>& expected = {}) {
+// it has texts (at least `least`, and every one of `expected`), and their
+// faults. Returns the texts.
+std::vector<DrawnText> CheckShot(const std::vector<std::string>& shots, size_t index, const char* screen, size_t least,
+                                 const std::vector<std::string>& expected = {}, ScreenSize size = kGameSize) {
     SCOPED_TRACE(screen);
-    ASSERT_LT(index, shots.size());
+    if (index >= shots.size()) {
+        ADD_FAILURE() << "no shot " << index;
+        return {};
+    }
     const runtest::Tga shot = runtest::ReadTga(runtest::Read(shots[index]));
-    EXPECT_EQ(shot.width, kWidth);
-    EXPECT_EQ(shot.height, kHeight);
+    EXPECT_EQ(shot.width, size.width);
+    EXPECT_EQ(shot.height, size.height);
     const std::vector<DrawnText> texts = ReadTexts(shots[index].substr(0, shots[index].size() - 4) + ".txt");
     EXPECT_GE(texts.size(), least);
     for (const std::string& want : expected)
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == want; }))
             << want;
-    for (const std::string& fault : TextFaults(texts)) ADD_FAILURE() << fault;
+    for (const std::string& fault : TextFaults(texts, size)) ADD_FAILURE() << fault;
+    return texts;
 }
 
-void Folder(const std::string& script) {
+void Folder(const std::string& script, ScreenSize size = kGameSize) {
     runtest::PrepareFolder(script);
-    testsupport::WriteFile("system.cfg", std::string("ScrWd: 800\nScrHg: 600\nFullScreen: 0\nEND\n"));
+    testsupport::WriteFile("system.cfg", "ScrWd: " + std::to_string(size.width) + "\nScrHg: " +
+                                             std::to_string(size.height) + "\nFullScreen: 0\nEND\n");
 }
 
 class ReadableScreensRun : public ::testing::Test {
@@ -150,7 +161,9 @@ protected:
 
 // From the harness's launcher: the 100 m (the keys mashed from the gun,
 // Escape through the ceremonies to the results), then the shot put (the keys
-// mashed through its three attempts).
+// mashed through its three attempts), at each screen size. Each reaction
+// percentage stands above its row's bar. At 1024 x 768 the game then plays
+// the race's replay: the viewer's cursor shows the bar through its black.
 TEST_F(ReadableScreensRun, TheResultsOfARaceAndOfAFieldEvent) {
     std::string s = "- x5\nkeys=RETURN\n";
     for (int i = 0; i < 12; ++i) s += "- x19\nkeys=V\n";
@@ -160,16 +173,80 @@ TEST_F(ReadableScreensRun, TheResultsOfARaceAndOfAFieldEvent) {
     s += "keys=ESCAPE wait=TestLauncher: back\n- x5\nkeys=RETURN\n";
     s += "keys=C keys=B keys=C keys=B keys=V wait=screen: Init_ResSaltos\n- x30\nkeys=INSERT\n-\n";
     s += "keys=ESCAPE wait=TestLauncher: back\n- x5\nkeys=ESCAPE\n- x5\n";
-    Folder(s);
-    std::filesystem::create_directory("lock");
-    GameProcess game(VELMORA_HARNESS_BIN, {"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
-                     dir.Path() + "/lock", {"VELMORA_TEST_START=0+9,0,1,0", "VELMORA_TEST_DRAW_EVERY=8", "VELMORA_SHOT_TEXTS=1"});
-    ASSERT_EQ(game.Wait(600), 1) << game.Log();
-    EXPECT_TRUE(InOrder(game.Log(), {"race: gun", "screen: Init_ResCarreras", "screen: Init_ResSaltos"})) << game.Log();
-    const std::vector<std::string> shots = KeepShots("results_");
-    ASSERT_EQ(shots.size(), 2u);
-    CheckShot(shots, 0, "race results", 40);
-    CheckShot(shots, 1, "field event results", 40);
+    for (const ScreenSize size : {ScreenSize{640, 480}, ScreenSize{800, 600}, ScreenSize{1024, 768}}) {
+        const std::string name = std::to_string(size.width);
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all("screenshots");
+        std::filesystem::remove_all("rep");
+        Folder(s, size);
+        std::filesystem::create_directory("lock");
+        GameProcess game(VELMORA_HARNESS_BIN, {"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},
+                         dir.Path() + "/lock",
+                         {"VELMORA_TEST_START=0+9,0,1,0", "VELMORA_TEST_DRAW_EVERY=8", "VELMORA_SHOT_TEXTS=1"});
+        ASSERT_EQ(game.Wait(600), 1) << game.Log();
+        EXPECT_TRUE(InOrder(game.Log(), {"race: gun", "screen: Init_ResCarreras", "screen: Init_ResSaltos"}))
+            << game.Log();
+        const std::vector<std::string> shots = KeepShots("results_" + name + "_");
+        ASSERT_EQ(shots.size(), 2u);
+        std::vector<DrawnText> percents = CheckShot(shots, 0, "race results", 40, {}, size);
+        CheckShot(shots, 1, "field event results", 40, {}, size);
+        percents.erase(std::remove_if(percents.begin(), percents.end(),
+                                      [](const DrawnText& t) { return t.text.empty() || t.text.back() != '%'; }),
+                       percents.end());
+        std::sort(percents.begin(), percents.end(), [](const DrawnText& a, const DrawnText& b) { return a.y < b.y; });
+        EXPECT_EQ(percents.size(), 8u);
+        for (size_t row = 0; row < percents.size(); ++row) {
+            const int bar = (kResultsRowY + kResultsRowStep * static_cast<int>(row) + kResultsReactionBarDown) *
+                            size.height / 480;
+            EXPECT_LE(percents[row].y + percents[row].h, bar) << Describe(percents[row]) << " reaches its bar";
+        }
+    }
+    // The race's replay from the replays screen (mode 7), the viewer's
+    // cursor (16 x 16, black but for its arrow) where it starts, 320, 440.
+    testsupport::ScriptBuilder r;
+    const auto click = [&r](int x, int y) { r.Click(x * 8 / 5, y * 8 / 5); };
+    r.Idle(5);
+    r.Key("RETURN");
+    r.Raw("wait=screen: Init_MainMenu");
+    r.Idle(3);
+    r.Home();
+    for (int i = 0; i < 7; ++i) click(440, 251);
+    click(328, 251);
+    r.Raw("wait=screen: Init_Repeticiones");
+    r.Idle(3);
+    r.Home();
+    click(578 + 20, 424 + 12);
+    r.Raw("wait=screen: Initvelocidad");
+    r.Idle(150);
+    r.Key("INSERT");
+    r.Key("ESCAPE");
+    r.Raw("wait=screen: Init_Repeticiones");
+    r.Key("ESCAPE");
+    r.Raw("wait=screen: Init_MainMenu");
+    r.Key("ESCAPE");
+    r.Idle(3);
+    r.Key("RETURN");
+    r.Idle(10);
+    std::filesystem::remove_all("screenshots");
+    Folder(r.Text(), {1024, 768});
+    GameProcess game(VELMORA_BIN, {"--input-script", "script.txt"}, dir.Path() + "/lock",
+                     {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
+    ASSERT_EQ(game.Wait(300), 1) << game.Log();
+    EXPECT_TRUE(InOrder(game.Log(), {"screen: Init_Repeticiones", "screen: Initvelocidad", "Q7App: shutdown"}))
+        << game.Log();
+    const std::vector<std::string> shots = KeepShots("replay_");
+    ASSERT_EQ(shots.size(), 1u);
+    const runtest::Tga viewer = runtest::ReadTga(runtest::Read(shots[0]));
+    ASSERT_EQ(viewer.width, 1024);
+    int black = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 12; x < 16; ++x) {  // the picture's black corner, over the bar
+            const int sx = (320 + x) * 8 / 5, sy = (440 + y) * 8 / 5;
+            const int row = viewer.topDown ? sy : viewer.height - 1 - sy;
+            const uint8_t* px = &viewer.pixels[(static_cast<size_t>(row) * viewer.width + sx) * 4];
+            black += px[0] == 0 && px[1] == 0 && px[2] == 0;
+        }
+    EXPECT_EQ(black, 0) << "the cursor's black corner is drawn";
 }
 
 // The game itself: the medal table of a competition, the career's athlete

@@ -217,7 +217,8 @@ TEST_F(KitLoad, ButtonsShownOnlyUnderTheMouseRestOnTheirBoxAndLightUp) {
 // Pictures drawn at fixed layout points (640 x 480, scaled alike at every
 // resolution) stay inside the screen and the boxes they belong to: the
 // replay bar at (140, 408) holds its eight 46-wide buttons from x 156, and
-// the full reaction bar at x 524 of a results row ends inside that row.
+// the full reaction bar at x 524 of a results row ends inside that row, and
+// so does its foot.
 TEST_F(KitLoad, ReplayBarsAndTheReactionBarFitTheirPlaces) {
     for (const char* archive : {"100m.dat", "200m.dat", "400m.dat", "110v.dat", "400v.dat", "rel100.dat", "rel400.dat",
                                 "800m.dat", "1500m.dat", "3000mo.dat", "5000m.dat", "natacion.dat", "jabalina.dat",
@@ -242,13 +243,19 @@ TEST_F(KitLoad, ReplayBarsAndTheReactionBarFitTheirPlaces) {
     };
     const int right = 524 + static_cast<int>(reaction.m_uWidth);
     ASSERT_LT(right, 640);
+    auto alike = [](uint32_t a, uint32_t b) {
+        bool near = true;
+        for (int shift : {0, 8, 16}) near = near && std::abs(int(a >> shift & 255) - int(b >> shift & 255)) <= 6;
+        return near;
+    };
     for (int r = 0; r < 8; ++r) {
-        const int y = 104 + 36 * r + 11 + static_cast<int>(reaction.m_uHeight) / 2;
+        const int top = 104 + 36 * r + 13, y = top + static_cast<int>(reaction.m_uHeight) / 2;
         const uint32_t end = at(right + 1, y), band = at(524, y);
-        bool alike = true;
-        for (int shift : {0, 8, 16}) alike = alike && std::abs(int(end >> shift & 255) - int(band >> shift & 255)) <= 6;
-        EXPECT_TRUE(alike) << "row " << r << ": the full bar ends past its row's band (" << std::hex << end << " not "
-                           << band << ")";
+        EXPECT_TRUE(alike(end, band)) << "row " << r << ": the full bar ends past its row's band (" << std::hex << end
+                                      << " not " << band << ")";
+        const uint32_t below = at(524, top + static_cast<int>(reaction.m_uHeight));
+        EXPECT_TRUE(alike(below, band)) << "row " << r << ": the bar reaches its row's foot (" << std::hex << below
+                                        << " not " << band << ")";
     }
 }
 
