@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/app/Q7Log.h"
+#include "engine/draw2d/Marcador.h"
 #include "engine/draw2d/Q7Font.h"
 #include "engine/files/Q7Pack.h"
 #include "game/framework/VelmGlobals.h"
@@ -109,7 +110,42 @@ void End_Exit() { CloseDialog(); }
 
 namespace {
 
-CBitmapMenu* g_pHelpBox = nullptr;
+// A dark panel where a box's picture would stand when its archive is
+// missing: the screen beneath is darkened, so that the box's words read.
+class CShadeMenu : public CMenuObject {
+public:
+    CShadeMenu(int x0, int y0, int x1, int y1) {
+        m_iFlags = MENU_NO_MOUSE;
+        m_iX = m_iX0 = x0;
+        m_iY = m_iY0 = y0;
+        m_iX1 = x1;
+        m_iY1 = y1;
+        const float l = static_cast<float>(x0), t = static_cast<float>(y0), r = static_cast<float>(x1),
+                    b = static_cast<float>(y1);
+        const Q7MarcadorCorner tl{l, t, 16}, tr{r, t, 16}, bl{l, b, 16}, br{r, b, 16};
+        m_Shade.AddTriangle(&tl, &tr, &br);
+        m_Shade.AddTriangle(&tl, &br, &bl);
+    }
+    void Redraw() override { Draw(m_iX0, m_iY0, m_iX1, m_iY1); }
+    void Update() override {}
+    void Draw(int, int, int, int) override { m_Shade.Render(); }
+
+private:
+    Marcador m_Shade;
+};
+
+// The box's picture, or the dark panel over the rectangle when the
+// picture's archive is missing (logged once per opening).
+CMenuObject* BoxPicture(CQ7Pack* archive, const char* archiveName, const char* picture, int x, int y, int x1,
+                        int y1) {
+    if (archive->GetCount() > 0) return Menu_AddButton(0, x, y, BOTON_IDLE, picture, archive, 0);
+    Q7_Log("#!box: missing data file %s, its words on a dark panel\n", archiveName);
+    CShadeMenu* shade = new (std::nothrow) CShadeMenu(x, y, x1, y1);
+    Menu_Add(shade);
+    return shade;
+}
+
+CMenuObject* g_pHelpBox = nullptr;
 CTextBoxMenu* g_pHelpText = nullptr;
 char g_szHelpText[kHelpTextSize];
 
@@ -157,7 +193,11 @@ bool HelpBox_Open(const HelpBoxLayout& layout, bool (*loop)()) {
         HelpBox_SectionText(ini, layout.section, g_szHelpText, kHelpTextSize);
     }
     CQ7Pack pictures(layout.pictureArchive);
-    g_pHelpBox = Menu_AddButton(0, layout.pictureX, layout.pictureY, BOTON_IDLE, layout.picture, &pictures, 0);
+    // Without its picture the panel reaches as far past the mouse's area as
+    // the picture's corner lies before it.
+    const int marginX = layout.mouseX0 - layout.pictureX, marginY = layout.mouseY0 - layout.pictureY;
+    g_pHelpBox = BoxPicture(&pictures, layout.pictureArchive, layout.picture, layout.pictureX, layout.pictureY,
+                            layout.mouseX1 + marginX, layout.mouseY1 + marginY);
     g_pHelpText = new (std::nothrow) CTextBoxMenu(1, layout.textX, layout.textY, layout.textWidth, 0, g_szHelpText,
                                                   g_pAutoHelp ? &g_pAutoHelp->m_Font : nullptr);
     Menu_Add(g_pHelpText);
@@ -187,7 +227,7 @@ struct MessageBox {
     char text[160] = "";
     bool (*back)() = nullptr;
     CMenuFont font;
-    CBitmapMenu* box = nullptr;
+    CMenuObject* box = nullptr;
     CTextMenu* label = nullptr;
 };
 
@@ -206,7 +246,7 @@ bool MessageBox_Open(const char* text, bool (*back)()) {
     g_bHelpBoxOpen = 1;
     CQ7Pack archive("manager\\mensaje.dat");
     m->font.Attach(&g_fntZurich10);
-    m->box = Menu_AddButton(0, 91, 211, BOTON_IDLE, "base.bmp", &archive, 0);
+    m->box = BoxPicture(&archive, "manager\\mensaje.dat", "base.bmp", 91, 211, 549, 277);
     m->label = new (std::nothrow) CTextMenu(1, 91, 237, 458, 35, m->text, &m->font, TEXT_CENTRE, kMenuWhite);
     Menu_Add(m->label);
     GSetMouseArea(96, 216, 533, 250);

@@ -14,7 +14,9 @@ void End_Exit();
 // The help box every menu screen opens with F1: "ayuda.bmp" of
 // "manager\base.dat" with the text of section AYUDA (LINEAS, then L1..Ln) of
 // the screen archive's "spanish.ini". The box freezes the screen's widgets
-// and takes over the Loop slot; Escape or a mouse press closes it.
+// and takes over the Loop slot; Escape or a mouse press closes it. When the
+// pictures' archive is missing (this box's or the message box's) the words
+// stand on a dark panel in the box's place.
 constexpr int kHelpTextSize = 10240;
 // Opens the box over the screen whose archive is named; `helpLoop` becomes
 // the Loop.

@@ -67,6 +67,16 @@ void Visor_PlaceCamera(const CPath& camera, const CPath& target, int counter, CC
 
 bool InitVisor() {
     Q7_Log("screen: InitVisor\n");
+    g_pfnLoop = LoopVisor;
+    g_pfnEnd = EndVisor;
+    // Without its stadium or its paths and captions the fly-by would show
+    // nothing: straight on to the main menu.
+    for (const char* archive : {"exterior.dat", "data.dat"}) {
+        CQ7Pack pack(archive);
+        if (pack.GetCount() > 0) continue;
+        Q7_Log("#!intro: missing data file %s, on to the main menu\n", archive);
+        return true;  // no fly-by: its Loop goes on at once
+    }
     Start3DEngine();
     g_pVisor = new (std::nothrow) Visor;
     {
@@ -94,8 +104,6 @@ bool InitVisor() {
             Q7_Log("#!intro: a fly-by path is missing or damaged\n");
         ShowCaption(g_pVisor, 0);
     }
-    g_pfnLoop = LoopVisor;
-    g_pfnEnd = EndVisor;
     g_Camara.SetPosition(0.0f, 200.0f, 0.0f);
     ResyncTick();
     return true;

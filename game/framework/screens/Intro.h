@@ -2,6 +2,7 @@
 // The first screen: the camera flies round the outside of the stadium along
 // a recorded path for 640 ticks while four captions follow one another;
 // Escape, 0 or Enter (a new press) skips to the main menu. A click does not.
+// Without "exterior.dat" or "data.dat" it goes straight on to the main menu.
 class CCamara;
 class CPath;
 

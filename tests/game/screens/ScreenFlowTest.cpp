@@ -1,15 +1,18 @@
 // The menu screens on the sample data kit, driven through the game's frame
 // with a fake mouse and keyboard (no display): the main menu's carousel and
 // words, the credits' tick rate, the competition's load path from the team
-// screen and the events menu, the events menu's rules and overlays, and the
-// save dialog's name entry.
+// screen and the events menu, the events menu's rules and overlays (and its
+// message without the message box's archive), and the save dialog's name
+// entry.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -258,6 +261,38 @@ TEST_F(KitScreenTest, MessageBoxShowsTheMedalMessageOnce) {
         EXPECT_EQ(g_bHelpBoxOpen, 0);
         EXPECT_EQ(g_iMouseAreaX1, 640);
     }
+}
+
+// The kit without the message box's archive (its "manager" folder made
+// real, every other archive linked).
+class NoMessageArchiveTest : public KitScreenTest {
+protected:
+    void WriteData() override {
+        KitScreenTest::WriteData();
+        const std::filesystem::path kit = std::filesystem::path(testkit::SharedKit()) / "manager";
+        std::filesystem::remove("manager");
+        std::filesystem::create_directory("manager");
+        for (const auto& entry : std::filesystem::directory_iterator(kit)) {
+            std::string name = entry.path().filename().string();
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::filesystem::path link = std::filesystem::path("manager") / entry.path().filename();
+            if (name != "mensaje.dat") std::filesystem::create_symlink(entry.path(), link);
+        }
+    }
+};
+
+TEST_F(NoMessageArchiveTest, TheEventsMenusMessageNamesItsMissingArchive) {
+    Start(Init_TeamMenu);
+    MenuTest::Click(581 + 20, 424 + 12);
+    ASSERT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    g_iMensaje = 1;
+    Tick();
+    EXPECT_EQ(g_iMensaje, 0);
+    EXPECT_EQ(g_pfnLoop, MessageBox_Loop);
+    EXPECT_STREQ(MessageBox_Text(), "Missing data file: manager\\mensaje.dat");
+    MenuTest::Click(200, 230);
+    EXPECT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    EXPECT_STREQ(MessageBox_Text(), "");
 }
 
 class SaveDialogTest : public KitScreenTest {

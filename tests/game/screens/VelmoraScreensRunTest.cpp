@@ -5,7 +5,8 @@
 // tutorial, credits and replays screens and back. The event these runs start
 // is the 50 m freestyle, left at once with Escape; a damaged replay of it
 // meets the launcher's refusal screen. A screen whose archive is missing says
-// so and goes back.
+// so and goes back; the help box without its pictures still says its words,
+// and the intro without its archives gives way to the main menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/framework/data/AthleteRecord.h"
 #include "game/framework/data/FileIni.h"
 #include "game/framework/data/Records.h"
+#include "game/framework/menus/Dialogs.h"
 #include "game/framework/screens/ScreenKit.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/ScreenRun.h"
@@ -388,6 +390,97 @@ TEST(VelmoraScreensRun, AScreenWhoseArchiveIsMissingSaysSoAndEscapeGoesBack) {
         for (const std::string& want : {std::string("Missing data file: ") + c.archive, std::string(c.hint)})
             EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
         for (const std::string& name : c.missing) EXPECT_FALSE(testsupport::FileExists("manager/" + name));
+    }
+}
+
+// Without the help box's archive (manager\base.dat) F1 on free play's first
+// screen still says the help, on a dark panel over the screen at 640 x 480;
+// without the intro's archives (exterior.dat, data.dat) the game goes
+// straight on to the main menu, where Escape and Enter quit.
+TEST(VelmoraScreensRun, TheHelpBoxAndTheIntroWithoutTheirArchives) {
+    for (const char* missing : {"manager/base.dat", "exterior.dat", "data.dat"}) {
+        SCOPED_TRACE(missing);
+        const bool help = std::strcmp(missing, "manager/base.dat") == 0;
+        testsupport::ScopedTempDir dir;
+        ASSERT_TRUE(testsupport::WriteFile("system.cfg", std::string("ScrWd: 640\nScrHg: 480\nFullScreen: 0\nEND\n")));
+        if (help) {
+            LinkKitWithout({"base.dat"});
+        } else {
+            std::string error;
+            ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
+            std::filesystem::remove(missing);
+        }
+        std::filesystem::create_directory("screenshots");
+        testsupport::ScriptBuilder s;
+        if (help) {
+            s.Idle(5);
+            s.Key("RETURN");
+            s.Raw("wait=screen: Init_MainMenu");
+            s.Idle(3);
+            s.Home();
+            NextMode(s);
+            NextMode(s);
+            Ball(s);
+            s.Raw("wait=screen: Init_FreePlay1");
+            s.Idle(30);
+            s.Key("F1");
+            s.Idle(5);
+            s.Key("INSERT");
+            s.Key("ESCAPE");
+            s.Idle(3);
+            s.Key("ESCAPE");
+            s.Raw("wait=screen: Init_MainMenu");
+        }
+        s.Idle(30);  // the intro would still be flying
+        s.Key("ESCAPE");
+        s.Idle(3);
+        s.Key("RETURN");
+        s.Idle(10);
+        ASSERT_TRUE(testsupport::WriteFile("input.txt", s.Text()));
+
+        testsupport::GameProcess game(VELMORA_BIN, {"--input-script", "input.txt"}, dir.Path(),
+                                      {"VELMORA_TEST_MODE=1", "VELMORA_SHOT_TEXTS=1"});
+        ASSERT_TRUE(game.Started());
+        ASSERT_EQ(game.Wait(240), 1) << game.Log();
+        std::vector<std::string> order = {"screen: InitVisor"};
+        if (help) {
+            order.insert(order.end(), {"screen: Init_FreePlay1Help", "#!box: missing data file manager\\base.dat"});
+        } else {
+            order.push_back(std::string("#!intro: missing data file ") + missing + ", on to the main menu");
+        }
+        order.insert(order.end(), {"screen: Init_MainMenu", "screen: Init_Exit", "Q7App: shutdown"});
+        EXPECT_TRUE(testsupport::InOrder(game.Log(), order)) << game.Log();
+        if (!help) continue;
+
+        std::vector<std::string> shots;
+        for (const auto& entry : std::filesystem::directory_iterator("screenshots"))
+            if (entry.path().extension() == ".tga") shots.push_back(entry.path());
+        ASSERT_EQ(shots.size(), 1u);
+        // The help's first line is drawn.
+        char text[kHelpTextSize];
+        {
+            CQ7Pack archive("manager\\freepla1.dat");
+            CFileIni ini;
+            ini.LoadFromPack("spanish.ini", &archive);
+            HelpBox_Text(ini, text, sizeof text);
+        }
+        const std::string words(text);
+        ASSERT_GT(words.size(), 20u);
+        const std::vector<std::string> texts = ShotTexts(shots[0]);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const std::string& t) { return t.size() > 10 && words.rfind(t, 0) == 0; }))
+            << words;
+        // Under the words the screen is dark: none of its colours shows.
+        const testsupport::Shot shot = ReadShot(shots[0]);
+        ASSERT_EQ(shot.width, 640);
+        int coloured = 0;
+        for (int y = 130; y < 380; y += 2)
+            for (int x = 130; x < 555; x += 2) {
+                const uint32_t c = shot.Pixel(x, y);
+                const int r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+                coloured += std::max({r, g, b}) - std::min({r, g, b}) > 48;
+            }
+        EXPECT_EQ(coloured, 0) << "the screen's colours show under the help's words";
     }
 }
 

@@ -373,6 +373,10 @@ void End_Medallero() { CloseOverlay(); }
 
 bool Init_Mensaje() {
     Q7_Log("screen: Init_Mensaje\n");
+    if (Overlay_MissingArchive("manager\\mensaje.dat", Loop_PruebaMenu)) {
+        g_iMensaje = 0;
+        return true;
+    }
     CQ7Pack* archive = nullptr;
     OpenOverlay(Loop_Mensaje, "manager\\mensaje.dat", 91, 211, &archive);
     if (Overlay* o = g_pOverlay; o && archive) {
