@@ -10,16 +10,17 @@
 # stored cabinet of one file, a 30 MB package in one LZX:21 folder (file
 # table stepping backwards, and in order), 3,284 files in folders in one
 # MSZIP folder, and an LZX:21 cabinet of a few kilobytes. The commands run
-# in turn, round after round, each into its own folder that the earlier
-# rounds left filled (a warm target); one round before the timed ones is
-# not counted. The small cabinet gets nine times the rounds: its runs are
-# mostly process start, and the machine's load shows in them most. The
-# stored cabinet is also extracted by `cab_floor`, the least a checked
-# extraction does: our read sizes, the same checksum, one writev per run
-# (and, as "mapped", the blocks checked and written from a mapping of the
-# cabinet instead of read). Folders: CAB_TMPFS (default /dev/shm) and CAB_DISK (default
-# /var/tmp); CAB_ONLY=text limits the run to the cases whose title holds
-# it; CAB_CABINETS=folder takes the cabinets saved there before.
+# in turn, round after round, each round starting one command further on,
+# each into its own folder that the earlier rounds left filled (a warm
+# target); one round before the timed ones is not counted. The small cabinet
+# gets nine times the rounds: its runs are mostly process start, and the
+# machine's load shows in them most. The stored cabinet is also extracted by
+# `cab_floor`, the least a checked extraction does: our read sizes, the same
+# checksum, one writev per run (and, as "mapped", the blocks checked and
+# written from a mapping of the cabinet instead of read). Folders: CAB_TMPFS
+# (default /dev/shm) and CAB_DISK (default /var/tmp); CAB_ONLY=text limits
+# the run to the cases whose title holds it; CAB_CABINETS=folder takes the
+# cabinets saved there before.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -88,7 +89,10 @@ for title, cab, base, copies, weight in cases:
     cmds = commands(cab, out, copies)
     times = {name: [] for name in cmds}
     for round_ in range(runs * weight + 1):
-        for name, argv in cmds.items():
+        # The order turns each round: no command always follows the same one
+        # (a mapped 243 MB file torn down, a big unlink) or always runs first.
+        order = list(cmds.items())
+        for name, argv in order[round_ % len(order):] + order[:round_ % len(order)]:
             start = time.perf_counter()
             done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             elapsed = time.perf_counter() - start

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     }
 
     const size_t runBytes = size_t(kRunBlocks) * (kBlock + kHeader) + kHeader;
-    std::vector<uint8_t> buffer(map ? 0 : runBytes);
+    // Not cleared: the first read touches its pages, as in the host.
+    std::unique_ptr<uint8_t[]> buffer(map ? nullptr : new uint8_t[runBytes]);
     const uint8_t* mapped = nullptr;
     if (map) {
         void* m = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED | MAP_POPULATE, cab, 0);
@@ -127,8 +129,8 @@ int main(int argc, char** argv) {
         if (map) {
             p = mapped + from;
         } else {
-            if (!ReadAll(cab, buffer.data(), want, from)) return Fail("short data");
-            p = buffer.data();
+            if (!ReadAll(cab, buffer.get(), want, from)) return Fail("short data");
+            p = buffer.get();
         }
         size_t used = 0;
         for (uint32_t b = 0; b < run; b++) {
