@@ -396,8 +396,8 @@ constexpr int kSnapshotEvery = 4;
 
 // The scene's frames and the bare frames of a recent snapshot of it, in turn,
 // so that both meet the same load on the machine.
-bool CompareFrames(int frames, const char* overrides, double* scene, double* bare, size_t* clientDraws,
-                   double* differing) {
+bool CompareFrames(int frames, const char* overrides, double* scene, double* bare, double* pairRatio,
+                   size_t* clientDraws, double* differing) {
     std::string settings = "ScrWd=640,ScrHg=480,FullScreen=0";
     if (overrides) settings += std::string(",") + overrides;
     if (!Bench_StartScene(settings.c_str())) return false;
@@ -433,6 +433,11 @@ bool CompareFrames(int frames, const char* overrides, double* scene, double* bar
     Bench_EndScene();
     *scene = Median(sceneTimes);
     *bare = Median(bareTimes);
+    // Each scene frame beside the bare frame drawn right after it: steadier
+    // than the ratio of the medians when the machine's load moves.
+    std::vector<double> pairs;
+    for (size_t i = 0; i < sceneTimes.size(); ++i) pairs.push_back(sceneTimes[i] / bareTimes[i]);
+    *pairRatio = Median(pairs);
     return true;
 }
 
@@ -458,13 +463,13 @@ int main(int argc, char** argv) {
     }
     double scene = 0, plain = 0;
     size_t clientDraws = 0;
-    double differing = 0;
-    if (!CompareFrames(frames, overrides, &scene, &plain, &clientDraws, &differing)) {
+    double differing = 0, pairRatio = 0;
+    if (!CompareFrames(frames, overrides, &scene, &plain, &pairRatio, &clientDraws, &differing)) {
         std::fprintf(stderr, "quillon_frame_perf: no window or no logo here\n");
         return 1;
     }
-    std::printf("scene: median frame %.3f ms, bare loop (%zu quad draws a frame): %.3f ms, ratio %.2f over %d frames each; "
-                "pixels that differ %.1f %%\n",
-                scene, clientDraws, plain, plain > 0 ? scene / plain : 0.0, frames, differing * 100.0);
+    std::printf("scene: median frame %.3f ms, bare loop (%zu quad draws a frame): %.3f ms, ratio %.2f over %d frames each "
+                "(median of the frame by frame ratios %.2f); pixels that differ %.1f %%\n",
+                scene, clientDraws, plain, plain > 0 ? scene / plain : 0.0, frames, pairRatio, differing * 100.0);
     return 0;
 }

@@ -366,13 +366,17 @@ void CompareFrames() {
         twin.push_back(Ms(Clock::now() - start));
     }
     const double g = Median(game), t = Median(twin), p = Median(pass3d), p2 = Median(pass2d);
+    // Each game frame beside the twin's drawn right after it: steadier
+    // than the ratio of the medians when the machine's load moves.
+    std::vector<double> pairs;
+    for (size_t i = 0; i < game.size(); ++i) pairs.push_back(game[i] / twin[i]);
     std::printf("event %d at %ux%u: Init %.0f ms; %zu ticks, pass with its drawn frame median %.2f ms (logic %.3f ms)\n",
                 g_event, g_iScrWd, g_iScrHg, g_initMs, g_pass.size(), Median(g_pass), Median(g_logic));
     std::printf("  3D list: %d level maps, %d models (%d in view), %d other objects (these and the 2D pass drawn by the engine in both)\n",
                 census.maps, census.models, census.modelsInView, census.others);
     std::printf("  frame of %d draws (median): game %.2f ms (its 3D pass %.2f ms, 2D pass %.2f ms), twin %.2f ms, "
-                "game / twin %.2f; pixels of the pictures that differ %.1f %%\n",
-                g_draws, g, p, p2, t, g / t, differing * 100.0);
+                "game / twin %.2f (median of the frame by frame ratios %.2f); pixels of the pictures that differ %.1f %%\n",
+                g_draws, g, p, p2, t, g / t, Median(pairs), differing * 100.0);
     std::fflush(stdout);
 }
 
