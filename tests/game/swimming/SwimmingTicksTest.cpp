@@ -308,6 +308,32 @@ TEST_F(Swimming, BreathingEarlyHalvesTheSpeedAndALateBreathSlowsTheStride) {
     EXPECT_LT(g_Natacion.afRespira[0], 100.0f);
 }
 
+// In a split-screen race on the alternate keys player two breathes with his
+// fifth key (keypad 5): his mashing keys and player one's breath key do not.
+TEST_F(Swimming, PlayerTwoBreathesWithHisOwnFifthKey) {
+    platform::SeedRand(6);
+    NewGame(21, 0, 1, 3);
+    g_bSplit = 1;
+    ASSERT_TRUE(Init());
+    const int two = g_iJugador2;
+    const auto mash = [](int t) -> Keys { return {g_aiTeclasOne[2 + t % 2], g_aiTeclasTwo[2 + t % 2]}; };
+    int t = 0;
+    for (; t < 900 && g_Carrera.aiEstado[two] != CORREDOR_CORRIENDO; ++t)
+        ASSERT_TRUE(Tick(t == 2 ? Keys{g_aiTeclasOne[4]} : g_Carrera.iFase == FASE_CARRERA ? mash(t) : Keys{}));
+    ASSERT_EQ(g_Carrera.aiEstado[two], CORREDOR_CORRIENDO);
+    for (int k = 0; k < 400 && !g_Natacion.abRespiraDebida[1]; ++k, ++t) ASSERT_TRUE(Tick(mash(t)));
+    ASSERT_TRUE(g_Natacion.abRespiraDebida[1]) << "mashing is no breath";
+    Keys one = mash(t++);
+    one.push_back(g_aiTeclasOne[4]);
+    ASSERT_TRUE(Tick(one));
+    EXPECT_TRUE(g_Natacion.abRespiraDebida[1]) << "player one's breath key";
+    Keys own = mash(t++);
+    own.push_back(g_aiTeclasTwo[4]);
+    ASSERT_TRUE(Tick(own));
+    EXPECT_FALSE(g_Natacion.abRespiraDebida[1]);
+    EXPECT_LT(g_Natacion.afRespira[1], 100.0f);
+}
+
 TEST_F(Swimming, SplitScreenTwoPlayersFinishWithoutReplayOrClosing) {
     platform::SeedRand(6);
     NewGame(21, 0, 1, 3);
