@@ -3,11 +3,11 @@
 //   quillon_frame_perf [--frames N] [--bare] [--bench-config K=V,...]
 // Without --bare: the benchmark's own frames. With --bare: the scene's frames
 // in turn with a bare loop that draws what a recent frame of the scene drew
-// (the logo's meshes with their first pass's textures, material, blending and
-// lighting; the glow billboards and particles as the scene's quads; the queued
-// texts of the 2D pass) in plain GL calls. The frame it copies is taken again
-// every few frames (untimed), so that both draw as many particles as the
-// scene has at that time. Each frame ends with glFinish; medians are printed,
+// (the logo's meshes with their first pass's textures, material, culling,
+// blending, alpha test and lighting or colour; the glow billboards and
+// particles as the scene's quads; the queued texts of the 2D pass) in plain
+// GL calls. The frame it copies is taken again every few frames (untimed),
+// so that both draw as many particles as the scene has at that time. Each frame ends with glFinish; medians are printed,
 // with the share of pixels where the two pictures of one frame differ.
 #include <GL/gl.h>
 
@@ -67,8 +67,10 @@ struct Draw {
 };
 
 // The first pass's textures (units 0 and 1, cube maps with reflection
-// coordinates), blending, depth writes and lighting, straight to GL.
-void ApplyPlainly(const CQ7ShaderPass& pass) {
+// coordinates), culling, blending, alpha test, depth writes and lighting
+// (unlit: its colour, or its colour waves at the frame's time), straight
+// to GL.
+void ApplyPlainly(const CQ7ShaderPass& pass, float time) {
     for (int unit = 1; unit >= 0; --unit) {
         glActiveTextureARB(GL_TEXTURE0_ARB + unit);
         const CQ7TextureStage& stage = pass.stages[unit];
@@ -85,6 +87,13 @@ void ApplyPlainly(const CQ7ShaderPass& pass) {
         for (GLenum c : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R}) glEnable(c);
     }
     const CQ7PassState& s = pass.state;
+    s.culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    if (s.alphaTest) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(static_cast<GLenum>(s.alphaFunction), s.alphaReference);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
     if (s.blending) {
         glEnable(GL_BLEND);
         glBlendFunc(static_cast<GLenum>(s.blendSource), static_cast<GLenum>(s.blendDestination));
@@ -94,7 +103,13 @@ void ApplyPlainly(const CQ7ShaderPass& pass) {
     glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
     if (!s.lighting) {
         glDisable(GL_LIGHTING);
-        glColor4ubv(reinterpret_cast<const GLubyte*>(&s.color));
+        if (s.color != 0) {
+            glColor4ubv(reinterpret_cast<const GLubyte*>(&s.color));
+        } else {
+            float c[4];
+            for (int i = 0; i < 4; ++i) c[i] = std::min(1.0f, std::max(0.0f, Q7Math_Wave(s.colorWaves[i], time)));
+            glColor4fv(c);
+        }
         return;
     }
     glEnable(GL_LIGHTING);
@@ -189,6 +204,7 @@ struct Snapshot {
     std::vector<ClientDraw> quads;
     TextDraw texts;
     float projection[16] = {};
+    float time = 0.0f;
 };
 
 void CopyQueuedTexts(TextDraw* out) {
@@ -221,6 +237,7 @@ void TakeSnapshot(CQ7Model* model, Snapshot* shot) {
     shot->texts = TextDraw();
     CopyQueuedTexts(&shot->texts);
     glGetFloatv(GL_PROJECTION_MATRIX, shot->projection);
+    shot->time = g_fGameTime;
     shot->meshes.clear();
     model->GetLevel(3)->root->Walk([&](CQ7Node& n) {
         if (n.Kind() != Q7NODE_MESH) return;
@@ -297,7 +314,7 @@ void BareFrame(const Snapshot& shot, bool swap = true) {
     }
     for (const Draw& d : shot.meshes) {
         glLoadMatrixf(d.modelView.m);
-        ApplyPlainly(*d.pass);
+        ApplyPlainly(*d.pass, shot.time);
         const int stride = d.mesh->vertices.Format() == Q7VF_TANGENT_SPACE ? 72 : 40;
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, d.mesh->vertices.Name());
         glVertexPointer(3, GL_FLOAT, stride, nullptr);
@@ -323,6 +340,7 @@ void BareFrame(const Snapshot& shot, bool swap = true) {
     for (GLenum c : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R}) glDisable(c);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
+    glDisable(GL_ALPHA_TEST);
     for (const ClientDraw& d : shot.quads) {
         glLoadMatrixf(d.modelView);
         glBindTexture(GL_TEXTURE_2D, d.texture);
