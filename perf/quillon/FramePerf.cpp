@@ -7,8 +7,9 @@
 // blending, alpha test and lighting or colour; the glow billboards and
 // particles as the scene's quads; the queued texts of the 2D pass) in plain
 // GL calls. The frame it copies is taken again every few frames (untimed),
-// so that both draw as many particles as the scene has at that time. Each frame ends with glFinish; medians are printed,
-// with the share of pixels where the two pictures of one frame differ.
+// so that both draw as many particles as the scene has at that time. Each
+// frame ends with glFinish; medians are printed, with the share of pixels
+// where the two pictures of one frame differ.
 #include <GL/gl.h>
 
 #include <algorithm>
