@@ -7,7 +7,9 @@
 // menu (VELMORA_LOG=1, until "GameFrame: first frame drawn"), in turn. The game
 // is ended with SIGTERM once its line is read and waited for, so runs never
 // overlap. Prints the medians of the times and of the processor times
-// (less disturbed by a busy machine), their ratios and the peak resident sizes.
+// (less disturbed by a busy machine), of the minor page faults (memory first
+// touched; nearly the same from run to run whatever the load), their ratios and the
+// peak resident sizes.
 #include <GL/gl.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -64,26 +66,36 @@ long PeakKiB(pid_t pid) {
     return kib;
 }
 
-// Processor time (user and system, all threads) of a live process in ms.
-double CpuMs(pid_t pid) {
+struct ProcessTimes {
+    double cpuMs = 0.0;   // user and system, all threads
+    double faults = 0.0;  // minor page faults: fresh memory touched (costly under a hypervisor)
+};
+
+// Processor time and minor faults of a live process, 0 when unreadable.
+ProcessTimes ReadTimes(pid_t pid) {
+    ProcessTimes out;
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
     FILE* f = std::fopen(path, "r");
-    if (!f) return 0.0;
+    if (!f) return out;
     char text[1024] = {};
     const size_t got = std::fread(text, 1, sizeof text - 1, f);
     std::fclose(f);
     text[got] = '\0';
     const char* after = std::strrchr(text, ')');  // the name may hold blanks
-    unsigned long user = 0, system = 0;
-    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
-        return 0.0;
-    return 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    unsigned long minflt = 0, user = 0, system = 0;
+    if (!after ||
+        std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %lu %*u %*u %*u %lu %lu", &minflt, &user, &system) != 3)
+        return out;
+    out.cpuMs = 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    out.faults = static_cast<double>(minflt);
+    return out;
 }
 
 struct Run {
     double ms = -1.0;
     double cpuMs = 0.0;
+    double faults = 0.0;
     long peakKiB = 0;
 };
 
@@ -121,7 +133,9 @@ Run TimeUntilLine(const std::vector<std::string>& args, const char* folder, cons
         if (seen.find(text) != std::string::npos) {
             run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             run.peakKiB = PeakKiB(pid);
-            run.cpuMs = CpuMs(pid);
+            const ProcessTimes times = ReadTimes(pid);
+            run.cpuMs = times.cpuMs;
+            run.faults = times.faults;
             break;
         }
     }
@@ -150,10 +164,11 @@ std::string Absolute(const char* path) {
 
 struct Series {
     std::string binary;
-    std::vector<double> ms, cpuMs, peakKiB;
+    std::vector<double> ms, cpuMs, faults, peakKiB;
     void Add(const Run& r) {
         ms.push_back(r.ms);
         cpuMs.push_back(r.cpuMs);
+        faults.push_back(r.faults);
         peakKiB.push_back(static_cast<double>(r.peakKiB));
     }
 };
@@ -161,10 +176,12 @@ struct Series {
 void PrintAgainst(const char* label, const Series& game, const Series& bare) {
     const double b = Median(bare.ms), g = Median(game.ms);
     const double bc = Median(bare.cpuMs), gc = Median(game.cpuMs);
+    const double bf = Median(bare.faults), gf = Median(game.faults);
     const double bp = Median(bare.peakKiB), gp = Median(game.peakKiB);
     std::printf("%s (%s)\n", label, game.binary.c_str());
     std::printf("  first frame: bare %.1f ms, game %.1f ms, game / bare %.2f\n", b, g, g / b);
     std::printf("  processor time: bare %.0f ms, game %.0f ms, game / bare %.2f\n", bc, gc, gc / bc);
+    std::printf("  minor page faults: bare %.0f, game %.0f, game / bare %.2f\n", bf, gf, gf / bf);
     std::printf("  peak resident: bare %.1f MiB, game %.1f MiB, game / bare %.2f\n", bp / 1024, gp / 1024, gp / bp);
 }
 
@@ -183,7 +200,7 @@ int main(int argc, char** argv) {
     // that a change can be measured against the binary before it.
     std::vector<Series> games(1);
     games[0].binary = Absolute(argv[1]);
-    for (int i = 4; i < argc; ++i) games.push_back(Series{Absolute(argv[i]), {}, {}, {}});
+    for (int i = 4; i < argc; ++i) games.push_back(Series{Absolute(argv[i]), {}, {}, {}, {}});
     Series bare;
     bare.binary = self;
     for (int i = 0; i < runs; ++i) {
@@ -193,7 +210,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         bare.Add(b);
-        std::printf("run %d: bare %.1f ms (processor %.0f ms)", i, b.ms, b.cpuMs);
+        std::printf("run %d: bare %.1f ms (processor %.0f ms, %.0f faults)", i, b.ms, b.cpuMs, b.faults);
         for (size_t k = 0; k < games.size(); ++k) {
             const Run g =
                 TimeUntilLine({games[k].binary, "--test-mode", "--start-screen", "menu"}, folder.c_str(), kGameLine);
@@ -202,7 +219,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             games[k].Add(g);
-            std::printf(", game %zu %.1f ms (processor %.0f ms)", k, g.ms, g.cpuMs);
+            std::printf(", game %zu %.1f ms (processor %.0f ms, %.0f faults)", k, g.ms, g.cpuMs, g.faults);
         }
         std::printf("\n");
         std::fflush(stdout);
