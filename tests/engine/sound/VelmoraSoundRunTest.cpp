@@ -1,6 +1,7 @@
 // The real program opens its sound device at start-up, plays the menus'
 // music once the intro is skipped and closes the device at the end: on OpenAL Soft's wave writer that
-// leaves a finished, audible WAV file.
+// leaves a finished, audible WAV file. The sample kit gives it its menus; the
+// music is the test's own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "tests/support/TestKit.h"
 #include "tests/support/TestSupport.h"
 #include "tools/fixtures/FixtureFiles.h"
 #include "tools/fixtures/OggWriter.h"
@@ -24,6 +26,8 @@ TEST(VelmoraSoundRunTest, StartUpPlaysMusicAndShutdownClosesTheDevice) {
     testsupport::ScopedTempDir dir;
     ASSERT_EQ(mkdir("musica", 0777), 0);
     ASSERT_TRUE(fixtures::SaveBytes("musica/menus.ogg", fixtures::MakeOggVorbis(2, 44100, 44100)));
+    std::string error;
+    ASSERT_TRUE(testkit::LinkInto("", &error)) << error;
     const std::string out = dir.Path() + "/out.wav";
     ASSERT_TRUE(testsupport::WriteFile("al.conf", "[general]\nsample-type = int16\n[wave]\nfile = " + out + "\n"));
     // The intro is silent: an early Enter goes on to the main menu and its music.
