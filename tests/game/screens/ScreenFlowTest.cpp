@@ -77,7 +77,7 @@ protected:
             else if (g_pfnLoop == Loop_MConfiguracion) { End_MConfiguracion(); g_pfnLoop = nullptr; }
             else if (g_pfnLoop == Loop_Abort) { End_Abort(); g_pfnLoop = nullptr; }
             else if (g_pfnLoop == Loop_Exit) { End_Exit(); g_pfnLoop = nullptr; }
-            else if (g_pfnLoop == Loop_Medallero) End_Medallero();
+            else if (g_pfnLoop == Loop_Medallero) { End_Medallero(); g_pfnLoop = nullptr; }
             else End_Mensaje();
         }
         if (g_pfnEnd && !g_bSalir) g_pfnEnd();
@@ -241,6 +241,39 @@ TEST_F(KitScreenTest, CompetitionHidesStartOnUnqualifiedEvents) {
     EXPECT_TRUE(startButton()->m_bVisible);
     MenuTest::Click(581 + 20, 424 + 12);
     EXPECT_EQ(g_pfnInit, Init_CorrectoMenu);
+}
+
+// The medal table: events 0-18 on the left, 19-30 on the right, 16 apart
+// from y 120, gold, silver and bronze in their own columns.
+TEST_F(KitScreenTest, TheMedalTableShowsEachEventsMedalsInTheirColumns) {
+    Start(Init_TeamMenu);
+    MenuTest::Click(581 + 20, 424 + 12);
+    ASSERT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    std::memset(MiVPartida.nMedallas, 0, sizeof MiVPartida.nMedallas);
+    MiVPartida.nMedallas[0][0] = 1;
+    MiVPartida.nMedallas[5][1] = 1;
+    MiVPartida.nMedallas[20][2] = 1;
+    for (int m = 0; m < 3; ++m) MiVPartida.nMedallas[30][m] = 1;
+    ASSERT_TRUE(Init_Medallero());
+    ASSERT_EQ(g_pfnLoop, Loop_Medallero);
+    const auto at = [this](int x, int y) {
+        for (CTextMenu* label : Labels())
+            if (label->m_iX0 == x && label->m_iY0 == y) return std::string(label->m_pszBound);
+        return std::string("none");
+    };
+    const struct {
+        int x, y;
+        const char* text;
+    } cells[] = {
+        {211, 120, "01"}, {261, 120, "00"}, {317, 120, "00"},  // event 0
+        {211, 200, "00"}, {261, 200, "01"}, {317, 200, "00"},  // event 5
+        {444, 136, "00"}, {487, 136, "00"}, {542, 136, "01"},  // event 20
+        {444, 296, "01"}, {487, 296, "01"}, {542, 296, "01"},  // event 30
+        {211, 408, "00"}, {542, 120, "00"},                    // events 18 and 19
+    };
+    for (const auto& c : cells) EXPECT_EQ(at(c.x, c.y), c.text) << c.x << "," << c.y;
+    MenuTest::Click(320, 240);  // any press closes it
+    EXPECT_EQ(g_pfnLoop, Loop_PruebaMenu);
 }
 
 TEST_F(KitScreenTest, MessageBoxShowsTheMedalMessageOnce) {
