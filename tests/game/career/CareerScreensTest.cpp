@@ -25,6 +25,7 @@
 #include "game/framework/menus/Dialogs.h"
 #include "game/framework/menus/MenuScreen.h"
 #include "game/framework/menus/TextBoxMenu.h"
+#include "game/framework/menus/TextMenu.h"
 #include "game/framework/results/Results.h"
 #include "game/framework/screens/Configuracion.h"
 #include "game/framework/screens/MainMenu.h"
@@ -330,6 +331,27 @@ TEST_F(CareerScreenTest, TwoNewTargetsPayOnceAndAMedalPaysAfterTheBubble) {
     EXPECT_FLOAT_EQ(g.fEfSalto, 1.2f);
     EXPECT_FLOAT_EQ(g.fPuntosPlan, 6.0f);
     EXPECT_FLOAT_EQ(g.fPuntosCuidados, 6.0f);
+}
+
+// The athlete screen's medal counts add every event's, the first and the
+// last included: gold at 504, 111, silver at 465, 250, bronze at 558, 184.
+TEST_F(CareerScreenTest, TheAthletesMedalCountsAddEveryEvent) {
+    std::memset(MiVPartida.nMedallas, 0, sizeof MiVPartida.nMedallas);
+    MiVPartida.nMedallas[0][0] = 1;
+    MiVPartida.nMedallas[30][0] = 1;
+    MiVPartida.nMedallas[15][1] = 1;
+    MiVPartida.nMedallas[30][2] = 1;
+    MiVPartida.nMedallas[14][2] = 1;
+    MiVPartida.nMedallas[3][2] = 1;
+    Start(Init_Atletas);
+    const auto at = [this](int x, int y) {
+        for (CTextMenu* label : Labels())
+            if (label->m_iX0 == x && label->m_iY0 == y) return std::string(label->m_pszBound);
+        return std::string("none");
+    };
+    EXPECT_EQ(at(504, 111), "02");
+    EXPECT_EQ(at(465, 250), "01");
+    EXPECT_EQ(at(558, 184), "03");
 }
 
 TEST_F(CareerScreenTest, AWomansCareerLoadedOverAMansScreenRebuildsItStopped) {
