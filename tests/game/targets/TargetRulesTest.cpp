@@ -115,6 +115,33 @@ TEST(TargetRules, LeaderAmongThePlayingCompetitors) {
     g_iNumJugadores = 8;
 }
 
+// The attempt's replay is kept when no other playing competitor has any of
+// his three marks above the player's mark of this attempt: a tie keeps it.
+TEST(TargetRules, NobodyAboveTheAttemptsMarkAmongThePlayingCompetitors) {
+    const struct {
+        const char* what;
+        int slot, attempt;
+        float rival;
+        int rivalSlot, rivalAttempt;
+        bool kept;
+    } cases[] = {
+        {"a rival below", 3, 2, 59.0f, 1, 3, true},       {"a rival equal", 3, 2, 60.0f, 1, 3, true},
+        {"a rival above", 3, 2, 61.0f, 1, 1, false},      {"above in slot 0", 3, 2, 61.0f, 0, 2, false},
+        {"above in the last slot", 3, 2, 61.0f, 5, 3, false}, {"beyond the competitors", 3, 2, 99.0f, 6, 3, true},
+        {"player's own later mark", 3, 2, 99.0f, 3, 3, true},
+    };
+    g_iNumJugadores = 6;
+    for (const auto& c : cases) {
+        for (auto& e : MiVPartida.e) e.fIntento[0] = e.fIntento[1] = e.fIntento[2] = 0.0f;
+        g_iJugadorActual = c.slot;
+        MiVPartida.e[c.slot].fIntento[c.attempt - 1] = 60.0f;
+        MiVPartida.e[c.rivalSlot].fIntento[c.rivalAttempt - 1] = c.rival;
+        EXPECT_EQ(Diana_NadieMejor(c.attempt), c.kept) << c.what;
+    }
+    g_iJugadorActual = 0;
+    g_iNumJugadores = 8;
+}
+
 TEST(TargetRules, ComputerPowerDrawBelowAFractionalSpread) {
     AthleteRecord athlete{};
     athlete.afValores[B_FUERZA] = 50.0f;
