@@ -63,6 +63,26 @@ TEST_F(WeightliftingTicks, ThreeLiftsValidFoulValid) {
     EXPECT_FALSE(g_bSalirPrueba);
 }
 
+// A confirmed weight is the next attempt's proposal, even below a heavier
+// one the attempt was offered before.
+TEST_F(WeightliftingTicks, EachConfirmedWeightIsTheNextAttemptsProposal) {
+    Prepare({});
+    ASSERT_TRUE(Launch(27));
+    g_aiBarWeights[1] = g_aiBarWeights[2] = 290;
+    Choose(230);
+    EXPECT_EQ(g_aiBarWeights[1], 230);
+    Idle();
+    CloseWindow();
+    ASSERT_EQ(g_Halte.intento, 1);
+    Choose(240);
+    EXPECT_EQ(g_aiBarWeights[2], 240);
+    Idle();
+    CloseWindow();
+    ASSERT_EQ(g_Halte.intento, 2);
+    Tick();
+    EXPECT_EQ(g_aiBarWeights[2], 240) << "the third attempt offers 240";
+}
+
 TEST_F(WeightliftingTicks, PowerFallsByTheKitsDecayBetweenPresses) {
     Prepare({});
     ASSERT_TRUE(Launch(27));
