@@ -186,4 +186,31 @@ TEST_F(CpuResults, LiftsNeverFallAndAreCappedAndShootingTotalsRun) {
         for (float m : MiVPartida.e[i].fIntento) EXPECT_EQ(m, 0.0f);
 }
 
+// A rival's shooting series, worked: with an effectiveness of 1 the draw
+// below it is 0, so s = 0 + 9 (the base) and d = 1 + 9; a series adds
+// trunc(9 x 30) / 10 = 27 less a draw of 0 to 9 (archery, precision), or
+// trunc(9 x 15) / 10 = 13.5 less a draw of 0 to 4 (clay).
+TEST_F(CpuResults, AShootingSeriesAddsTheWorkedQuotientLessADraw) {
+    const struct {
+        int event, slot;
+        float top;
+        int draws;
+    } rows[] = {{28, 10, 27.0f, 10}, {30, 9, 27.0f, 10}, {29, 8, 13.5f, 5}};
+    for (const auto& r : rows) {
+        SetValues(r.slot, B_FUERZA, 9.0f);
+        SetValues(r.slot, E_FUERZA, 1.0f);
+        CpuResults_Targets(r.event, 0);
+        for (int i = 0; i < 8; ++i) {
+            float previous = 0.0f;
+            for (float m : MiVPartida.e[i].fIntento) {
+                const float drawn = r.top - (m - previous);
+                EXPECT_EQ(drawn, std::floor(drawn)) << r.event << ": " << m << " after " << previous;
+                EXPECT_GE(drawn, 0.0f) << r.event;
+                EXPECT_LT(drawn, static_cast<float>(r.draws)) << r.event;
+                previous = m;
+            }
+        }
+    }
+}
+
 }  // namespace
