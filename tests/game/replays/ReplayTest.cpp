@@ -83,6 +83,9 @@ TEST_F(Replays, ALoadInstallsTheStateHeaderAndFrames) {
     EXPECT_EQ(g_ReplayHeader.iEstadio, 4);
     EXPECT_EQ(read[4 * kFrameSize], 5);
     EXPECT_EQ(read[5 * kFrameSize], 0);
+    std::vector<uint8_t> exact(5 * kFrameSize, 0);
+    EXPECT_TRUE(Replay_Load(0, exact.data(), 5, kFrameSize, 7)) << "five frames fill a buffer of five";
+    EXPECT_EQ(exact[4 * kFrameSize], 5);
 }
 
 TEST_F(Replays, ADamagedOrForeignFileIsRefusedAndChangesNothing) {
