@@ -164,7 +164,7 @@ void PrepareFolder(const std::string& script) {
 
 std::vector<std::string> Env(std::vector<std::string> more) {
     more.push_back("VELMORA_TEST_MODE=1");
-    more.push_back("VELMORA_TEST_DRAW_EVERY=8");
+    more.push_back("VELMORA_TEST_DRAW_EVERY=32");  // no pixels are looked at
     more.push_back("VELMORA_SCRIPT_WAIT_S=400");  // a badly played pole vault takes minutes
     return more;
 }
@@ -249,7 +249,9 @@ TEST(RowsSweep, TwoPlayersOnOneScreenPlayEachRowOfTheSeries) {
 }
 
 TEST(RowsSweep, TwoCopiesMeetInTheLobbyAndPlayEachRowWithTheSameResults) {
-    const std::vector<int> rows = Rows("VELMORA_SWEEP_NET", {0, 21});
+    // CI plays row 21 only: row 0 through the lobby, checked on three copies,
+    // is multiplayer_net_run_test's.
+    const std::vector<int> rows = Rows("VELMORA_SWEEP_NET", {21});
     if (rows.empty()) GTEST_SKIP() << "VELMORA_SWEEP_NET=none";
     testsupport::ScopedTempDir dir;
     const int port = testsupport::FreeUdpPort();

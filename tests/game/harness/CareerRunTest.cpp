@@ -56,11 +56,12 @@ protected:
         testsupport::WriteFile("career.ini", career);
         testsupport::WriteFile("script.txt", script);
         mkdir((dir.Path() + "/lock").c_str(), 0700);
+        // No pixels are looked at: one pass in 32 draws.
         return std::make_unique<GameProcess>(
             VELMORA_HARNESS_BIN,
             std::vector<std::string>{"--harness", "career", "--test-mode", "--input-script", "script.txt"},
             dir.Path() + "/lock",
-            std::vector<std::string>{"VELMORA_TEST_CAREER=career.ini", "VELMORA_TEST_DRAW_EVERY=8"});
+            std::vector<std::string>{"VELMORA_TEST_CAREER=career.ini", "VELMORA_TEST_DRAW_EVERY=32"});
     }
     static std::string Line(const std::string& text, const std::string& start) {
         const size_t at = text.find(start);

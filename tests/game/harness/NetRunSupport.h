@@ -29,18 +29,19 @@ protected:
         for (const char* side : {"host", "client"}) mkdir((dir.Path() + "/" + side).c_str(), 0755);
     }
     std::unique_ptr<GameProcess> Side(const char* side, const std::string& script, const std::string& start,
-                                      int peerTimeoutMs = 20000, int drawEvery = 8,
+                                      int peerTimeoutMs = 20000,
                                       const std::string& players = "", std::vector<std::string> more = {}) {
         const std::string folder = dir.Path() + "/" + side;
         if (chdir(folder.c_str()) != 0) return nullptr;
         runtest::PrepareFolder(script);
         mkdir((folder + "/lock").c_str(), 0700);
-        // `more`: further variables of this run (VELMORA_TEST_LAPS, ...).
+        // `more`: further variables of this run (VELMORA_TEST_LAPS, ...). No
+        // pixels are looked at: one pass in 32 draws.
         more.insert(more.end(), {"VELMORA_TEST_START=" + start,
                                  std::string("VELMORA_TEST_NET=") + (side[0] == 'h' ? "host" : "join") + players,
                                  "VELMORA_NET_PORT=" + std::to_string(port), "VELMORA_NET_SEARCH=127.0.0.1",
                                  "VELMORA_NET_WAIT_MS=60000", "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerTimeoutMs),
-                                 "VELMORA_TEST_DRAW_EVERY=" + std::to_string(drawEvery)});
+                                 "VELMORA_TEST_DRAW_EVERY=32"});
         auto p = std::make_unique<GameProcess>(
             VELMORA_HARNESS_BIN,
             std::vector<std::string>{"--harness", "launcher", "--test-mode", "--input-script", "script.txt"},

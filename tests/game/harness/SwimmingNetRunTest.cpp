@@ -36,8 +36,8 @@ std::string Script(int strokes) {
 using SwimmingNetRun = netrun::NetRun;
 
 TEST_F(SwimmingNetRun, HostAndClientSwimAFiftyAndBookTheSamePlacesTimesAndLanes) {
-    auto host = Side("host", Script(1300), "19,3,1,0", 20000, 8);
-    auto client = Side("client", Script(1300), "19,3,1,0", 20000, 8);
+    auto host = Side("host", Script(1300), "19,3,1,0", 20000);
+    auto client = Side("client", Script(1300), "19,3,1,0", 20000);
     ASSERT_TRUE(host && client);
     ASSERT_TRUE(BothReach(*host, *client, "TestLauncher: back from event 19", 600)) << host->Log() << client->Log();
     for (GameProcess* p : {host.get(), client.get()})
@@ -65,8 +65,8 @@ TEST_F(SwimmingNetRun, HostAndClientSwimAFiftyAndBookTheSamePlacesTimesAndLanes)
 
 TEST_F(SwimmingNetRun, TheHostLeavesTheRaceWhenTheClientDies) {
     constexpr int kTimeoutMs = 8000;  // the peer time-out
-    auto host = Side("host", Script(300), "20,3,1,0", kTimeoutMs, 8);
-    auto client = Side("client", Script(1300), "20,3,1,0", kTimeoutMs, 8);
+    auto host = Side("host", Script(300), "20,3,1,0", kTimeoutMs);
+    auto client = Side("client", Script(1300), "20,3,1,0", kTimeoutMs);
     ASSERT_TRUE(host && client);
     ASSERT_TRUE(BothReach(*host, *client, "race: gun after", 400)) << host->Log() << client->Log();
     client->Signal(SIGKILL);

@@ -130,8 +130,8 @@ TEST_F(TrackNetRun, AHurdleTheClientKnocksFallsOnTheHostAndTheHostLeavesWhenTheC
 // teams), the baton of the other machine's team moves on its 19, both books agree.
 TEST_F(TrackNetRun, HostAndClientRunAFourByHundredAndBookTheSamePlacesAndTimes) {
     const std::string script = Script(1600, 0, "keys=C wait=race: gun\n");
-    auto host = Side("host", script, "17,3,1,0", 20000, 8);
-    auto client = Side("client", script, "17,3,1,0", 20000, 8);
+    auto host = Side("host", script, "17,3,1,0", 20000);
+    auto client = Side("client", script, "17,3,1,0", 20000);
     ASSERT_TRUE(host && client);
     ASSERT_TRUE(BothReach(*host, *client, "TestLauncher: back from event 17", 600)) << host->Log() << client->Log();
     for (GameProcess* p : {host.get(), client.get()}) {
@@ -169,8 +169,8 @@ int Count(const std::string& log, const std::string& text) {
 // in 14.87 s with a 187 ms reaction. Both copies book the same race, the
 // peer's genuine finish, and none of the forged effects.
 TEST_F(TrackNetRun, AThirdPlayerForgingMessagesAllRaceLongChangesNothingTheOthersBook) {
-    auto host = Side("host", Script(1500, 0), "3,3,1,0", 20000, 8, ":3");
-    auto client = Side("client", Script(1500, 20), "3,3,1,0", 20000, 8, ":3");
+    auto host = Side("host", Script(1500, 0), "3,3,1,0", 20000, ":3");
+    auto client = Side("client", Script(1500, 20), "3,3,1,0", 20000, ":3");
     ASSERT_TRUE(host && client);
     ASSERT_TRUE(host->WaitFor("screen: Init_TestLauncher", 60)) << host->Log();
     mkdir((dir.Path() + "/peerlock").c_str(), 0700);
@@ -239,8 +239,8 @@ TEST_F(TrackNetRun, HostAndClientRunAnEightHundredWhereTheClientChangesLaneAndBo
     const std::string cut = std::string("VELMORA_TEST_LAPS=") + (laps && *laps ? laps : "1");
     const int ticks = laps && std::atoi(laps) > 1 ? 3600 : 1600;
     const std::vector<std::string> env = {cut, "VELMORA_TEST_COMPETITORS=4"};
-    auto host = Side("host", DistanceScript(ticks, {}), "13,3,1,0", 20000, 8, "", env);
-    auto client = Side("client", DistanceScript(ticks, {500, 560, 620}), "13,3,1,0", 20000, 8, "", env);
+    auto host = Side("host", DistanceScript(ticks, {}), "13,3,1,0", 20000, "", env);
+    auto client = Side("client", DistanceScript(ticks, {500, 560, 620}), "13,3,1,0", 20000, "", env);
     ASSERT_TRUE(host && client);
     ASSERT_TRUE(BothReach(*host, *client, "TestLauncher: back from event 13", ticks > 1600 ? 2400 : 900))
         << host->Log() << client->Log();
