@@ -246,6 +246,7 @@ TEST_F(CareerBodyTest, DamagedBodiesAreRefusedWithNothingChanged) {
         {"queue count 100", setI(29236, 100)},
         {"queue count -1", setI(28832, -1)},
         {"class 3", setI(31541, 3)},
+        {"targets met 11", setI(31545, 11)},
         {"form window 377", setI(31537, 377)},
         {"joint state 5", setI(30429, 5)},
         {"entry flag 2", setI(30765, 2)},
@@ -267,6 +268,12 @@ TEST_F(CareerBodyTest, DamagedBodiesAreRefusedWithNothingChanged) {
         EXPECT_EQ(Snapshot(), before) << c.what << ": something changed";
     }
     EXPECT_FALSE(CargaManager(nullptr, 0));
+
+    std::vector<uint8_t> allTen = good;  // every one of a man's ten targets met
+    const int32_t ten = 10;
+    std::memcpy(&allTen[31545], &ten, 4);
+    EXPECT_TRUE(CargaManager(allTen.data(), allTen.size()));
+    EXPECT_EQ(g_Manager.nPruebasAbiertas, 10);
 }
 
 TEST_F(CareerBodyTest, NamesAreTerminatedOnLoad) {
