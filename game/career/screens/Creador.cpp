@@ -109,7 +109,9 @@ void Build(Creador* c, CQ7Pack* archive) {
         c->plus[r] = Screen_Button(177, kButtonY[r], "mas.bmp", archive, t, kRowTips[r]);
         c->minus[r] = Screen_Button(213, kButtonY[r], "menos.bmp", archive, t, kRowTips[r]);
     }
-    c->points = CareerScreen_Label(265, 282, 90, 42, c->pointsText, &c->swis32, t, "OPC_PUNTOS");
+    // The points in the middle of their framed box (282 down, 42 high), below
+    // its heading.
+    c->points = CareerScreen_Label(265, 296, 90, 32, c->pointsText, &c->swis32, t, "OPC_PUNTOS", TEXT_CENTRE);
     c->specialty = CareerScreen_Label(390, 288, 144, 14, c->specialtyText, &c->arialb, t, "OPC_ESPECIALIDAD");
     c->sex = CareerScreen_Label(480, 371, 90, 16, c->sexText, &c->sw12b, t, "OPC_SEXO");
     c->name = CareerScreen_Label(288, 366, 128, 14, g_Manager.szEntrenador, &c->arialb, t, "OPC_NOMBRE",

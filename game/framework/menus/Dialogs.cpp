@@ -173,8 +173,10 @@ void HelpBox_SectionText(const CFileIni& ini, const char* section, char* text, i
     }
 }
 
+// The text ends 8 short of the picture's inner panel (to 549) at every screen
+// size: the larger fonts run a few points wider than their layout width.
 HelpBoxLayout HelpBox_DefaultLayout(const char* archive) {
-    return {archive, "spanish.ini", "AYUDA", "manager\\base.dat", "ayuda.bmp", 116, 115, 176, 181, 381,
+    return {archive, "spanish.ini", "AYUDA", "manager\\base.dat", "ayuda.bmp", 116, 115, 176, 181, 365,
             126,     125,           559,     384};
 }
 

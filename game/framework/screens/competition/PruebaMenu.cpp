@@ -94,8 +94,10 @@ void Build(PruebaMenu* p, CQ7Pack* archive) {
         p->event[e] = Screen_Highlight(296, 75, name, archive);
     }
     p->closed = Screen_Highlight(391, 109, "cerrada.bmp", archive);
-    p->reference = Field(365, 275, 180, 50, g_szMarcaMinima, &p->brod28, TEXT_CENTRE, t, "OPC_MARCMIN");
-    p->best = Field(365, 339, 180, 50, p->bestText, &p->brod28, TEXT_CENTRE, t, "OPC_MARCMAX");
+    // The two marks stand in the middle of their framed boxes (275 and 339
+    // down, 42 high), clear of the frames' top edges.
+    p->reference = Field(365, 289, 180, 36, g_szMarcaMinima, &p->brod28, TEXT_CENTRE, t, "OPC_MARCMIN");
+    p->best = Field(365, 353, 180, 36, p->bestText, &p->brod28, TEXT_CENTRE, t, "OPC_MARCMAX");
     const int places[3][2] = {{101, 294}, {160, 361}, {45, 361}};  // gold, silver, bronze
     p->count[0] = Field(places[0][0], places[0][1], 64, 20, p->countText[0], &p->swis16, TEXT_CENTRE, t, nullptr);
     p->count[2] = Field(places[2][0], places[2][1], 64, 20, p->countText[2], &p->swis16, TEXT_CENTRE, t, nullptr);
