@@ -40,7 +40,7 @@ protected:
         more.insert(more.end(), {"VELMORA_TEST_START=" + start,
                                  std::string("VELMORA_TEST_NET=") + (side[0] == 'h' ? "host" : "join") + players,
                                  "VELMORA_NET_PORT=" + std::to_string(port), "VELMORA_NET_SEARCH=127.0.0.1",
-                                 "VELMORA_NET_WAIT_MS=60000", "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerTimeoutMs),
+                                 "VELMORA_NET_WAIT_MS=" + std::to_string(netWaitMs), "VELMORA_NET_TIMEOUT_MS=" + std::to_string(peerTimeoutMs),
                                  "VELMORA_TEST_DRAW_EVERY=32"});
         auto p = std::make_unique<GameProcess>(
             VELMORA_HARNESS_BIN,
@@ -53,6 +53,7 @@ protected:
 
     testsupport::ScopedTempDir dir;
     int port = 0;
+    int netWaitMs = 60000;  // the match's barriers
 };
 
 }  // namespace netrun

@@ -112,16 +112,20 @@ TEST_F(TrackNetRun, HostAndClientRunAHundredAndBookTheSamePlacesAndTimes) {
 }
 
 TEST_F(TrackNetRun, AHurdleTheClientKnocksFallsOnTheHostAndTheHostLeavesWhenTheClientDies) {
-    auto host = Side("host", Script(1500, 0), "3,3,1,0", 5000);
-    auto client = Side("client", Script(1500, 20), "3,3,1,0", 5000);
+    // A 15 s peer time-out: a loaded machine can hold a copy's frame loop
+    // for seconds while the event loads. The barriers wait three minutes,
+    // so leaving through the time-out shows.
+    netWaitMs = 180000;
+    auto host = Side("host", Script(1500, 0), "3,3,1,0", 15000);
+    auto client = Side("client", Script(1500, 20), "3,3,1,0", 15000);
     ASSERT_TRUE(host && client);
     ASSERT_TRUE(BothReach(*host, *client, "race: gun", 400)) << host->Log() << client->Log();
     ASSERT_TRUE(host->WaitFor("knocked by slot 1 over the network", 120)) << host->Log() << client->Log();
     client->Signal(SIGKILL);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(host->WaitFor("TestLauncher: back from event 3", 120)) << host->Log();
-    // Through the 5 s peer time-out, not the 60 s barrier (slack for a loaded machine).
-    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5 + 40));
+    // Through the peer time-out, not the barrier (slack for a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(15 + 60));
     host->Signal(SIGTERM);
     host->Wait(60);
 }
