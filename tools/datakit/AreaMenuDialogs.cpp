@@ -146,7 +146,8 @@ void AddOptionsPopup(Kit& kit) {
     for (int i = 0; i < 6; ++i) {
         const int y = 158 + 23 * i - 77;
         base.Text(f, 20, y + 2, rows[i], Rgb{235, 240, 255});
-        base.Fill(303 - 134, y, 92, 18, t.bottom.Scaled(0.8f));
+        // The volume rows' boxes hold the 92-wide bars at x 301, the others the labels at 303.
+        base.Fill((i == 1 || i == 2 ? 301 : 303) - 134, y, 92, 18, t.bottom.Scaled(0.8f));
         base.Blit(left, 395 - 134, y);
         base.Blit(right, 431 - 134, y);
     }
