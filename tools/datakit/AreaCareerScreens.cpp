@@ -100,7 +100,8 @@ Canvas CountryPicture(int c, int w, int h, bool big) {
 
 void AddCreator(Kit& kit) {
     KitPack& p = kit.Pack("manager\\mcreador.dat");
-    Screen s("Career: create your athlete", kTheme);
+    // The rows reach below the footer's usual top: the band stands beside them.
+    Screen s("Career: create your athlete", kTheme, Screen::kFooterTop, 256);
     const char* const rows[7] = {"Strength", "Speed",    "Acceleration", "Jump",
                                  "Stamina",  "Reflexes", "Fatigue"};
     const int barY[7] = {297, 320, 345, 369, 395, 419, 444};

@@ -97,7 +97,8 @@ Canvas Box(int w, int h, const std::string& title, const std::vector<std::string
     return c;
 }
 
-Screen::Screen(const std::string& title, const Theme& theme) : m_theme(theme), m_canvas(640, 480) {
+Screen::Screen(const std::string& title, const Theme& theme, int footerTop, int footerLeft)
+    : m_theme(theme), m_canvas(640, 480) {
     m_canvas.GradientV(0, 0, 640, 480, theme.top, theme.bottom);
     m_canvas.Stripes(0, 0, 640, 480, theme.accent, 24, 0.04f);
     // Title banner and footer band.
@@ -105,8 +106,10 @@ Screen::Screen(const std::string& title, const Theme& theme) : m_theme(theme), m
     m_canvas.Fill(0, 42, 640, 2, theme.accent);
     Face f(FontStyle::kSansBold, 22);
     m_canvas.Text(f, 20, 12, title, Rgb{255, 255, 255});
-    m_canvas.GradientV(0, 414, 640, 66, theme.bottom.Scaled(1.4f), theme.bottom.Scaled(0.6f));
-    m_canvas.Fill(0, 414, 640, 2, theme.accent.Scaled(0.8f));
+    const int w = 640 - footerLeft, h = 480 - footerTop;
+    m_canvas.GradientV(footerLeft, footerTop, w, h, theme.bottom.Scaled(1.4f), theme.bottom.Scaled(0.6f));
+    m_canvas.Fill(footerLeft, footerTop, w, 2, theme.accent.Scaled(0.8f));
+    if (footerLeft > 0) m_canvas.Fill(footerLeft, footerTop, 2, h, theme.accent.Scaled(0.8f));
 }
 
 void Screen::Label(int x, int y, const std::string& text, int size, Rgb c) {

@@ -30,11 +30,14 @@ Canvas LabelButton(int w, int h, const std::string& label, const Theme& theme, i
 // A framed box with a title strip and optional lines of text.
 Canvas Box(int w, int h, const std::string& title, const std::vector<std::string>& lines, const Theme& theme);
 
-// A screen background: gradient, title banner, a footer band; `draw` adds
-// the screen's own panels. Idle pictures of buttons go on with Stamp.
+// A screen background: gradient, title banner, a footer band from `footerTop`
+// down and `footerLeft` across (a screen whose rows reach below the usual top
+// keeps the band beside them); `draw` adds the screen's own panels. Idle
+// pictures of buttons go on with Stamp.
 class Screen {
 public:
-    Screen(const std::string& title, const Theme& theme);
+    static constexpr int kFooterTop = 414;
+    Screen(const std::string& title, const Theme& theme, int footerTop = kFooterTop, int footerLeft = 0);
     Canvas& Pic() { return m_canvas; }
     const Theme& Th() const { return m_theme; }
     // Draws a button's picture into the background at its place.
