@@ -18,6 +18,9 @@ using Keys = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kDigits = "0123456789";
 const Theme kTheme = ThemeOf(5);
+// The frame's band starts below the next competition's date (its text reaches
+// y 416) and above the counters' boxes (y 423).
+constexpr int kFrameFooterTop = 419;
 
 Canvas Plus(bool plus) {
     return LabelButton(30, 20, plus ? "+" : "-", kTheme, 16);
@@ -49,7 +52,7 @@ void Frame(KitPack& p, Screen& s, Keys* keys) {
         Button(p, s, "brojo" + std::to_string(i + 1) + ".bmp", LabelButton(84, 22, sections[i], kTheme, 12),
                85 + 90 * i, 452);
         // The counter's text stands from y 424 to 438 (14-pixel font in a 17-high box).
-        s.Well(76 + 90 * i, 422, 30, 18);
+        s.Well(76 + 90 * i, 423, 30, 17);
         s.LabelRight(72 + 90 * i, 425, counters[i], 10);
     }
     const char* const clock[3] = {"||", ">", ">>"};
@@ -59,10 +62,11 @@ void Frame(KitPack& p, Screen& s, Keys* keys) {
                : i == 1 ? 546
                         : 583,
                435);
-    // The dates' texts stand from 4 pixels above their 14-high boxes.
+    // The dates' texts stand from 4 pixels above their 14-high boxes to
+    // 12 pixels below that.
     for (int i = 0; i < 3; ++i) {
-        s.Well(517 + 32 * i, 363, 30, 16);
-        s.Well(517 + 32 * i, 402, 30, 16);
+        s.Well(517 + 32 * i, 363, 30, 15);
+        s.Well(517 + 32 * i, 402, 30, 15);
     }
     s.Label(517, 347, "Today", 12);
     s.Label(517, 386, "Next competition", 12);
@@ -173,7 +177,7 @@ void AddCreator(Kit& kit) {
 
 void AddManager(Kit& kit) {
     KitPack& p = kit.Pack("manager\\mmanager.dat");
-    Screen s("Career: calendar", kTheme);
+    Screen s("Career: calendar", kTheme, kFrameFooterTop);
     Keys keys;
     Frame(p, s, &keys);
     const char* const initials = "JFMAMJJASOND";
@@ -236,7 +240,7 @@ void AddAthlete(Kit& kit) {
     const char* const womenRows[10] = {"", "200 m",     "800 m",    "100 m H", "Long jump",
                                        "", "High jump", "Shot put", "Javelin", ""};
     for (int sex = 0; sex < 2; ++sex) {
-        Screen s(sex ? "Career: your athlete (women)" : "Career: your athlete", kTheme);
+        Screen s(sex ? "Career: your athlete (women)" : "Career: your athlete", kTheme, kFrameFooterTop);
         Keys keys;
         Frame(p, s, &keys);
         for (int i = 0; i < 12; ++i) {
@@ -313,7 +317,7 @@ void AddTrainer(Kit& kit) {
     for (const Practice& pr : practices)
         p.Add(pr.picture, LabelButton(90, 24, pr.label, ThemeOf(2), 12).Bmp());
     for (int sex = 0; sex < 2; ++sex) {
-        Screen s(sex ? "Career: the trainer (women)" : "Career: the trainer", kTheme);
+        Screen s(sex ? "Career: the trainer (women)" : "Career: the trainer", kTheme, kFrameFooterTop);
         Keys keys;
         Frame(p, s, &keys);
         PointRows(p, s, plan);
@@ -372,7 +376,7 @@ void AddTrainer(Kit& kit) {
 void AddDoctor(Kit& kit) {
     KitPack& p = kit.Pack("manager\\mmedico.dat");
     const char* const joints[7] = {"Elbow", "Shoulder", "Neck", "Knee", "Ankle", "Foot", "Hip"};
-    Screen s("Career: the doctor", kTheme);
+    Screen s("Career: the doctor", kTheme, kFrameFooterTop);
     Keys keys;
     Frame(p, s, &keys);
     PointRows(p, s, joints);
