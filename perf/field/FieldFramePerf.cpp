@@ -22,6 +22,7 @@
 #include "game/framework/core/VelmApp.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/services/venue/GameBlock.h"
+#include "perf/support/EventStart.h"
 
 namespace {
 
@@ -91,23 +92,8 @@ bool TimedLoop() {
 }
 
 bool Init_Perf() {
-    LoadGameTables();
-    g_iSexo = 0;
-    g_iPaisJugador = 0;
-    g_iModoJuego = 2;
-    g_iTipoCompeticion = 0;
-    Arcade_Genera_Partida();
-    g_iPrueba = g_event;
-    PonPrueba(Init_PerfDone);
-    const Clock::time_point start = Clock::now();
-    const bool ok = g_pfnInit && g_pfnInit();
-    g_initMs = Ms(Clock::now() - start);
-    if (!ok || g_pfnInit == Init_PruebaNoDisponible) {
-        std::printf("event %d: refused\n", g_event);
-        g_bSalir = 1;
-        return false;
-    }
-    g_eventLoop = g_pfnLoop;
+    g_eventLoop = perfsupport::StartEvent(g_event, Init_PerfDone, &g_initMs);
+    if (!g_eventLoop) return false;
     g_pfnLoop = TimedLoop;
     return true;
 }

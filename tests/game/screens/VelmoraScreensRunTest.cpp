@@ -38,6 +38,15 @@ using testsupport::ReadShot;
 // The event the runs start (50 m freestyle): Escape leaves it at once, back
 // to the screen that started it.
 constexpr int kStandInEvent = 19;
+
+// The run's screenshots ("screenshots/*.tga"), in the order they were taken.
+std::vector<std::string> Shots() {
+    std::vector<std::string> shots;
+    for (const auto& entry : std::filesystem::directory_iterator("screenshots"))
+        if (entry.path().extension() == ".tga") shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    return shots;
+}
 const std::string kStandInStarted = "screen: Initnatacion";
 void StandInEvent(testsupport::ScriptBuilder& s) {
     s.Idle(5);
@@ -159,9 +168,7 @@ TEST(VelmoraScreensRun, ANewUserPlaysThroughTheMenusSavesLoadsAndQuits) {
         << game.Log();
 
     // The screenshots: the intro's second caption, then free play's event 19.
-    std::vector<std::string> shots;
-    for (const auto& entry : std::filesystem::directory_iterator("screenshots")) shots.push_back(entry.path());
-    std::sort(shots.begin(), shots.end());
+    const std::vector<std::string> shots = Shots();
     ASSERT_EQ(shots.size(), 2u);
     const testsupport::Shot intro = ReadShot(shots[0]), freePlay = ReadShot(shots[1]);
     ASSERT_EQ(intro.width, 640);
@@ -381,9 +388,7 @@ TEST(VelmoraScreensRun, AScreenWhoseArchiveIsMissingSaysSoAndEscapeGoesBack) {
         order.push_back("Q7App: shutdown");
         EXPECT_TRUE(testsupport::InOrder(game.Log(), order)) << game.Log();
 
-        std::vector<std::string> shots;
-        for (const auto& entry : std::filesystem::directory_iterator("screenshots"))
-            if (entry.path().extension() == ".tga") shots.push_back(entry.path());
+        const std::vector<std::string> shots = Shots();
         ASSERT_EQ(shots.size(), 1u);
         EXPECT_EQ(ReadShot(shots[0]).width, 800);
         const std::vector<std::string> texts = ShotTexts(shots[0]);
@@ -452,9 +457,7 @@ TEST(VelmoraScreensRun, TheHelpBoxAndTheIntroWithoutTheirArchives) {
         EXPECT_TRUE(testsupport::InOrder(game.Log(), order)) << game.Log();
         if (!help) continue;
 
-        std::vector<std::string> shots;
-        for (const auto& entry : std::filesystem::directory_iterator("screenshots"))
-            if (entry.path().extension() == ".tga") shots.push_back(entry.path());
+        const std::vector<std::string> shots = Shots();
         ASSERT_EQ(shots.size(), 1u);
         // The help's first line is drawn.
         char text[kHelpTextSize];
