@@ -160,7 +160,7 @@ protected:
 };
 
 // From the harness's launcher: the 100 m (the keys mashed from the gun,
-// Escape through the ceremonies to the results), then the shot put (the keys
+// Escape to the podium, then to the results), then the shot put (the keys
 // mashed through its three attempts), at each screen size. Each reaction
 // percentage stands above its row's bar. At 1024 x 768 the game then plays
 // the race's replay: the viewer's cursor shows the bar through its black.
@@ -169,6 +169,7 @@ TEST_F(ReadableScreensRun, TheResultsOfARaceAndOfAFieldEvent) {
     for (int i = 0; i < 12; ++i) s += "- x19\nkeys=V\n";
     s += "wait=race: gun after\n";
     for (int t = 0; t < 450; ++t) s += std::string("keys=") + (t % 2 ? "B" : "C") + "\n";
+    s += "keys=ESCAPE wait=screen: Initpodium\n- x60\nkeys=INSERT\n-\n";
     s += "keys=ESCAPE wait=screen: Init_ResCarreras\n- x30\nkeys=INSERT\n-\n";
     s += "keys=ESCAPE wait=TestLauncher: back\n- x5\nkeys=RETURN\n";
     s += "keys=C keys=B keys=C keys=B keys=V wait=screen: Init_ResSaltos\n- x30\nkeys=INSERT\n-\n";
@@ -187,9 +188,10 @@ TEST_F(ReadableScreensRun, TheResultsOfARaceAndOfAFieldEvent) {
         EXPECT_TRUE(InOrder(game.Log(), {"race: gun", "screen: Init_ResCarreras", "screen: Init_ResSaltos"}))
             << game.Log();
         const std::vector<std::string> shots = KeepShots("results_" + name + "_");
-        ASSERT_EQ(shots.size(), 2u);
-        std::vector<DrawnText> percents = CheckShot(shots, 0, "race results", 40, {}, size);
-        CheckShot(shots, 1, "field event results", 40, {}, size);
+        ASSERT_EQ(shots.size(), 3u);
+        CheckShot(shots, 0, "podium", 1, {"ESCAPE, C or V: continue"}, size);
+        std::vector<DrawnText> percents = CheckShot(shots, 1, "race results", 40, {}, size);
+        CheckShot(shots, 2, "field event results", 40, {}, size);
         percents.erase(std::remove_if(percents.begin(), percents.end(),
                                       [](const DrawnText& t) { return t.text.empty() || t.text.back() != '%'; }),
                        percents.end());
@@ -230,7 +232,7 @@ TEST_F(ReadableScreensRun, TheResultsOfARaceAndOfAFieldEvent) {
     std::filesystem::remove_all("screenshots");
     Folder(r.Text(), {1024, 768});
     GameProcess game(VELMORA_BIN, {"--input-script", "script.txt"}, dir.Path() + "/lock",
-                     {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8"});
+                     {"VELMORA_TEST_MODE=1", "VELMORA_TEST_DRAW_EVERY=8", "VELMORA_SHOT_TEXTS=1"});
     ASSERT_EQ(game.Wait(300), 1) << game.Log();
     EXPECT_TRUE(InOrder(game.Log(), {"screen: Init_Repeticiones", "screen: Initvelocidad", "Q7App: shutdown"}))
         << game.Log();
@@ -238,6 +240,7 @@ TEST_F(ReadableScreensRun, TheResultsOfARaceAndOfAFieldEvent) {
     ASSERT_EQ(shots.size(), 1u);
     const runtest::Tga viewer = runtest::ReadTga(runtest::Read(shots[0]));
     ASSERT_EQ(viewer.width, 1024);
+    CheckShot(shots, 0, "replay viewer", 0, {}, {1024, 768});
     int black = 0;
     for (int y = 0; y < 4; ++y)
         for (int x = 12; x < 16; ++x) {  // the picture's black corner, over the bar
@@ -252,7 +255,7 @@ TEST_F(ReadableScreensRun, TheResultsOfARaceAndOfAFieldEvent) {
 // The game itself: the medal table of a competition, the career's athlete
 // screen, its options popup and the calendar's bubble, the swimming
 // tutorial's first caption and the refusal of a damaged replay. (The podium
-// and a replay are shot by their own runs.)
+// and a replay are shot by the results' runs.)
 TEST_F(ReadableScreensRun, MedalTableCareerTutorialAndRefusal) {
     // Mouse moves are screen pixels: layout points times 1.25 at 800 x 600,
     // from the top-left corner the mouse is sent to when a screen opens.
