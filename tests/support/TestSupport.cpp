@@ -31,6 +31,10 @@ ScopedTempDir::~ScopedTempDir() {
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    // A link (the shared kit's files are linked into test folders) gives way
+    // to the test's own file: writing through it would change every test's kit.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) std::filesystem::remove(path, ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
