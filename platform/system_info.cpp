@@ -1,5 +1,6 @@
 #include "platform/system_info.h"
 
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -61,5 +62,13 @@ FloatEnvironment SaveFloatEnvironment() {
 }
 
 void RestoreFloatEnvironment(const FloatEnvironment& saved) { std::fesetenv(&saved.env); }
+
+void KeepFreedMemory() {
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+}
 
 }  // namespace platform

@@ -26,6 +26,11 @@ uint64_t ReadTimeStampCounter();
 // Physical memory in MB, rounded down; 0 when unknown.
 int PhysicalMemoryMB();
 
+// Every thread allocates from one heap, and freed memory stays in it for the
+// next allocations instead of going back to the system (fresh pages cost a
+// fault each when first touched).
+void KeepFreedMemory();
+
 // The whole floating-point environment (rounding, exception masks, flags).
 struct FloatEnvironment {
     std::fenv_t env;

@@ -2,6 +2,8 @@
 
 #include <ctime>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "engine/app/Q7Clock.h"
 #include "engine/app/Q7Config.h"
@@ -12,7 +14,9 @@
 #include "engine/app/Q7Key.h"
 #include "engine/app/Q7Log.h"
 #include "engine/app/Q7MiniDump.h"
+#include "engine/files/Q7ResFile.h"
 #include "engine/gl/Q7OGL.h"
+#include "engine/pictures/Q7Bitmap.h"
 #include "engine/pictures/Q7TextureList.h"
 #include "platform/clock.h"
 #include "platform/system_info.h"
@@ -26,6 +30,33 @@ platform::FloatEnvironment g_wFPUControl;
 
 namespace {
 bool g_fpuSaved = false;  // g_wFPUControl holds a saved environment
+
+const char kDefaultCursor[] = "cur_arrow2.tga";
+
+// The processor clock is measured while the window comes up.
+struct ClockProbe {
+    std::thread thread;
+    ~ClockProbe() {
+        if (thread.joinable()) thread.join();
+    }
+};
+ClockProbe g_clockProbe;
+int64_t g_probedMhz = 0;
+
+void FinishClockProbe() {
+    if (!g_clockProbe.thread.joinable()) return;
+    g_clockProbe.thread.join();
+    g_Config.Mhz = static_cast<int32_t>(g_probedMhz);
+}
+
+void StartClockProbe() {
+    if (g_clockProbe.thread.joinable() || !platform::ReadCpuFacts().timeStampCounter) return;
+    try {
+        g_clockProbe.thread = std::thread([] { g_probedMhz = Q7App_GetCPUMhz(); });
+    } catch (const std::system_error&) {
+        g_Config.Mhz = static_cast<int32_t>(Q7App_GetCPUMhz());
+    }
+}
 }  // namespace
 
 namespace {
@@ -51,6 +82,7 @@ uint16_t* BuildQuadIndices() {
 }  // namespace
 
 bool Q7App_Init() {
+    platform::KeepFreedMemory();
     if (!g_pMiniDump) g_pMiniDump = new (std::nothrow) CQ7MiniDump;
     Q7Clock_Init();
     g_wFPUControl = platform::SaveFloatEnvironment();
@@ -63,6 +95,18 @@ bool Q7App_Init() {
     const bool found = LoadConfig();
     Sys_CreateTxtrList();
     return found;
+}
+
+void Q7App_StartReadAhead() {
+    StartClockProbe();
+    std::vector<std::string> files = Q7Font_DefaultFiles();
+    files.push_back(std::string("CurFont\\") + kDefaultCursor);
+    Q7Res_Prefetch(g_pszResArchive, files, kQ7MaxPictureBytes);
+}
+
+void Q7App_EndReadAhead() {
+    FinishClockProbe();
+    Q7Res_WaitPrefetch();
 }
 
 void Q7App_Run() {
@@ -91,6 +135,8 @@ void Q7App_Run() {
 
 void Q7App_Shutdown() {
     Q7_Log("Q7App: shutdown\n");
+    Q7App_EndReadAhead();
+    Q7Res_DropPrefetched();
     Sys_DestroyTxtrList();
     delete[] g_pQuadIndices;
     g_pQuadIndices = nullptr;
@@ -112,7 +158,7 @@ void Q7App_CPUInfo() {
     const platform::CpuFacts cpu = platform::ReadCpuFacts();
     g_Config.SupportSSE = cpu.sse ? 1 : 0;
     g_Config.CPUFamily = cpu.family;
-    g_Config.Mhz = cpu.timeStampCounter ? static_cast<int32_t>(Q7App_GetCPUMhz()) : 0;
+    g_Config.Mhz = 0;  // measured while the window comes up
 }
 
 int64_t Q7App_GetCPUMhz() {
@@ -134,7 +180,7 @@ int64_t Q7App_GetCPUMhz() {
 bool Q7App_SysInfo() { return true; }
 
 bool Q7DefRes_Load() {
-    g_Cursor.Load("cur_arrow2.tga");
+    g_Cursor.Load(kDefaultCursor);
     Q7Font_LoadDefaults();
     Q7DefRes_LoadGFX();
     return true;
@@ -144,4 +190,5 @@ void Q7DefRes_Unload() {
     g_Cursor.Unload();
     Q7Font_FreeDefaults();
     Q7DefRes_UnloadGFX();
+    Q7Res_DropPrefetched();
 }

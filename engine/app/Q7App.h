@@ -40,6 +40,13 @@ void Q7App_Run();
 bool Q7App_Resize(bool force);
 void Q7App_Shutdown();
 
+// Once the video system is up (its start may fork helpers, which must not
+// meet a thread of ours inside the allocator), the processor clock is
+// measured and the default resources' files are read on worker threads;
+// both end before the window set-up returns.
+void Q7App_StartReadAhead();
+void Q7App_EndReadAhead();
+
 void Q7App_CPUInfo();
 int64_t Q7App_GetCPUMhz();
 bool Q7App_SysInfo();

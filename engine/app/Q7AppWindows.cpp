@@ -52,6 +52,7 @@ bool InitializeWindow(int instance, int /*showCommand*/) {
         !platform::RegisterWindowClass(kFrameClass, FrameWndProc))
         return false;
     CreateSmallWindow(kTempClass);
+    Q7App_EndReadAhead();
     DispatchPending();
     if (platform::QuitPosted()) return false;  // closed while starting up
     if (!StartedUsably()) {
@@ -93,7 +94,10 @@ platform::MessageLong TempWndProc(platform::WindowHandle window, uint32_t messag
                                   platform::MessageParam wParam, platform::MessageLong lParam) {
     namespace msg = platform::msg;
     if (message == msg::kCreate) {
-        if (g_bOpenGL) GetWGLExtensions(window);
+        if (g_bOpenGL) {
+            GetWGLExtensions(window);
+            Q7App_StartReadAhead();
+        }
         platform::DestroyWindow(window);
         return 0;
     }

@@ -102,6 +102,12 @@ bool CQ7Font::Load(const char* name) {
     return ReadTail(name, &block) && ReadMetrics(block.data(), block.size());
 }
 
+std::vector<std::string> Q7Font_DefaultFiles() {
+    std::vector<std::string> files;
+    for (const DefaultFont& d : kDefaults) files.emplace_back(d.file);
+    return files;
+}
+
 bool Q7Font_LoadDefaults() {
     bool all = true;
     for (const DefaultFont& d : kDefaults) all = d.font->Load(d.file) && all;

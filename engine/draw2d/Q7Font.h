@@ -4,6 +4,8 @@
 // or generated from a glyph strip in a PACK archive.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class Bitmap;
 class CQ7Pack;
@@ -69,4 +71,6 @@ extern CQ7Font g_fntTahoma1400;
 
 // Loads the eight default fonts ("Curfont\..."); true when all loaded.
 bool Q7Font_LoadDefaults();
+// The default fonts' files, for reading them ahead.
+std::vector<std::string> Q7Font_DefaultFiles();
 void Q7Font_FreeDefaults();

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <minizip/unzip.h>
 #include <new>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 #include "engine/app/Q7Globals.h"
 #include "engine/files/Q7Str.h"
@@ -171,7 +175,9 @@ void CQ7ResFile::Close() {
     m_mode = kClosed;
 }
 
-bool Q7Res_ReadWhole(const char* archive, const char* name, size_t maxBytes, std::vector<uint8_t>* out) {
+namespace {
+
+bool ReadFromFiles(const char* archive, const char* name, size_t maxBytes, std::vector<uint8_t>* out) {
     out->clear();
     CQ7ResFile file;
     if (!file.Open(archive, name)) return false;
@@ -191,4 +197,91 @@ bool Q7Res_ReadWhole(const char* archive, const char* name, size_t maxBytes, std
     }
     out->resize(total);
     return total == static_cast<size_t>(size);
+}
+
+struct PrefetchedFile {
+    std::string name;
+    bool done = false;
+    bool read = false;
+    std::vector<uint8_t> bytes;
+};
+
+// The batch: its list is fixed before the worker starts; the worker fills
+// each entry in turn and marks it done under the lock.
+struct Prefetch {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::string archive;
+    std::vector<PrefetchedFile> files;
+    std::thread worker;
+    ~Prefetch() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Prefetch g_prefetch;
+
+void RunPrefetch(size_t maxBytes) {
+    Prefetch& p = g_prefetch;
+    for (PrefetchedFile& file : p.files) {
+        std::vector<uint8_t> bytes;
+        const bool read = ReadFromFiles(p.archive.empty() ? nullptr : p.archive.c_str(), file.name.c_str(),
+                                        maxBytes, &bytes);
+        std::lock_guard<std::mutex> lock(p.mutex);
+        file.bytes = std::move(bytes);
+        file.read = read;
+        file.done = true;
+        p.ready.notify_all();
+    }
+}
+
+bool TakePrefetched(const char* archive, const char* name, size_t maxBytes, std::vector<uint8_t>* out) {
+    Prefetch& p = g_prefetch;
+    std::unique_lock<std::mutex> lock(p.mutex);
+    if (p.files.empty() || p.archive != (archive ? archive : "")) return false;
+    for (PrefetchedFile& file : p.files) {
+        if (file.name != name) continue;
+        p.ready.wait(lock, [&file] { return file.done; });
+        const bool taken = file.read && file.bytes.size() <= maxBytes;
+        if (taken) *out = std::move(file.bytes);
+        file.read = false;  // once
+        file.bytes = std::vector<uint8_t>();
+        return taken;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Q7Res_ReadWhole(const char* archive, const char* name, size_t maxBytes, std::vector<uint8_t>* out) {
+    if (name && TakePrefetched(archive, name, maxBytes, out)) return true;
+    return ReadFromFiles(archive, name, maxBytes, out);
+}
+
+void Q7Res_WaitPrefetch() {
+    if (g_prefetch.worker.joinable()) g_prefetch.worker.join();
+}
+
+void Q7Res_DropPrefetched() {
+    Prefetch& p = g_prefetch;
+    Q7Res_WaitPrefetch();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.files.clear();
+    p.archive.clear();
+}
+
+void Q7Res_Prefetch(const char* archive, const std::vector<std::string>& names, size_t maxBytes) {
+    Q7Res_DropPrefetched();
+    Prefetch& p = g_prefetch;
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.archive = archive ? archive : "";
+        for (const std::string& name : names) p.files.push_back(PrefetchedFile{name, false, false, {}});
+    }
+    try {
+        p.worker = std::thread(RunPrefetch, maxBytes);
+    } catch (const std::system_error&) {
+        std::lock_guard<std::mutex> lock(p.mutex);  // no thread: every read goes to the files
+        p.files.clear();
+    }
 }

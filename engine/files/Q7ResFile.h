@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class CQ7ResFile {
@@ -60,3 +61,13 @@ private:
 // False when it is missing, holds more than maxBytes, or yields another
 // count of bytes than its size.
 bool Q7Res_ReadWhole(const char* archive, const char* name, size_t maxBytes, std::vector<uint8_t>* out);
+
+// Reads the named files (as Q7Res_ReadWhole would) on a worker thread while
+// the caller goes on; Q7Res_ReadWhole then takes each one's bytes once,
+// waiting for it when the worker has not reached it yet. One batch at a time:
+// a new one first waits for the last.
+void Q7Res_Prefetch(const char* archive, const std::vector<std::string>& names, size_t maxBytes);
+// Waits for the worker; the bytes stay to be taken.
+void Q7Res_WaitPrefetch();
+// Waits for the worker and drops the bytes nobody took.
+void Q7Res_DropPrefetched();

@@ -10,7 +10,13 @@
 // (less disturbed by a busy machine), of the minor page faults (memory first
 // touched; nearly the same from run to run whatever the load), their ratios and the
 // peak resident sizes.
+// A second floor, the pictured window (--bare-pictures), does what the bare
+// one does and then what any program showing the menu's first frame must:
+// it uploads pictures of the menu's sizes and formats and draws them with
+// the menu's four kinds of draw (opaque and blended rectangle pictures, blended
+// 2D text and cursor), with no file read, then swaps again.
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,7 +43,70 @@ using Clock = std::chrono::steady_clock;
 const char kBareLine[] = "bare: first frame drawn";
 const char kGameLine[] = "GameFrame: first frame drawn";
 
-int Bare() {
+GLuint PatternTexture(GLenum target, int w, int h, bool alpha) {
+    const int channels = alpha ? 4 : 3;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * channels);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7 + i / 1024);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(target, name);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, target == GL_TEXTURE_2D ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, target == GL_TEXTURE_2D ? GL_NEAREST : GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(target, 0, alpha ? GL_RGBA : GL_RGB, w, h, 0, alpha ? GL_BGRA : GL_BGR, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    return name;
+}
+
+void Quad(GLenum target, GLuint texture, float x, float y, float w, float h, float u, float v) {
+    glEnable(target);
+    glBindTexture(target, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(x, y);
+    glTexCoord2f(0, v);
+    glVertex2f(x, y + h);
+    glTexCoord2f(u, v);
+    glVertex2f(x + w, y + h);
+    glTexCoord2f(u, 0);
+    glVertex2f(x + w, y);
+    glEnd();
+    glDisable(target);
+}
+
+// The main menu's first frame without its files: a 640 x 480 background,
+// two opaque and one keyed button, a font page and the cursor.
+void DrawPictures() {
+    const GLuint background = PatternTexture(GL_TEXTURE_RECTANGLE, 640, 480, false);
+    const GLuint wheel = PatternTexture(GL_TEXTURE_RECTANGLE, 200, 200, false);
+    const GLuint caption = PatternTexture(GL_TEXTURE_RECTANGLE, 330, 40, false);
+    const GLuint exitButton = PatternTexture(GL_TEXTURE_RECTANGLE, 64, 48, true);
+    const GLuint font = PatternTexture(GL_TEXTURE_2D, 256, 256, true);
+    const GLuint cursor = PatternTexture(GL_TEXTURE_2D, 32, 32, true);
+    glViewport(0, 0, 800, 600);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 800, 600, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    Quad(GL_TEXTURE_RECTANGLE, background, 0, 0, 800, 600, 640, 480);
+    Quad(GL_TEXTURE_RECTANGLE, wheel, 285, 187, 250, 250, 200, 200);
+    Quad(GL_TEXTURE_RECTANGLE, caption, 203, 475, 412, 50, 330, 40);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    Quad(GL_TEXTURE_RECTANGLE, exitButton, 713, 526, 80, 60, 64, 48);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1, 1, 1, 1);
+    Quad(GL_TEXTURE_2D, font, 2, 580, 120, 12, 0.5f, 0.05f);
+    Quad(GL_TEXTURE_2D, cursor, 400, 300, 32, 32, 1, 1);
+    glDisable(GL_BLEND);
+}
+
+int Bare(bool pictures) {
     platform::GLWindowDesc desc;
     desc.title = "bare";
     desc.width = 800;
@@ -47,6 +116,10 @@ int Bare() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     window->SwapBuffers();
+    if (pictures) {
+        DrawPictures();
+        window->SwapBuffers();
+    }
     std::fprintf(stderr, "%s\n", kBareLine);
     pause();  // until the SIGTERM, so that its peak size can be read as the game's is
     return 0;
@@ -173,6 +246,15 @@ struct Series {
     }
 };
 
+void PrintAgainstPictured(const Series& game, const Series& pictured) {
+    const double p = Median(pictured.ms), g = Median(game.ms);
+    const double pc = Median(pictured.cpuMs), gc = Median(game.cpuMs);
+    const double pf = Median(pictured.faults), gf = Median(game.faults);
+    std::printf("  against the pictured window: %.1f ms (processor %.0f ms, %.0f faults), game / pictured %.2f"
+                " (processor %.2f, faults %.2f)\n",
+                p, pc, pf, g / p, gc / pc, gf / pf);
+}
+
 void PrintAgainst(const char* label, const Series& game, const Series& bare) {
     const double b = Median(bare.ms), g = Median(game.ms);
     const double bc = Median(bare.cpuMs), gc = Median(game.cpuMs);
@@ -188,7 +270,8 @@ void PrintAgainst(const char* label, const Series& game, const Series& bare) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return Bare();
+    if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return Bare(false);
+    if (argc >= 2 && std::strcmp(argv[1], "--bare-pictures") == 0) return Bare(true);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s <game binary> <data folder> [runs] [other game binary...]\n", argv[0]);
         return 2;
@@ -201,8 +284,8 @@ int main(int argc, char** argv) {
     std::vector<Series> games(1);
     games[0].binary = Absolute(argv[1]);
     for (int i = 4; i < argc; ++i) games.push_back(Series{Absolute(argv[i]), {}, {}, {}, {}});
-    Series bare;
-    bare.binary = self;
+    Series bare, pictured;
+    bare.binary = pictured.binary = self;
     for (int i = 0; i < runs; ++i) {
         const Run b = TimeUntilLine({self, "--bare"}, folder.c_str(), kBareLine);
         if (b.ms < 0) {
@@ -211,6 +294,13 @@ int main(int argc, char** argv) {
         }
         bare.Add(b);
         std::printf("run %d: bare %.1f ms (processor %.0f ms, %.0f faults)", i, b.ms, b.cpuMs, b.faults);
+        const Run p = TimeUntilLine({self, "--bare-pictures"}, folder.c_str(), kBareLine);
+        if (p.ms < 0) {
+            std::fprintf(stderr, "\nrun %d: the pictured window drew no frame\n", i);
+            return 1;
+        }
+        pictured.Add(p);
+        std::printf(", pictured %.1f ms (processor %.0f ms, %.0f faults)", p.ms, p.cpuMs, p.faults);
         for (size_t k = 0; k < games.size(); ++k) {
             const Run g =
                 TimeUntilLine({games[k].binary, "--test-mode", "--start-screen", "menu"}, folder.c_str(), kGameLine);
@@ -228,6 +318,12 @@ int main(int argc, char** argv) {
         char label[32];
         std::snprintf(label, sizeof label, "game %zu", k);
         PrintAgainst(label, games[k], bare);
+        PrintAgainstPictured(games[k], pictured);
+        if (k == 0) continue;
+        // Runs side by side share the machine's moment: their differences vary less than either.
+        std::vector<double> differences;
+        for (size_t i = 0; i < games[k].ms.size(); ++i) differences.push_back(games[k].ms[i] - games[0].ms[i]);
+        std::printf("  against game 0, run by run: median difference %+.1f ms\n", Median(differences));
     }
     return 0;
 }

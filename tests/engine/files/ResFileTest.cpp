@@ -244,4 +244,36 @@ TEST_F(ResFileTest, ARewrittenArchiveIsReadAgain) {
     EXPECT_EQ("second!", ReadAll(f));
 }
 
+TEST_F(ResFileTest, ReadAheadGivesWhatAReadGivesOnceThenTheFilesAgain) {
+    const std::vector<uint8_t> big = Pattern(300000);
+    fixtures::ZipWriter zip;
+    zip.Add("Curfont/big.tga", big, true);
+    zip.AddText("small.txt", "member small");
+    zip.AddText("shared.txt", "member shared");
+    ASSERT_TRUE(zip.Save("vlmtdata.zrd"));
+    testsupport::WriteFile("shared.txt", std::string("loose shared"));
+
+    Q7Res_Prefetch("vlmtdata.zrd", {"Curfont\\big.tga", "shared.txt", "missing.tga", "small.txt"}, 1 << 20);
+    std::vector<uint8_t> whole;
+    ASSERT_TRUE(Q7Res_ReadWhole("vlmtdata.zrd", "Curfont\\big.tga", 1 << 20, &whole));
+    EXPECT_TRUE(whole == big);
+    ASSERT_TRUE(Q7Res_ReadWhole("vlmtdata.zrd", "shared.txt", 1 << 20, &whole));
+    EXPECT_EQ("loose shared", std::string(whole.begin(), whole.end())) << "loose files still win";
+    EXPECT_FALSE(Q7Res_ReadWhole("vlmtdata.zrd", "missing.tga", 1 << 20, &whole));
+    EXPECT_FALSE(Q7Res_ReadWhole("vlmtdata.zrd", "small.txt", 5, &whole)) << "past the caller's cap";
+    // Taken once: a second read, and a read under another archive name, go to the files.
+    ASSERT_TRUE(Q7Res_ReadWhole("vlmtdata.zrd", "Curfont\\big.tga", 1 << 20, &whole));
+    EXPECT_TRUE(whole == big);
+    EXPECT_FALSE(Q7Res_ReadWhole("other.zrd", "small.txt", 1 << 20, &whole));
+
+    // Bytes nobody took are dropped; a file rewritten after the drop is read afresh.
+    Q7Res_Prefetch("vlmtdata.zrd", {"small.txt"}, 1 << 20);
+    Q7Res_DropPrefetched();
+    fixtures::ZipWriter two;
+    two.AddText("small.txt", "rewritten small");
+    ASSERT_TRUE(two.Save("vlmtdata.zrd"));
+    ASSERT_TRUE(Q7Res_ReadWhole("vlmtdata.zrd", "small.txt", 1 << 20, &whole));
+    EXPECT_EQ("rewritten small", std::string(whole.begin(), whole.end()));
+}
+
 }  // namespace
