@@ -178,6 +178,9 @@ bool SeekFolder(CCabContext* c, uint16_t folder) {
 // Writes the file's bytes that the block in hand holds.
 bool WriteFromBlock(CCabContext* c, uint64_t* done) {
     uint64_t position = uint64_t(c->file.offset) + *done;
+    // The next cabinet's entry of a continued file can place it outside the block in hand.
+    if (position < c->blockStart || position - c->blockStart > c->blockUncompressed)
+        return Cab_Fail(c, kCabErrCorrupt);
     uint64_t inBlock = position - c->blockStart;
     uint64_t n = std::min<uint64_t>(c->blockUncompressed - inBlock, c->file.size - *done);
     if (c->io.write(c->outputHandle, c->blockData + inBlock, uint32_t(n)) != int(n))

@@ -542,6 +542,25 @@ TEST(CabReader, BrokenSetsEndWithAnError) {
     EXPECT_EQ(0, memio::Extract("s1.cab", &error));
     EXPECT_EQ(kCabErrCorrupt, error.code);
 
+    // Nor can the next cabinet's entry of the file being written move it back:
+    // the rest would come from before the block in hand.
+    fixtures::CabWriter three;
+    three.AddFolder(0);
+    three.AddFile({"z.bin", Pattern(1000, 3)});
+    three.AddFile({"a.bin", data[0]});  // from offset 1000 into the next cabinet
+    auto spanning = three.BuildSet({{1, 300}}, {"s1.cab", "s2.cab"});
+    auto moved = spanning[1];
+    name = std::search(moved.begin(), moved.end(), std::begin("a.bin"), std::end("a.bin") - 1);
+    ASSERT_NE(name, moved.end());
+    ASSERT_EQ(1000, name[-12] | name[-11] << 8);
+    name[-12] = uint8_t(900);
+    name[-11] = uint8_t(900 >> 8);
+    memio::Reset();
+    memio::AddFile("s1.cab", spanning[0]);
+    memio::AddFile("s2.cab", moved);
+    EXPECT_EQ(0, memio::Extract("s1.cab", &error));
+    EXPECT_EQ(kCabErrCorrupt, error.code);
+
     // A next-cabinet name that leaves the cabinet's folder is not opened.
     for (const char* next : {"../s2.cab", "sub\\s2.cab", ".."}) {
         SCOPED_TRACE(next);
