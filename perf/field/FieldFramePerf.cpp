@@ -20,8 +20,6 @@
 #include "game/events/field/FieldGlobals.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/VelmApp.h"
-#include "game/framework/launcher/Launcher.h"
-#include "game/framework/services/venue/GameBlock.h"
 #include "perf/support/EventStart.h"
 
 namespace {

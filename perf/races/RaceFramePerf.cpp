@@ -39,9 +39,7 @@
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/core/VelmApp.h"
-#include "game/framework/launcher/Launcher.h"
 #include "game/framework/menus/MenuSystem.h"
-#include "game/framework/services/venue/GameBlock.h"
 #include "perf/support/EventStart.h"
 #include "platform/window.h"
 

@@ -344,14 +344,9 @@ TEST_F(CareerScreenTest, TheAthletesMedalCountsAddEveryEvent) {
     MiVPartida.nMedallas[14][2] = 1;
     MiVPartida.nMedallas[3][2] = 1;
     Start(Init_Atletas);
-    const auto at = [this](int x, int y) {
-        for (CTextMenu* label : Labels())
-            if (label->m_iX0 == x && label->m_iY0 == y) return std::string(label->m_pszBound);
-        return std::string("none");
-    };
-    EXPECT_EQ(at(504, 111), "02");
-    EXPECT_EQ(at(465, 250), "01");
-    EXPECT_EQ(at(558, 184), "03");
+    EXPECT_EQ(LabelTextAt(504, 111), "02");
+    EXPECT_EQ(LabelTextAt(465, 250), "01");
+    EXPECT_EQ(LabelTextAt(558, 184), "03");
 }
 
 TEST_F(CareerScreenTest, AWomansCareerLoadedOverAMansScreenRebuildsItStopped) {

@@ -104,6 +104,12 @@ std::vector<CTextMenu*> MenuTest::Labels() const {
     return labels;
 }
 
+std::string MenuTest::LabelTextAt(int x, int y) const {
+    for (CTextMenu* label : Labels())
+        if (label->m_iX0 == x && label->m_iY0 == y) return std::string(label->m_pszBound);
+    return "none";
+}
+
 void FakeFontMetrics(CQ7Font* font, int advance, int lineHeight) {
     for (Q7Glyph& g : font->m_Glyphs) {
         g.width = static_cast<float>(advance);

@@ -46,6 +46,8 @@ protected:
     void Press(int code);
     // The labels (text fields) of the current level, in the order added.
     std::vector<CTextMenu*> Labels() const;
+    // The text of the current level's label whose top-left is (x, y), "none" without one.
+    std::string LabelTextAt(int x, int y) const;
 
     testsupport::ScopedTempDir dir;
     FakeInput* input = nullptr;  // owned by g_pInput

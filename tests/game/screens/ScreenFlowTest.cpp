@@ -256,11 +256,6 @@ TEST_F(KitScreenTest, TheMedalTableShowsEachEventsMedalsInTheirColumns) {
     for (int m = 0; m < 3; ++m) MiVPartida.nMedallas[30][m] = 1;
     ASSERT_TRUE(Init_Medallero());
     ASSERT_EQ(g_pfnLoop, Loop_Medallero);
-    const auto at = [this](int x, int y) {
-        for (CTextMenu* label : Labels())
-            if (label->m_iX0 == x && label->m_iY0 == y) return std::string(label->m_pszBound);
-        return std::string("none");
-    };
     const struct {
         int x, y;
         const char* text;
@@ -271,7 +266,7 @@ TEST_F(KitScreenTest, TheMedalTableShowsEachEventsMedalsInTheirColumns) {
         {444, 296, "01"}, {487, 296, "01"}, {542, 296, "01"},  // event 30
         {211, 408, "00"}, {542, 120, "00"},                    // events 18 and 19
     };
-    for (const auto& c : cells) EXPECT_EQ(at(c.x, c.y), c.text) << c.x << "," << c.y;
+    for (const auto& c : cells) EXPECT_EQ(LabelTextAt(c.x, c.y), c.text) << c.x << "," << c.y;
     MenuTest::Click(320, 240);  // any press closes it
     EXPECT_EQ(g_pfnLoop, Loop_PruebaMenu);
 }
