@@ -11,8 +11,10 @@
 # table stepping backwards, and in order), 3,284 files in folders in one
 # MSZIP folder, and an LZX:21 cabinet of a few kilobytes. The commands run
 # in turn, round after round, each round starting one command further on,
-# each into its own folder that the earlier rounds left filled (a warm
-# target); one round before the timed ones is not counted. The small cabinet
+# all into one folder, each replacing the files the command before it wrote
+# (a warm target; the memory a command frees is what the next one gets, so
+# no command keeps its own pages from round to round); one round before the
+# timed ones is not counted. The small cabinet
 # gets nine times the rounds: its runs are mostly process start, and the
 # machine's load shows in them most. The stored cabinet is also extracted by
 # `cab_floor`, the least a checked extraction does: our read sizes, the same
@@ -52,19 +54,19 @@ cabhost, floor, tmpfs, disk, runs, only = sys.argv[1:5] + [int(sys.argv[5]), sys
 cabs = os.path.join(tmpfs, "cabs")
 
 def commands(cab, out, copies):
-    """Our host and its peers, each extracting `cab` into its own folder under `out`."""
+    """Our host and its peers, each extracting `cab` into the folder `out`."""
     path = os.path.join(cabs, cab)
-    folder = lambda name: os.makedirs(os.path.join(out, name), exist_ok=True) or os.path.join(out, name)
+    os.makedirs(out, exist_ok=True)
     c = {
-        "ours": [cabhost, path, folder("ours") + "/"],
-        "7-Zip": ["7z", "x", "-y", "-o" + folder("7z"), path],
-        "cabextract": ["cabextract", "-q", "-d", folder("cabextract"), path],
+        "ours": [cabhost, path, out + "/"],
+        "7-Zip": ["7z", "x", "-y", "-o" + out, path],
+        "cabextract": ["cabextract", "-q", "-d", out, path],
     }
-    if copies:  # the stored cabinet's bytes copied whole, and a bare checked extraction
-        c["cat"] = ["sh", "-c", 'exec cat "$0" > "$1"', path, folder("cat") + "/copy"]
-        c["dd bs=1M"] = ["dd", "if=" + path, "of=" + folder("dd") + "/copy", "bs=1M", "status=none"]
-        c["bare floor"] = [floor, path, folder("floor")]
-        c["bare floor, mapped"] = [floor, "--map", path, folder("mapped")]
+    if copies:  # the stored cabinet's one file copied whole, and a bare checked extraction
+        c["cat"] = ["sh", "-c", 'exec cat "$0" > "$1"', path, os.path.join(out, "package.bin")]
+        c["dd bs=1M"] = ["dd", "if=" + path, "of=" + os.path.join(out, "package.bin"), "bs=1M", "status=none"]
+        c["bare floor"] = [floor, path, out]
+        c["bare floor, mapped"] = [floor, "--map", path, out]
     return c
 
 # title, cabinet, target base, copies too, rounds per run asked (a run of a

@@ -19,7 +19,10 @@ constexpr uint32_t kCabInputPad = 4;
 constexpr uint32_t kCabHeaderRoom = 8 + 255;
 // Stored data of one file is read a run of blocks at a time, up to this
 // many data bytes (and at most kCabRunPieces blocks), and written in one call.
-constexpr uint32_t kCabStoredRun = 1u << 20;
+// Small enough that the run stays in a core's cache from the read through
+// the checksum to the write: 1 MiB runs made the kernel's two copies fetch
+// it from memory again (about 10 % more time into tmpfs).
+constexpr uint32_t kCabStoredRun = 6 * 32768;
 constexpr uint32_t kCabRunPieces = 64;
 // The run buffer: the data, a block beyond it and the blocks' headers.
 constexpr uint32_t kCabStoredRunBuffer = kCabStoredRun + 32768 + (kCabRunPieces + 1) * kCabHeaderRoom;

@@ -158,7 +158,12 @@ TEST(CabReader, StoredFilesAreWrittenInLargePieces) {
     ASSERT_EQ(1, ExtractBytes(w.Build(), &error)) << error.code;
     ASSERT_EQ(2u, memio::Outputs().size());
     EXPECT_EQ(big, memio::Outputs()[1].bytes);
-    EXPECT_EQ((std::vector<uint32_t>{32668, 1u << 20, 1200000 - 32668 - (1u << 20)}), memio::Outputs()[1].writes);
+    // The block in hand, then whole runs, then the rest.
+    std::vector<uint32_t> pieces = {32668};
+    uint32_t left = 1200000 - 32668;
+    for (; left > kCabStoredRun; left -= kCabStoredRun) pieces.push_back(kCabStoredRun);
+    pieces.push_back(left);
+    EXPECT_EQ(pieces, memio::Outputs()[1].writes);
 }
 
 // An LZX folder gets its declared window (2 MiB here) only once it outgrows
