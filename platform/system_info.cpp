@@ -71,4 +71,12 @@ void KeepFreedMemory() {
 #endif
 }
 
+void WarmHeap(size_t bytes) {
+    auto* block = static_cast<volatile unsigned char*>(std::malloc(bytes));
+    if (!block) return;
+    const size_t page = 4096;
+    for (size_t at = 0; at < bytes; at += page) block[at] = 0;
+    std::free(const_cast<unsigned char*>(block));
+}
+
 }  // namespace platform

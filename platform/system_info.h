@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the machine and the user, and the floating-point environment.
 #include <cfenv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,11 @@ int PhysicalMemoryMB();
 // next allocations instead of going back to the system (fresh pages cost a
 // fault each when first touched).
 void KeepFreedMemory();
+
+// Takes `bytes` from the heap, touches every page of them and gives them
+// back: with KeepFreedMemory, later allocations of any thread find those
+// pages present instead of faulting them in one by one.
+void WarmHeap(size_t bytes);
 
 // The whole floating-point environment (rounding, exception masks, flags).
 struct FloatEnvironment {

@@ -33,20 +33,40 @@ bool g_fpuSaved = false;  // g_wFPUControl holds a saved environment
 
 const char kDefaultCursor[] = "cur_arrow2.tga";
 
-// The processor clock is measured while the window comes up.
-struct ClockProbe {
+// A worker that runs while the window comes up, joined at the latest when
+// the program ends.
+struct StartWorker {
     std::thread thread;
-    ~ClockProbe() {
+    ~StartWorker() {
         if (thread.joinable()) thread.join();
     }
 };
-ClockProbe g_clockProbe;
+StartWorker g_clockProbe;  // measures the processor clock
 int64_t g_probedMhz = 0;
 
 void FinishClockProbe() {
     if (!g_clockProbe.thread.joinable()) return;
     g_clockProbe.thread.join();
     g_Config.Mhz = static_cast<int32_t>(g_probedMhz);
+}
+
+// While the window comes up, a worker touches the heap's first 16 MiB
+// (below the mmap threshold KeepFreedMemory sets): the renderer's set-up, the
+// default resources and the first screen's pictures then take present pages
+// instead of faulting each one in on the main thread (10-20 us a page here).
+constexpr size_t kWarmHeapBytes = size_t(16) << 20;
+StartWorker g_heapWarm;
+
+void StartHeapWarm() {
+    if (g_heapWarm.thread.joinable()) return;
+    try {
+        g_heapWarm.thread = std::thread([] { platform::WarmHeap(kWarmHeapBytes); });
+    } catch (const std::system_error&) {
+    }
+}
+
+void FinishHeapWarm() {
+    if (g_heapWarm.thread.joinable()) g_heapWarm.thread.join();
 }
 
 void StartClockProbe() {
@@ -99,6 +119,7 @@ bool Q7App_Init() {
 
 void Q7App_StartReadAhead() {
     StartClockProbe();
+    StartHeapWarm();
     std::vector<std::string> files = Q7Font_DefaultFiles();
     files.push_back(std::string("CurFont\\") + kDefaultCursor);
     Q7Res_Prefetch(g_pszResArchive, files, kQ7MaxPictureBytes);
@@ -106,6 +127,7 @@ void Q7App_StartReadAhead() {
 
 void Q7App_EndReadAhead() {
     FinishClockProbe();
+    FinishHeapWarm();
     Q7Res_WaitPrefetch();
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "engine/app/Q7Config.h"
 #include "engine/gui/Q7Cursor.h"
@@ -84,11 +86,28 @@ CDirectInput* NewInput() {
 }
 
 // Opens the sound device (it needs no window).
-void StartSound() {
+void OpenSound() {
     const int device = g_Config.SndDevice == 1 ? g_SoundSystem.GetDeviceIndex("DirectSound") : -1;
     g_SoundSystem.Init(nullptr, static_cast<uint32_t>(g_Config.Mem), 128, device);
     g_SoundSystem.m_b3DVelocity = false;
     g_SoundSystem.m_bSuspendedContext = false;
+}
+
+// The device opens on its own thread while the default resources and the
+// input devices load; WaitForSound comes before anything sets a volume or
+// plays. Nothing started here forks.
+std::thread g_soundStart;
+
+void StartSound() {
+    try {
+        g_soundStart = std::thread(OpenSound);
+    } catch (const std::system_error&) {
+        OpenSound();
+    }
+}
+
+void WaitForSound() {
+    if (g_soundStart.joinable()) g_soundStart.join();
 }
 
 // One copy per data folder (the current folder). A second copy says so and
@@ -107,6 +126,7 @@ bool TakeDataFolderLock() {
 }
 
 void Finalize() {
+    WaitForSound();
     Q7_Log("Velmora: finalize after %d drawn frames\n", static_cast<int>(g_iFramesDrawn));
     g_pApp->AppFinalize();
     g_SoundSystem.Shutdown();
@@ -126,6 +146,7 @@ bool CVelmApp::AppInitialize() {
     g_pInput = NewInput();
     g_pRed = new (std::nothrow) CNetSession;
     if (g_pRed) g_pRed->m_fnWaitPump = DoEvents;
+    WaitForSound();
     if (!InitSys()) return false;
     g_pfnInit = InitVisor;
     if (PFNINIT start = StartScreenInit(g_startScreen)) {
