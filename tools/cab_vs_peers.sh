@@ -11,10 +11,12 @@
 # table stepping backwards, and in order), 3,284 files in folders in one
 # MSZIP folder, and an LZX:21 cabinet of a few kilobytes. The commands run
 # in turn, round after round, each round starting one command further on,
-# all into one folder, each replacing the files the command before it wrote
-# (a warm target; the memory a command frees is what the next one gets, so
-# no command keeps its own pages from round to round); one round before the
-# timed ones is not counted. The small cabinet
+# into a warm target; one round before the timed ones is not counted. In
+# tmpfs all commands write into one folder, each replacing the files the one
+# before it wrote: the pages a command frees are what the next one gets, so
+# no command keeps its own from round to round. On disk each command has its
+# own folder that the earlier rounds left filled: a command replacing files
+# another has just written would wait for their write-back. The small cabinet
 # gets nine times the rounds: its runs are mostly process start, and the
 # machine's load shows in them most. The stored cabinet is also extracted by
 # `cab_floor`, the least a checked extraction does: our read sizes, the same
@@ -53,20 +55,25 @@ import os, statistics, subprocess, sys, time
 cabhost, floor, tmpfs, disk, runs, only = sys.argv[1:5] + [int(sys.argv[5]), sys.argv[6]]
 cabs = os.path.join(tmpfs, "cabs")
 
-def commands(cab, out, copies):
-    """Our host and its peers, each extracting `cab` into the folder `out`."""
+def commands(cab, out, copies, shared):
+    """Our host and its peers, each extracting `cab` into the folder `out`
+    (`shared`) or into its own folder under it."""
     path = os.path.join(cabs, cab)
-    os.makedirs(out, exist_ok=True)
+    def folder(name):
+        f = out if shared else os.path.join(out, name)
+        os.makedirs(f, exist_ok=True)
+        return f
     c = {
-        "ours": [cabhost, path, out + "/"],
-        "7-Zip": ["7z", "x", "-y", "-o" + out, path],
-        "cabextract": ["cabextract", "-q", "-d", out, path],
+        "ours": [cabhost, path, folder("ours") + "/"],
+        "7-Zip": ["7z", "x", "-y", "-o" + folder("7z"), path],
+        "cabextract": ["cabextract", "-q", "-d", folder("cabextract"), path],
     }
     if copies:  # the stored cabinet's one file copied whole, and a bare checked extraction
-        c["cat"] = ["sh", "-c", 'exec cat "$0" > "$1"', path, os.path.join(out, "package.bin")]
-        c["dd bs=1M"] = ["dd", "if=" + path, "of=" + os.path.join(out, "package.bin"), "bs=1M", "status=none"]
-        c["bare floor"] = [floor, path, out]
-        c["bare floor, mapped"] = [floor, "--map", path, out]
+        c["cat"] = ["sh", "-c", 'exec cat "$0" > "$1"', path, os.path.join(folder("cat"), "package.bin")]
+        c["dd bs=1M"] = ["dd", "if=" + path, "of=" + os.path.join(folder("dd"), "package.bin"), "bs=1M",
+                         "status=none"]
+        c["bare floor"] = [floor, path, folder("floor")]
+        c["bare floor, mapped"] = [floor, "--map", path, folder("mapped")]
     return c
 
 # title, cabinet, target base, copies too, rounds per run asked (a run of a
@@ -88,7 +95,7 @@ for title, cab, base, copies, weight in cases:
     if only and only not in title:
         continue
     out = os.path.join(base, cab.replace(".cab", ""))
-    cmds = commands(cab, out, copies)
+    cmds = commands(cab, out, copies, base == tmpfs)
     times = {name: [] for name in cmds}
     for round_ in range(runs * weight + 1):
         # The order turns each round: no command always follows the same one
