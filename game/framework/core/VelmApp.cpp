@@ -96,18 +96,24 @@ void OpenSound() {
 // The device opens on its own thread while the default resources and the
 // input devices load; WaitForSound comes before anything sets a volume or
 // plays. Nothing started here forks.
-std::thread g_soundStart;
+struct SoundStart {
+    std::thread thread;
+    ~SoundStart() {
+        if (thread.joinable()) thread.join();
+    }
+};
+SoundStart g_soundStart;
 
 void StartSound() {
     try {
-        g_soundStart = std::thread(OpenSound);
+        g_soundStart.thread = std::thread(OpenSound);
     } catch (const std::system_error&) {
         OpenSound();
     }
 }
 
 void WaitForSound() {
-    if (g_soundStart.joinable()) g_soundStart.join();
+    if (g_soundStart.thread.joinable()) g_soundStart.thread.join();
 }
 
 // One copy per data folder (the current folder). A second copy says so and
