@@ -10,8 +10,8 @@
 # stored cabinet of one file, a 30 MB package in one LZX:21 folder (file
 # table stepping backwards, and in order), 3,284 files in folders in one
 # MSZIP folder, and an LZX:21 cabinet of a few kilobytes. The commands run
-# in turn, round after round, each round starting one command further on,
-# into a warm target; one round before the timed ones is not counted. In
+# in turn, round after round, in a new order each round (the same from run
+# to run), into a warm target; one round before the timed ones is not counted. In
 # tmpfs all commands write into one folder, each replacing the files the one
 # before it wrote: the pages a command frees are what the next one gets, so
 # no command keeps its own from round to round. On disk each command has its
@@ -50,7 +50,7 @@ else
 fi
 
 python3 - "$build/bin/cabhost" "$build/perf/cab/cab_floor" "$work_tmpfs" "$work_disk" "$runs" "${CAB_ONLY:-}" <<'EOF'
-import os, statistics, subprocess, sys, time
+import os, random, statistics, subprocess, sys, time
 
 cabhost, floor, tmpfs, disk, runs, only = sys.argv[1:5] + [int(sys.argv[5]), sys.argv[6]]
 cabs = os.path.join(tmpfs, "cabs")
@@ -98,10 +98,12 @@ for title, cab, base, copies, weight in cases:
     cmds = commands(cab, out, copies, base == tmpfs)
     times = {name: [] for name in cmds}
     for round_ in range(runs * weight + 1):
-        # The order turns each round: no command always follows the same one
-        # (a mapped 243 MB file torn down, a big unlink) or always runs first.
+        # A new order each round (the same from run to run): no command
+        # always follows the same one (a mapped 243 MB file torn down, a big
+        # unlink, files of its own just replaced) or always runs first.
         order = list(cmds.items())
-        for name, argv in order[round_ % len(order):] + order[:round_ % len(order)]:
+        random.Random(round_).shuffle(order)
+        for name, argv in order:
             start = time.perf_counter()
             done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             elapsed = time.perf_counter() - start
