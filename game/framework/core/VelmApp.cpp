@@ -95,7 +95,7 @@ void OpenSound() {
 
 // The device opens on its own thread while the default resources and the
 // input devices load; WaitForSound comes before anything sets a volume or
-// plays. Nothing started here forks.
+// plays. The video system, whose start forks a helper, is up by then.
 struct SoundStart {
     std::thread thread;
     ~SoundStart() {
