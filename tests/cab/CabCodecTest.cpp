@@ -275,10 +275,13 @@ TEST_F(LzxFixture, MatchesKeepTheWindowAheadOfThem) {
     std::vector<std::vector<Item>> frames(2);
     for (uint32_t i = 0; i < window; i++) frames[0].push_back(Item{uint8_t(i * 7 + (i >> 8)), 0, 0});
     for (uint32_t i = 0; i < 300; i++) frames[1].push_back(Item{uint8_t(i * 13 + 5), 0, 0});
-    // Lengths and distances around the eight-byte copies and the window's end.
+    // Lengths and distances around the eight- and sixteen-byte copies and
+    // the window's end.
     const Item matches[] = {{0, 3, 100},         {0, 3, window - 3}, {0, 9, 8},          {0, 4, window - 4},
                             {0, 17, 20},         {0, 5, window - 5}, {0, 257, 1000},     {0, 8, window - 3},
-                            {0, 2, 9},           {0, 3, window - 6}, {0, 12, 1},         {0, 3, window - 3}};
+                            {0, 2, 9},           {0, 3, window - 6}, {0, 12, 1},         {0, 3, window - 3},
+                            {0, 33, 16},         {0, 16, 16},        {0, 7, 40},         {0, 15, 17},
+                            {0, 17, 16},         {0, 8, 23},         {0, 40, window - 20}, {0, 16, 300}};
     uint32_t size = 300;
     for (const Item& m : matches) {
         frames[1].push_back(m);
