@@ -2,8 +2,6 @@
 
 #include <ctime>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "engine/app/Q7Clock.h"
 #include "engine/app/Q7Config.h"
@@ -14,6 +12,7 @@
 #include "engine/app/Q7Key.h"
 #include "engine/app/Q7Log.h"
 #include "engine/app/Q7MiniDump.h"
+#include "engine/app/Q7StartJob.h"
 #include "engine/files/Q7ResFile.h"
 #include "engine/gl/Q7OGL.h"
 #include "engine/pictures/Q7Bitmap.h"
@@ -33,21 +32,16 @@ bool g_fpuSaved = false;  // g_wFPUControl holds a saved environment
 
 const char kDefaultCursor[] = "cur_arrow2.tga";
 
-// A worker that runs while the window comes up, joined at the latest when
-// the program ends.
-struct StartWorker {
-    std::thread thread;
-    ~StartWorker() {
-        if (thread.joinable()) thread.join();
-    }
-};
-StartWorker g_clockProbe;  // measures the processor clock
+Q7StartJob g_clockProbe;  // measures the processor clock
 int64_t g_probedMhz = 0;
 
+void StartClockProbe() {
+    if (g_clockProbe.Pending() || !platform::ReadCpuFacts().timeStampCounter) return;
+    g_clockProbe.Start([] { g_probedMhz = Q7App_GetCPUMhz(); });
+}
+
 void FinishClockProbe() {
-    if (!g_clockProbe.thread.joinable()) return;
-    g_clockProbe.thread.join();
-    g_Config.Mhz = static_cast<int32_t>(g_probedMhz);
+    if (g_clockProbe.Wait()) g_Config.Mhz = static_cast<int32_t>(g_probedMhz);
 }
 
 // While the window comes up, a worker touches the heap's first 16 MiB
@@ -55,28 +49,7 @@ void FinishClockProbe() {
 // default resources and the first screen's pictures then take present pages
 // instead of faulting each one in on the main thread (10-20 us a page here).
 constexpr size_t kWarmHeapBytes = size_t(16) << 20;
-StartWorker g_heapWarm;
-
-void StartHeapWarm() {
-    if (g_heapWarm.thread.joinable()) return;
-    try {
-        g_heapWarm.thread = std::thread([] { platform::WarmHeap(kWarmHeapBytes); });
-    } catch (const std::system_error&) {
-    }
-}
-
-void FinishHeapWarm() {
-    if (g_heapWarm.thread.joinable()) g_heapWarm.thread.join();
-}
-
-void StartClockProbe() {
-    if (g_clockProbe.thread.joinable() || !platform::ReadCpuFacts().timeStampCounter) return;
-    try {
-        g_clockProbe.thread = std::thread([] { g_probedMhz = Q7App_GetCPUMhz(); });
-    } catch (const std::system_error&) {
-        g_Config.Mhz = static_cast<int32_t>(Q7App_GetCPUMhz());
-    }
-}
+Q7StartJob g_heapWarm;
 }  // namespace
 
 namespace {
@@ -119,7 +92,7 @@ bool Q7App_Init() {
 
 void Q7App_StartReadAhead() {
     StartClockProbe();
-    StartHeapWarm();
+    if (!g_heapWarm.Pending()) g_heapWarm.Start([] { platform::WarmHeap(kWarmHeapBytes); });
     std::vector<std::string> files = Q7Font_DefaultFiles();
     files.push_back(std::string("CurFont\\") + kDefaultCursor);
     Q7Res_Prefetch(g_pszResArchive, files, kQ7MaxPictureBytes);
@@ -127,7 +100,7 @@ void Q7App_StartReadAhead() {
 
 void Q7App_EndReadAhead() {
     FinishClockProbe();
-    FinishHeapWarm();
+    g_heapWarm.Wait();
     Q7Res_WaitPrefetch();
 }
 

@@ -1,6 +1,6 @@
 // cab_floor: the least a checked extraction of a stored cabinet does, to
 // time our host against. It reads the data blocks in runs of whole blocks
-// (6 blocks of 32 KiB and their headers, the host's 192 KiB pieces), checks
+// (the host's runs of 32 KiB blocks and their headers), checks
 // every block's checksum with the reader's function, and writes the files
 // from the run with one writev each, over the files already there as the
 // host does (the old file unlinked, a new one made). No folders, no
@@ -25,12 +25,13 @@
 #include <vector>
 
 #include "cabplugin/cab/CabChecksum.h"
+#include "cabplugin/cab/CabContext.h"
 
 namespace {
 
 constexpr uint32_t kBlock = 0x8000;
 constexpr uint32_t kHeader = 8;
-constexpr uint32_t kRunBlocks = 6;
+constexpr uint32_t kRunBlocks = kCabStoredRun / kBlock;  // the host's runs
 
 uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "engine/app/Q7Config.h"
 #include "engine/gui/Q7Cursor.h"
@@ -16,6 +14,7 @@
 #include "engine/app/Q7Log.h"
 #include "engine/app/Q7Globals.h"
 #include "engine/app/Q7MiniDump.h"
+#include "engine/app/Q7StartJob.h"
 #include "engine/gl/Q7OGL.h"
 #include "engine/sound/Q7SoundSystem.h"
 #include "game/framework/input/DirectInput.h"
@@ -94,27 +93,9 @@ void OpenSound() {
 }
 
 // The device opens on its own thread while the default resources and the
-// input devices load; WaitForSound comes before anything sets a volume or
+// input devices load; its wait comes before anything sets a volume or
 // plays. The video system, whose start forks a helper, is up by then.
-struct SoundStart {
-    std::thread thread;
-    ~SoundStart() {
-        if (thread.joinable()) thread.join();
-    }
-};
-SoundStart g_soundStart;
-
-void StartSound() {
-    try {
-        g_soundStart.thread = std::thread(OpenSound);
-    } catch (const std::system_error&) {
-        OpenSound();
-    }
-}
-
-void WaitForSound() {
-    if (g_soundStart.thread.joinable()) g_soundStart.thread.join();
-}
+Q7StartJob g_soundStart;
 
 // One copy per data folder (the current folder). A second copy says so and
 // ends with 0; a lock that cannot be taken at all does not stop the game.
@@ -132,7 +113,7 @@ bool TakeDataFolderLock() {
 }
 
 void Finalize() {
-    WaitForSound();
+    g_soundStart.Wait();
     Q7_Log("Velmora: finalize after %d drawn frames\n", static_cast<int>(g_iFramesDrawn));
     g_pApp->AppFinalize();
     g_SoundSystem.Shutdown();
@@ -152,7 +133,7 @@ bool CVelmApp::AppInitialize() {
     g_pInput = NewInput();
     g_pRed = new (std::nothrow) CNetSession;
     if (g_pRed) g_pRed->m_fnWaitPump = DoEvents;
-    WaitForSound();
+    g_soundStart.Wait();
     if (!InitSys()) return false;
     g_pfnInit = InitVisor;
     if (PFNINIT start = StartScreenInit(g_startScreen)) {
@@ -219,7 +200,7 @@ int VelmMain(int argc, char** argv) {
     }
     if (g_pMiniDump) Q7_InstallCrashFilter();
     ClearScreenOnce();
-    StartSound();
+    g_soundStart.Start(OpenSound);
     g_fEscalaX = static_cast<float>(g_iScrWd) * 0.0015625f;
     g_fEscalaY = static_cast<float>(g_iScrHg) * 0.0020833334f;
     if (g_pApp->AppInitialize()) {
