@@ -519,6 +519,7 @@ void disco_AplicaCuadro(int i) {
     const DiscoFrame& f = g_aCuadrosDisco[i];
     g_pAtleta->SetNumAnim(f.anim, 3);
     g_pAtleta->SetFrame(f.frame);
+    g_pAtleta->m_iBlendLeft = 0;
     g_pAtleta->m_fPos[0] = f.x;
     g_pAtleta->m_fPos[2] = f.z;
     g_iEstadoDisco = f.state;
@@ -529,6 +530,7 @@ void disco_AplicaCuadro(int i) {
     shown->m_bVisible = 1;
     shown->SetNumAnim(f.modelAnim, 3);
     shown->SetFrame(f.modelFrame);
+    shown->m_iBlendLeft = 0;
     if (f.which == 1) shown->m_fSpeed = 0.0f;
     shown->SetPosition(f.pose[0], f.pose[1], f.pose[2]);
     shown->SetRotation(f.pose[3], f.pose[4], f.pose[5]);

@@ -315,6 +315,7 @@ void altura_AplicaCuadro(int i) {
     const AlturaFrame& f = g_aReplayAltura[i];
     if (f.anim == 0 || f.anim == 1) g_pAtleta->SetNumAnim(f.anim, 3);
     g_pAtleta->SetFrame(static_cast<float>(f.frame));
+    g_pAtleta->m_iBlendLeft = 0;
     if (Finite(f.x)) g_pAtleta->m_fPos[0] = f.x;
     if (Finite(f.z)) g_pAtleta->m_fPos[2] = f.z;
     if (Finite(f.y)) g_pAtleta->m_fPos[1] = f.y;
@@ -326,6 +327,7 @@ void altura_AplicaCuadro(int i) {
         g_pColchonAni->m_bVisible = f.matShown ? 1 : 0;
     }
     if (Finite(f.matFrame)) g_pColchonAni->SetFrame(f.matFrame);
+    g_pColchonAni->m_iBlendLeft = 0;
 }
 
 bool altura_CompruebaCuadro(void*) { return true; }

@@ -403,6 +403,7 @@ void SaltoL_AplicaCuadro(int i) {
     const SaltoLFrame& f = g_aCuadrosSaltoL[i];
     g_pAtleta->SetNumAnim(f.anim, 3);
     g_pAtleta->SetFrame(static_cast<float>(f.frame));
+    g_pAtleta->m_iBlendLeft = 0;
     g_pAtleta->m_fPos[0] = f.x;
     g_pAtleta->m_fPos[2] = f.z;
     Jump_ApplySprite(g_pArenaSalto, f.splash);

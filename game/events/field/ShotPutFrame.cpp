@@ -379,6 +379,7 @@ void lpeso_AplicaCuadro(int i) {
     const PesoFrame& f = g_aCuadrosPeso[i];
     g_pAtleta->SetNumAnim(f.anim, 3);
     g_pAtleta->SetFrame(static_cast<float>(f.frame));
+    g_pAtleta->m_iBlendLeft = 0;
     g_pAtleta->m_fPos[0] = f.x;
     g_pAtleta->m_fPos[2] = f.z;
     g_pAtleta->m_fRot[1] = f.rotY;
@@ -391,6 +392,7 @@ void lpeso_AplicaCuadro(int i) {
     if (f.which == 1) {
         shown->SetNumAnim(f.modelAnim, 3);
         shown->SetFrame(f.modelFrame);
+        shown->m_iBlendLeft = 0;
     }
     shown->SetPosition(f.pos[0], f.pos[1], f.pos[2]);
 }
