@@ -59,9 +59,10 @@ void disco_GrabaCuadro(int i);
 void disco_AplicaCuadro(int i);
 bool disco_CompruebaCuadro(void* frame);
 
-// The sector: a release heading strictly inside 60-120 degrees (its bounds
-// included) is valid.
-bool Discus_ValidHeading(float heading);
+// The sector: a release heading within 60-120 degrees (its bounds
+// included) is valid; the player's release takes the bounds in double
+// precision, the release at the throw's own frame in single precision.
+bool Discus_ValidHeading(float heading, bool forced);
 // A foul beyond 450 units heading outside 70-130 degrees hits the cage.
 bool Discus_HitsCage(bool foul, float distance, float heading);
 // The computer's launch angle, kept within 0 and the throws' cap.

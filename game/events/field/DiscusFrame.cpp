@@ -134,7 +134,7 @@ void Release(bool player) {
     g_iEstadoDisco = ESTADO_VUELO;
     g_iModoCamara1 = kCamRelease;
     const bool judged = player || g_bLanzado || g_bUseCpu;
-    if (judged && Discus_ValidHeading(g_fDireccion)) {
+    if (judged && Discus_ValidHeading(g_fDireccion, !player)) {
         const bool strong =
             g_fFuerza > 0.7692308f * g_fMaxFuerza && g_fAnguloSalida > 0.5235988f && g_fAnguloSalida < 1.0471976f;
         if (Throw_Stadium()) Throw_Play(g_iSndThrows[strong ? SND_FUERTE : SND_NORMAL]);
@@ -464,7 +464,10 @@ void disco_Vuelo() {
     }
 }
 
-bool Discus_ValidHeading(float heading) { return heading >= 1.0471666f && heading <= 2.0943334f; }
+bool Discus_ValidHeading(float heading, bool forced) {
+    if (forced) return heading >= 1.0471667f && heading <= 2.0943334f;
+    return heading >= 1.0471666666666668 && heading <= 2.0943333333333336;
+}
 
 bool Discus_HitsCage(bool foul, float distance, float heading) {
     return foul && distance > 450.0f && !(heading >= 1.2216944f && heading <= 2.2688611f);

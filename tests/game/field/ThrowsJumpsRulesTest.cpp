@@ -16,22 +16,25 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 TEST(ThrowsJumpsRules, TheDiscusSectorHoldsItsBoundsAndTheCageCatchesFoulsFarOff) {
     struct Row {
         float heading;
-        bool valid;
-        bool cageAt500;  // a foul 500 units out
+        bool valid;        // the player's release (bounds in double precision)
+        bool validForced;  // the release at the throw's own frame (single precision)
+        bool cageAt500;    // a foul 500 units out
     } rows[] = {
-        {1.0471666f, true, true},        // 60 degrees: valid (the test is strict)
-        {std::nextafter(1.0471666f, 0.0f), false, true},
-        {1.2216944f, true, false},       // 70: inside the cage's opening
-        {1.5708f, true, false},
-        {2.0943334f, true, false},       // 120
-        {std::nextafter(2.0943334f, 3.0f), false, false},
-        {2.2688611f, false, false},      // 130: a foul at the opening's edge
-        {2.30f, false, true},
-        {kNaN, false, true},
+        {1.0471667f, true, true, true},  // 60 degrees: valid (the test is strict)
+        {std::nextafter(1.0471667f, 0.0f), false, false, true},
+        {1.2216944f, true, true, false},  // 70: inside the cage's opening
+        {1.5708f, true, true, false},
+        {std::nextafter(2.0943334f, 0.0f), true, true, false},  // 120, the last float below it
+        {2.0943334f, false, true, false},  // above 120 only in double precision
+        {std::nextafter(2.0943334f, 3.0f), false, false, false},
+        {2.2688611f, false, false, false},  // 130: a foul at the opening's edge
+        {2.30f, false, false, true},
+        {kNaN, false, false, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.heading);
-        EXPECT_EQ(Discus_ValidHeading(r.heading), r.valid);
+        EXPECT_EQ(Discus_ValidHeading(r.heading, false), r.valid);
+        EXPECT_EQ(Discus_ValidHeading(r.heading, true), r.validForced);
         EXPECT_EQ(Discus_HitsCage(true, 500.0f, r.heading), r.cageAt500);
         EXPECT_FALSE(Discus_HitsCage(true, 450.0f, r.heading)) << "only beyond 450";
         EXPECT_FALSE(Discus_HitsCage(false, 900.0f, r.heading)) << "never a valid throw";
