@@ -200,10 +200,11 @@ void disco_Inicializa() {
     g_bGrabando = 1;
     g_iCuadroRepe = 0;
     g_pAtleta->SetNumAnim(1, 3);
-    // The official waits hidden until a long throw calls him out.
+    // The official stands down the field until the landing hides him or
+    // calls him out to the mark.
     g_pJuez->SetNumAnim(0, 3);
     g_pJuez->SetPosition(0.0f, 0.0f, 0.0f);
-    g_pJuez->m_bVisible = 0;
+    g_pJuez->m_bVisible = 1;
 }
 
 void Enddisco() {

@@ -1,7 +1,7 @@
 // What the eight field events share, played tick by tick on the sample data
 // kit with nothing drawn: a competition series that ends after the third
 // attempt with the player between the rivals, the viewer showing recorded
-// poses without blending.
+// poses without blending, the throws' official at the attempt start.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -126,6 +126,21 @@ TEST_F(FieldFlowTicks, TheViewerShowsEachRecordedPoseWithoutBlending) {
         EXPECT_EQ(g_pAtleta->m_iAnim, recorded);
         EXPECT_EQ(g_pAtleta->m_iBlendLeft, 0);
         if (r.second) EXPECT_EQ((*r.second)->m_iBlendLeft, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(FieldFlowTicks, TheThrowsOfficialStandsDownTheFieldFromTheAttemptStart) {
+    for (int event : {9, 10, 11, 12}) {
+        SCOPED_TRACE(event);
+        Prepare({});
+        ASSERT_TRUE(Launch(event));
+        for (int k = 0; k < 3; ++k) ASSERT_TRUE(Tick());
+        ASSERT_NE(g_pJuez, nullptr);
+        EXPECT_EQ(g_pJuez->m_bVisible, 1);
+        EXPECT_FLOAT_EQ(g_pJuez->m_fPos[0], 0.0f);
+        EXPECT_FLOAT_EQ(g_pJuez->m_fPos[2], 0.0f);
         TearDown();
         SetUp();
     }
