@@ -114,6 +114,7 @@ bool FieldEvent_RecordCheck(const void* frames) {
     const float m = FieldEvent_Mark(slot, g_iIntento);
     if (m > g_fRecordPrueba) {
         g_fRecordPrueba = m;
+        if (g_pCampo) (g_iSexo == 0 ? g_afHWRec : g_afMWRec)[g_pCampo->event] = m;
         FieldEvent_FormatMark(g_szRecordWR, sizeof g_szRecordWR, m, "");
         FieldEvent_WriteReplay(frames);
         g_bRepeRecord = 1;

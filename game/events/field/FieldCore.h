@@ -95,9 +95,9 @@ float FieldEvent_Best(int slot, int upTo);
 // 0 competitor 0 leads (ties lead), 1 or 2 it is last (even odds), -1 neither.
 int FieldEvent_IsLeader();
 // The record check of an ended attempt (competition, not network, split or
-// computer play): a mark above the event's record bar raises the bar, shows
-// it and saves the replay (true: the record replay follows); a mark no
-// rival beats saves the replay.
+// computer play): a mark above the event's record bar raises the bar and
+// the sex's record table in memory, shows it and saves the replay (true:
+// the record replay follows); a mark no rival beats saves the replay.
 bool FieldEvent_RecordCheck(const void* frames);
 // The after-landing board and win/lose decision (the throws at 2500 ms):
 // the IsLeader result whose animation started, else -1.

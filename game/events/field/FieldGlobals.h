@@ -54,8 +54,8 @@ extern float g_fCpuAngulo;
 extern float g_fCpuObjetivo;
 
 // The event's world-record bar: the record table's entry at the Init,
-// raised by every record attempt; shown as WR. The table itself is booked
-// by the launcher's bookkeeping.
+// raised with the table in memory by every record attempt; shown as WR.
+// The finals screen saves the table.
 extern float g_fRecordPrueba;
 
 // Throws: release, flight and landing (each throw sets them at its release).
