@@ -60,10 +60,13 @@ void Fail(int frame) {
     g_Pertiga.rate = (kGiro - g_pAtleta->m_fRot[0]) / static_cast<float>(left);
 }
 
+// The angle is used by its own control: the held Ctrl bit (or PONE3) on
+// the gauge, the angle key with the alternating keys.
 void Angle() {
     const float before = g_fAngulo;
     FieldEvent_UpdateAngle();
-    if (g_fAngulo != before || g_bTeclaAngulo) g_bAnguloUsado = 1;
+    const bool held = g_bControl ? FieldEvent_AngleControlHeld() : g_bTeclaAngulo != 0;
+    if (g_fAngulo != before || held) g_bAnguloUsado = 1;
     SetPitch(g_fAngulo);
 }
 

@@ -236,4 +236,24 @@ TEST_F(PoleVaultTicks, AnInitThatCannotBuildTheEventRefusesItAndLeavesNothingBeh
     }
 }
 
+TEST_F(PoleVaultTicks, WithTheKeysOnlyTheAngleKeyCountsAsUsingTheAngleInTheSwing) {
+    Prepare({});  // CONTROL 1: the angle key is V, B is a power key
+    ASSERT_TRUE(Launch(kPertiga));
+    Vaulter noAngle;
+    noAngle.angle = 0;
+    int failFrame = -1;
+    RunUntil([] { return g_iEstadoPertiga == 7; },
+             [&] {
+                 if (failFrame < 0 && g_iEstadoPertiga >= 5 && g_bFalta) failFrame = g_pAtleta->GetFrame();
+                 std::vector<int> keys = noAngle.Keys();
+                 if (g_iEstadoPertiga == 5) keys.push_back(B);  // B held through the swing
+                 return keys;
+             },
+             2000);
+    ASSERT_EQ(g_iEstadoPertiga, 7);
+    EXPECT_EQ(g_bAnguloUsado, 0) << "B is no angle key";
+    EXPECT_EQ(failFrame, 394) << "the unused angle fails the vault at frame 393";
+    EXPECT_EQ(Mark(1), 0.0f);
+}
+
 }  // namespace
