@@ -244,6 +244,17 @@ TEST_F(FieldCore, TheResultsBoardRanksBestFirstTiesByTheLowerSlot) {
         for (size_t i = 0; i < r.places.size(); ++i)
             EXPECT_EQ(MiVPartida.e[i].nPuesto, r.places[i]) << "slot " << i << " of " << r.bests.size();
     }
+    // Only the attempts made so far count: a rival's third mark, already in
+    // its record, stays off the board after the first attempt.
+    fieldtest::SetMarks({{5.0f, 0, 0}, {4.0f, 0, 9.0f}});
+    std::strcpy(g_aszMarcaRes3[0], "-");
+    for (int attempt : {1, 3}) {
+        g_iIntento = attempt;
+        FieldEvent_ShowResults();
+        EXPECT_EQ(MiVPartida.e[0].nPuesto, attempt == 1 ? 1 : 2) << "attempt " << attempt;
+        EXPECT_EQ(MiVPartida.e[1].nPuesto, attempt == 1 ? 2 : 1) << "attempt " << attempt;
+        if (attempt == 1) EXPECT_STREQ(g_aszMarcaRes3[0], "-") << "no third column yet";
+    }
     g_MarcadorResultados.Clear();
 }
 
@@ -333,10 +344,26 @@ TEST_F(FieldCore, TheTargetsDrawThreeTimesAndAHalfValueDrawsNothing) {
     platform::SeedRand(3);
     std::vector<int> draws;
     for (int i = 0; i < 4; ++i) draws.push_back(platform::Rand());
+    a.afValores[B_REFLEJOS] = 15.0f;
+    a.afValores[B_LANZAMIENTO] = 60.0f;
+    g_fCpuFactorAngulo = 1.5f;
+    g_fCpuFactorDis = 2.0f;
+    platform::SeedRand(3);
+    FieldEvent_CpuTargets(1.25f);
+    EXPECT_EQ(platform::Rand(), draws[3]);
+    // The javelin takes B_SALTO: r1 below E_FUERZA, r2 below E_CONCENTRACION x 0.2
+    // less E_CONCENTRACION, r3 below E_CONCENTRACION.
+    const float r1 = static_cast<float>(draws[0] % 10), r2 = static_cast<float>(draws[1] % 4) - 20.0f,
+                r3 = static_cast<float>(draws[2] % 20);
+    EXPECT_FLOAT_EQ(g_fCpuFuerza, (30.0f + 40.0f + r1) * 2.0f);
+    EXPECT_FLOAT_EQ(g_fCpuAngulo, (100.0f - (r3 + 40.0f)) * 1.5f * 0.01f);
+    EXPECT_FLOAT_EQ(g_fCpuObjetivo, ((100.0f - (r2 + 15.0f)) * 2.0f * 0.01f + 330.0f) * 1.25f);
+    ASSERT_TRUE(FieldEvent_Begin(11));  // the discus takes B_LANZAMIENTO
     platform::SeedRand(3);
     FieldEvent_CpuTargets(1.0f);
-    EXPECT_EQ(platform::Rand(), draws[3]);
-    EXPECT_FLOAT_EQ(g_fCpuFuerza, (30.0f + 40.0f + static_cast<float>(draws[0] % 10)) * 2.0f);
+    EXPECT_FLOAT_EQ(g_fCpuFuerza, (30.0f + 60.0f + r1) * 2.0f);
+    EXPECT_FLOAT_EQ(g_fCpuAngulo, (100.0f - (r3 + 60.0f)) * 1.5f * 0.01f);
+    ASSERT_TRUE(FieldEvent_Begin(10));
     a.afValores[E_FUERZA] = 0.5f;
     a.afValores[E_CONCENTRACION] = 0.5f;
     platform::SeedRand(3);
@@ -345,23 +372,31 @@ TEST_F(FieldCore, TheTargetsDrawThreeTimesAndAHalfValueDrawsNothing) {
     g_pJugadores[0] = nullptr;
 }
 
-TEST_F(FieldCore, OnlyAMarkPastTheEventsRecordIsANewRecord) {
+TEST_F(FieldCore, OnlyAMarkPastTheEventsRecordIsANewRecordAndRaisesTheSexesTable) {
     g_iIntento = 2;
     const struct {
-        int kind;
+        int kind, sex;
         float record, mark;
         bool isRecord;
-    } cases[] = {{1, 8.00f, 8.01f, true}, {1, 8.00f, 8.00f, false}, {1, 8.00f, 7.99f, false}, {0, 8.00f, 8.50f, false}};
+    } cases[] = {{1, 0, 8.00f, 8.01f, true},  {1, 0, 8.00f, 8.00f, false}, {1, 0, 8.00f, 7.99f, false},
+                 {0, 0, 8.00f, 8.50f, false}, {1, 1, 7.00f, 7.25f, true}};
     for (const auto& c : cases) {
         g_iTipoCompeticion = c.kind;
-        g_fRecordPrueba = c.record;
+        g_iSexo = c.sex;
+        g_afHWRec[10] = g_afMWRec[10] = c.record;
+        ASSERT_TRUE(FieldEvent_Begin(10));
         g_bRepeRecord = 0;
         MiVPartida.e[0].fIntento[1] = c.mark;
         EXPECT_EQ(FieldEvent_RecordCheck(nullptr), c.isRecord) << c.mark;
         EXPECT_EQ(g_bRepeRecord, c.isRecord ? 1 : 0) << c.mark;
         EXPECT_FLOAT_EQ(g_fRecordPrueba, c.isRecord ? c.mark : c.record) << c.mark;
+        const float* table = c.sex == 0 ? g_afHWRec : g_afMWRec;
+        const float* other = c.sex == 0 ? g_afMWRec : g_afHWRec;
+        EXPECT_FLOAT_EQ(table[10], c.isRecord ? c.mark : c.record) << "the record table in memory, " << c.mark;
+        EXPECT_FLOAT_EQ(other[10], c.record) << "the other sex's table stays";
     }
     g_iTipoCompeticion = 0;
+    g_iSexo = 0;
     g_bRepeRecord = 0;
 }
 
