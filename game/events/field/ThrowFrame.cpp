@@ -8,6 +8,7 @@
 #include "game/events/field/FieldGlobals.h"
 #include "game/events/field/FieldHud.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/services/gauges/Radar.h"
 #include "platform/random.h"
 
 namespace {
@@ -55,6 +56,7 @@ void Throw_AttemptCalls() {
     FieldEvent_ShowBanner(g_iIntento, true);
     if (Throw_Stadium()) Throw_Play(g_iSndThrows[SND_INTENTO1 + (g_iIntento - 1) % 3]);
     g_fAgujaRadar = 0.0f;
+    if (g_pRadar) g_pRadar->SetAngle(0.0f);
 }
 
 void Throw_HideSplashes() {

@@ -1,7 +1,8 @@
 // What the eight field events share, played tick by tick on the sample data
 // kit with nothing drawn: a competition series that ends after the third
 // attempt with the player between the rivals, the viewer showing recorded
-// poses without blending, the throws' official at the attempt start.
+// poses without blending, the throws' needle and official at the attempt
+// start.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/events/field/PoleVault.h"
 #include "game/events/field/ShotPut.h"
 #include "game/framework/results/Results.h"
+#include "game/framework/services/gauges/Radar.h"
 #include "tests/game/field/FieldTicks.h"
 
 namespace {
@@ -131,12 +133,17 @@ TEST_F(FieldFlowTicks, TheViewerShowsEachRecordedPoseWithoutBlending) {
     }
 }
 
-TEST_F(FieldFlowTicks, TheThrowsOfficialStandsDownTheFieldFromTheAttemptStart) {
+// The needle as an earlier attempt left it goes back to 0 at the start.
+TEST_F(FieldFlowTicks, EachThrowStartsWithTheNeedleAt0AndTheOfficialDownTheField) {
     for (int event : {9, 10, 11, 12}) {
         SCOPED_TRACE(event);
-        Prepare({});
+        Prepare({0, 0, 0});  // the timing gauge
         ASSERT_TRUE(Launch(event));
-        for (int k = 0; k < 3; ++k) ASSERT_TRUE(Tick());
+        ASSERT_NE(g_pRadar, nullptr);
+        g_pRadar->SetAngle(-3.0f);
+        ASSERT_TRUE(Tick());
+        EXPECT_FLOAT_EQ(g_pRadar->Angle(), 0.0f);
+        for (int k = 0; k < 2; ++k) ASSERT_TRUE(Tick());
         ASSERT_NE(g_pJuez, nullptr);
         EXPECT_EQ(g_pJuez->m_bVisible, 1);
         EXPECT_FLOAT_EQ(g_pJuez->m_fPos[0], 0.0f);
