@@ -60,7 +60,7 @@ public:
     // A 24-bit BMP of `size` bytes to a new block: 16-bit width and height,
     // then the rows in file order without padding; null when refused.
     static uint8_t* ConvertBMP(const uint8_t* bmp, size_t size);
-    // The entry; names ending in "BMP" come back converted (ConvertBMP).
+    // The entry; names ending in "BMP" (capitals) come back converted (ConvertBMP).
     uint8_t* ReadImage(const char* name);
 
     // Loose-file folder: the archive path up to its first '.', then '\'.

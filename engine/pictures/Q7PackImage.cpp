@@ -1,5 +1,4 @@
 #include <cstring>
-#include <strings.h>
 
 #include "engine/pictures/Q7Bitmap.h"
 #include "engine/pictures/Q7BmpReader.h"
@@ -23,7 +22,8 @@ uint8_t* CQ7Pack::ReadImage(const char* name) {
     uint32_t size = 0;
     uint8_t* data = ReadFile(name, &size);
     size_t len = name ? std::strlen(name) : 0;
-    if (!data || len < 3 || strcasecmp(name + len - 3, "BMP") != 0) return data;
+    // Only a name ending in capital "BMP" is converted; "x.bmp" comes back raw.
+    if (!data || len < 3 || std::strcmp(name + len - 3, "BMP") != 0) return data;
     uint8_t* converted = ConvertBMP(data, size);
     delete[] data;
     return converted;

@@ -93,7 +93,12 @@ TEST(PictureLoad, PackEntriesAsScreenPictures) {
     EXPECT_EQ(b.m_uWidth, 2u);
     uint8_t* block = archive.ReadImage("FONDO.BMP");
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block[0], 2);
+    EXPECT_EQ(block[0], 2);  // converted: 16-bit width first
+    delete[] block;
+    block = archive.ReadImage("fondo.bmp");  // same entry, name not in capitals: raw bytes
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0], 'B');
+    EXPECT_EQ(block[1], 'M');
     delete[] block;
     Bitmap missing;
     EXPECT_FALSE(archive.ReadBMP("nada.bmp", &missing));
