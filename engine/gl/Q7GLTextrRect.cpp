@@ -5,7 +5,8 @@
 #include "engine/app/Q7Globals.h"
 
 bool CQ7GLTextrRect::ScreenFits() {
-    if (!g_bGL_NV_texture_rectangle && !g_bGL_EXT_texture_rectangle && !g_bGL_ARB_texture_rectangle) return false;
+    // The NV or EXT extension; GL_ARB_texture_rectangle alone does not do.
+    if (!g_bGL_NV_texture_rectangle && !g_bGL_EXT_texture_rectangle) return false;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB, &maxSize);
     return maxSize >= static_cast<GLint>(g_iScrWd);

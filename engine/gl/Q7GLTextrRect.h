@@ -10,11 +10,11 @@ public:
     CQ7GLTextrRect(const CQ7GLTextrRect&) = delete;
     CQ7GLTextrRect& operator=(const CQ7GLTextrRect&) = delete;
 
-    // Whether rectangle textures exist and their maximum size reaches the
-    // screen width (what Create needs).
+    // Whether GL_NV_texture_rectangle or GL_EXT_texture_rectangle exists and
+    // the maximum rectangle size reaches the screen width (what Create needs).
     static bool ScreenFits();
-    // GL name stays 0 without rectangle textures or when their maximum size
-    // is below the screen width.
+    // GL name stays 0 without either of those extensions or when the maximum
+    // size is below the screen width.
     void Create(int width, int height, int value, int internalFormat);
     // Copies the frame buffer (g_iScrWd x g_iScrHg) into the texture.
     void CopyScreen();

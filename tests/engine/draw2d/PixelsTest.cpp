@@ -284,8 +284,8 @@ TEST_F(PixelsTest, ScreenTextsScaleWithTheScreenWidth) {
 }
 
 TEST_F(PixelsTest, RectangleTextureTakesACopyOfTheScreen) {
-    if (!g_bGL_ARB_texture_rectangle && !g_bGL_NV_texture_rectangle && !g_bGL_EXT_texture_rectangle) {
-        GTEST_SKIP() << "no rectangle textures";
+    if (!g_bGL_NV_texture_rectangle && !g_bGL_EXT_texture_rectangle) {
+        GTEST_SKIP() << "no NV or EXT rectangle textures";
     }
     Clear(10, 200, 30);
     CQ7GLTextrRect rect;
@@ -303,6 +303,18 @@ TEST_F(PixelsTest, RectangleTextureTakesACopyOfTheScreen) {
     Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
     rect.Delete();
     EXPECT_EQ(rect.m_uGLName, 0u);
+
+    // The ARB extension alone gives no texture.
+    const uint8_t nv = g_bGL_NV_texture_rectangle, ext = g_bGL_EXT_texture_rectangle,
+                  arb = g_bGL_ARB_texture_rectangle;
+    g_bGL_NV_texture_rectangle = g_bGL_EXT_texture_rectangle = 0;
+    g_bGL_ARB_texture_rectangle = 1;
+    CQ7GLTextrRect arbOnly;
+    arbOnly.Create(kW, kH, 4, GL_RGBA8);
+    EXPECT_EQ(arbOnly.m_uGLName, 0u);
+    g_bGL_NV_texture_rectangle = nv;
+    g_bGL_EXT_texture_rectangle = ext;
+    g_bGL_ARB_texture_rectangle = arb;
 }
 
 }  // namespace
