@@ -49,7 +49,8 @@ public:
 };
 
 // Fills `font` from a glyph strip (a 24-bit BMP entry whose top row marks the
-// glyph columns) in the order of `order`. An empty order does nothing; a
+// glyph columns) in the order of `order`; characters past the strip's last
+// glyph get width 0 and advance `spacing`. An empty order does nothing; a
 // missing strip leaves the font unloaded.
 void Q7Font_Generate(const char* strip, CQ7Pack* pack, const char* order, int spacing, CQ7Font* font);
 // The layout step over a strip already read (rows top first): glyph records

@@ -42,8 +42,7 @@ bool LayoutPass(const Bitmap& strip, const unsigned char* order, int spacing, CQ
     if (rowHeight > atlas->m_uHeight) return false;
     for (const unsigned char* c = order; *c; ++c) {
         while (pos < strip.m_uWidth && !IsGlyphColumn(strip, pos)) ++pos;
-        if (pos >= strip.m_uWidth) break;  // the strip holds no further glyph
-        uint32_t w = 0;
+        uint32_t w = 0;  // stays 0 once the strip has no further glyph
         while (pos + w < strip.m_uWidth && IsGlyphColumn(strip, pos + w)) ++w;
         if (*c >= CQ7Font::kFirstCode) {
             if (w > atlas->m_uWidth) return false;
@@ -54,7 +53,7 @@ bool LayoutPass(const Bitmap& strip, const unsigned char* order, int spacing, CQ
             if (penY + rowHeight > atlas->m_uHeight) return false;
             font->m_Glyphs[*c - CQ7Font::kFirstCode] = {static_cast<float>(penX), static_cast<float>(penY),
                                                          static_cast<float>(w), static_cast<float>(spacing) + w};
-            CopyGlyph(strip, pos, w, atlas, penX, penY);
+            if (w > 0) CopyGlyph(strip, pos, w, atlas, penX, penY);
             penX += w + 1;
         }
         pos += w;

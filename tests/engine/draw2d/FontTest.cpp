@@ -73,8 +73,12 @@ TEST(FontGenerate, WideGlyphsAndShortStripsStayInside) {
     Strip shortStrip(5, {3, 3});
     ASSERT_TRUE(Q7Font_LayoutStrip(shortStrip.picture, "ABCD", -2, &font, &atlas));
     EXPECT_EQ(font.Glyph('B').width, 3.0f);
-    EXPECT_EQ(font.Glyph('C').width, 0.0f);  // past the strip's end: untouched
-    EXPECT_EQ(font.Glyph('C').advance, 1.0f);
+    // Past the strip's end: empty glyphs at the pen, advancing by the spacing.
+    EXPECT_EQ(font.Glyph('C').x, 8.0f);
+    EXPECT_EQ(font.Glyph('C').width, 0.0f);
+    EXPECT_EQ(font.Glyph('C').advance, -2.0f);
+    EXPECT_EQ(font.Glyph('D').x, 9.0f);
+    EXPECT_EQ(font.Glyph('D').advance, -2.0f);
 
     // codes below 32 consume a glyph without placing it
     ASSERT_TRUE(Q7Font_LayoutStrip(shortStrip.picture, "\x01Z", -2, &font, &atlas));
