@@ -153,8 +153,7 @@ void CBitmap3D::Render() {
     const CQ7Image* img = GetPicture(frame);
     if (img && img->m_pTexture) {
         Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
-        img->Apply();
-        Q7GL_SetDepthWrite(false);
+        img->Apply();  // depth writes as the picture's blend leaves them
         Q7GL_DisableLighting();
     } else {
         Q7GL_SetTextureMode(0);

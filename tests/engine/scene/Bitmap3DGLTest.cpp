@@ -35,4 +35,29 @@ TEST_F(Bitmap3DGLTest, TexturedAndMissingFramesDraw) {
     EXPECT_NE(Pixel(10, 24), 0x000000u);
 }
 
+// Opaque pictures write depth, so what is drawn behind them later stays
+// hidden; blended ones do not. The quad is unlit either way.
+TEST_F(Bitmap3DGLTest, OpaquePicturesWriteDepthBlendedOnesDoNot) {
+    ASSERT_TRUE(platform::MakeDirectory("marca"));
+    testsupport::WriteFile("marca/red.bmp", SolidBmp(255, 0, 0));
+    CQ7Pack pack("marca.dat");
+    const struct {
+        int flags;
+        bool writesDepth;
+    } cases[] = {{0, true}, {0x100, false}, {0x1000, false}};
+    for (const auto& c : cases) {
+        Bitmap3DFrame frame = {"red.bmp", &pack, c.flags};
+        CBitmap3D b(1, 2, &frame, CBitmap3D::kRotate | 0x400);
+        b.SetPos(0, -1, 0);
+        b.Update();
+        BeginFrame();
+        b.Render();
+        float depth = 1.0f;
+        glReadPixels(10, 24, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        EXPECT_EQ(depth < 1.0f, c.writesDepth) << c.flags;
+        EXPECT_FALSE(g_GLState.lighting) << c.flags;
+        EXPECT_EQ(g_GLState.depthMask, 1) << c.flags;  // restored after the quad
+    }
+}
+
 }  // namespace
