@@ -239,6 +239,17 @@ TEST(Complex2Test, AdvanceMovesAlongHeadingAndByRootMotion) {
     runner->m_fSpeed = 2.0f;
     runner->Advance(0);
     EXPECT_NEAR(runner->m_fPos[0], 3.0f, 1e-5f);
+
+    // Slower than a key a tick: the displacement is scaled by the speed.
+    auto slow = Load(m);
+    slow->SetAnimLib(lib.get());
+    slow->m_fRot[1] = 1.5707964f;
+    slow->m_fSpeed = 0.5f;
+    slow->Advance(0);  // frame 0: 0 + 0.5 stays before key 1
+    EXPECT_NEAR(slow->m_fPos[0], 0.5f, 1e-5f);
+    slow->m_fFrame = 1.75f;  // 0.75 + 0.5 passes key 2: keys 1 and 2, halved
+    slow->Advance(0);
+    EXPECT_NEAR(slow->m_fPos[0], 1.5f, 1e-5f);
 }
 
 TEST(Complex2Test, TurnToHeadings) {
@@ -254,6 +265,11 @@ TEST(Complex2Test, TurnToHeadings) {
     model->SetRotation(0, 0, 0);
     model->TurnTo(-4, 0, 0, 1.0f);  // dz = 0, dx > 0
     EXPECT_NEAR(model->m_fRot[1], 6.2831855f - 1.5707964f, 1e-5f);
+    // A partial turn moves pitch and heading by the share e of what is left.
+    model->SetRotation(0.2f, 0, 0);
+    model->TurnTo(-4, 0, 0, 0.5f);
+    EXPECT_NEAR(model->m_fRot[1], -0.7853982f, 1e-5f);
+    EXPECT_NEAR(model->m_fRot[0], 0.1f, 1e-6f);
 }
 
 TEST(Complex2Test, AttachmentsFollowTheirSubObjects) {
