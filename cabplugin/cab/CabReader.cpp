@@ -386,12 +386,12 @@ bool Cab_OpenCabinet(CCabContext* c, const char* name, uint16_t setId, uint16_t 
         return Cab_Fail(c, kCabErrWrongCabinet);
     if (!ReadReserves(c) || !ReadSetNames(c)) return false;
 
-    // File entries follow the folder table; an inconsistent file offset in
-    // the header cannot make the reader skip entries.
+    // The folder table follows; the file table is where the header says,
+    // which must lie inside the file. A cabinet may hold no folder or file.
     c->folderTablePos = c->io.seek(c->headerHandle, 0, 1);
-    long files = c->folderTablePos + long(CabFolderCount(c)) * c->folderEntrySize;
-    if (CabFolderCount(c) == 0 || CabGetU16(c->header + 28) == 0 || c->folderTablePos < 0 ||
-        c->io.seek(c->headerHandle, files, 0) != files)
+    long files = long(CabGetU32(c->header + 16));
+    long end = c->folderTablePos < 0 ? -1 : c->io.seek(c->headerHandle, 0, 2);
+    if (end < 0 || files > end || c->io.seek(c->headerHandle, files, 0) != files)
         return Cab_Fail(c, kCabErrCorrupt);
     if (!c->table && !(c->table = static_cast<uint8_t*>(c->io.alloc(kCabTableBuffer))))
         return Cab_Fail(c, kCabErrNoMemory);

@@ -80,6 +80,16 @@ int main(int argc, char** argv) {
         seeds.emplace_back("reserves.cab", w.Build());
     }
     {
+        fixtures::CabWriter w;
+        w.AddFolder(1);
+        w.AddFile({"g.txt", Text(300, 5)});
+        w.SetTableGap(std::vector<uint8_t>(24, 0x41));
+        seeds.emplace_back("table_gap.cab", w.Build());
+        fixtures::CabWriter empty;
+        empty.AddFolder(0);
+        seeds.emplace_back("no_files.cab", empty.Build());
+    }
+    {
         // A file continued through a split block into the next cabinet.
         fixtures::CabWriter w;
         w.AddFolder(1);

@@ -100,6 +100,19 @@ TEST(CabReader, LeadingBytesAreNotSearched) {
     }
 }
 
+TEST(CabReader, AnEmptySampleExtractsNothing) {
+    VELMORA_NEED_SAMPLES("cab");
+    for (const std::string& cabinet : EmptySamples()) {
+        SCOPED_TRACE(cabinet);
+        memio::Reset();
+        memio::AllowDisk(true);
+        CabErrorRecord error{0, 0, 0};
+        EXPECT_EQ(1, memio::Extract(cabinet, &error, SamplePath(""))) << error.code;
+        EXPECT_TRUE(memio::Outputs().empty());
+        EXPECT_EQ(0, memio::OpenHandles());
+    }
+}
+
 TEST(CabReader, DamagedSamplesFailCleanly) {
     VELMORA_NEED_SAMPLES("cab");
     auto damaged = DamagedSamples();
@@ -435,6 +448,50 @@ int CopySetMember(CCabContext* c, const std::vector<std::vector<uint8_t>>& set, 
     memio::Reset();
     for (size_t i = 0; i < set.size(); i++) memio::AddFile("s" + std::to_string(i + 1) + ".cab", set[i]);
     return Cab_Copy(c, member, "", 0, memio::Notify, nullptr, nullptr);
+}
+
+// The file table is read where the header's offset points, which need not
+// follow the folder table; an offset past the end of the file is damage.
+TEST(CabReader, TheFileTableIsWhereTheHeaderPutsIt) {
+    fixtures::CabWriter w;
+    w.AddFolder(1);
+    auto data = Pattern(5000, 11);
+    w.AddFile({"a.bin", data});
+    // Bytes that read as an entry of a file "gap" in a folder that is not there.
+    std::vector<uint8_t> gap = {5, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0x20, 0, 'g', 'a', 'p', 0};
+    w.SetTableGap(gap);
+    auto cab = w.Build();
+    CabErrorRecord error;
+    ASSERT_EQ(1, ExtractBytes(cab, &error)) << error.code;
+    EXPECT_EQ((std::vector<std::string>{"a.bin"}), Noticed(kCabNotifyCopyFile));
+    EXPECT_EQ(data, OutputMap()["a.bin"]);
+
+    for (uint32_t offset : {uint32_t(cab.size() + 1), 0xFFFFFFF0u}) {
+        auto outside = cab;
+        for (int i = 0; i < 4; i++) outside[16 + i] = uint8_t(offset >> (8 * i));
+        EXPECT_EQ(0, ExtractBytes(outside, &error));
+        EXPECT_EQ(kCabErrCorrupt, error.code);
+    }
+}
+
+// A cabinet without files, or without folders and files, is read and
+// extracts nothing; its file table offset must still lie inside the file.
+TEST(CabReader, EmptyCabinetsExtractNothing) {
+    fixtures::CabWriter noFiles;
+    noFiles.AddFolder(1);
+    fixtures::CabWriter nothing;
+    for (fixtures::CabWriter* w : {&noFiles, &nothing}) {
+        auto cab = w->Build();
+        CabErrorRecord error{0, 0, 0};
+        EXPECT_EQ(1, ExtractBytes(cab, &error)) << error.code;
+        EXPECT_EQ(0, error.set);
+        EXPECT_TRUE(Noticed(kCabNotifyCopyFile).empty());
+        EXPECT_TRUE(memio::Outputs().empty());
+        EXPECT_EQ(0, memio::OpenHandles());
+        cab[16] = uint8_t(cab.size() + 1);
+        EXPECT_EQ(0, ExtractBytes(cab, &error));
+        EXPECT_EQ(kCabErrCorrupt, error.code);
+    }
 }
 
 // A run walks one cabinet's file table: it completes the files continued

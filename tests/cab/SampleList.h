@@ -16,6 +16,9 @@ std::map<std::string, std::vector<SampleFile>> ValidSamples();
 // Members 2, 3, ... of a listed set "<name>_pt1.cab": every entry of theirs
 // continues from an earlier cabinet.
 std::vector<std::string> LaterSetMembers();
-// Every other .cab of the folder except the two that need a search for the header.
+// Samples that hold a folder and no file: read with nothing to extract.
+std::vector<std::string> EmptySamples();
+// Every other .cab of the folder except the two that need a search for the
+// header and the empty ones.
 std::vector<std::string> DamagedSamples();
 std::string SamplePath(const std::string& cabinet);
