@@ -297,6 +297,40 @@ TEST_F(ParticlesTest, LifeEndsPastOneAndDegenerateValuesStayBounded) {
     EXPECT_EQ(s.liveCount, static_cast<uint32_t>(Q7_PARTICLE_RING));
 }
 
+// An update gives each colour channel its own curve through the start, mid
+// and end colours and the alpha its curve, packed red, green, blue, alpha
+// from the lowest byte.
+TEST_F(ParticlesTest, AnUpdatedParticleKeepsItsColourChannelsInOrder) {
+    const auto rgb = [](uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16 | 255u << 24; };
+    params.bornRate = 1000.0f;
+    params.startColor = rgb(200, 100, 40);
+    params.midColor = rgb(100, 50, 240);
+    params.endColor = rgb(0, 250, 140);
+    params.midColorTime = 0.5f;
+    params.alphaCurve[0] = 1.0f;
+    params.alphaCurve[1] = 0.2f;
+    params.alphaCurve[2] = 0.0f;
+    params.alphaCurve[3] = 0.5f;
+    CQ7ParticleSystem& s = *Effect()->systems[0];
+    ASSERT_NE(s.AllocParticle(), nullptr);
+    CQ7Particle& p = *s.ring[0];
+    p.birthTime = 0.0f;
+    p.life = 10.0f;
+    const struct {
+        float now;
+        int r, g, b, a;
+    } cases[] = {{2.5f, 150, 75, 140, 153}, {7.5f, 50, 150, 190, 25}};
+    for (const auto& c : cases) {
+        g_fEffectTime = c.now;
+        g_ParticleManager.Update();
+        ASSERT_EQ(p.live, 1);
+        EXPECT_NEAR(int(p.colour & 0xFF), c.r, 1) << c.now;
+        EXPECT_NEAR(int(p.colour >> 8 & 0xFF), c.g, 1) << c.now;
+        EXPECT_NEAR(int(p.colour >> 16 & 0xFF), c.b, 1) << c.now;
+        EXPECT_NEAR(int(p.colour >> 24), c.a, 1) << c.now;
+    }
+}
+
 // A burst stops at the first spawn that finds no slot: a radial one (a draw
 // for every particle tried) far above the ring's size draws the same numbers
 // as one just above it.

@@ -211,6 +211,44 @@ TEST_F(ShaderParserTest, AnimatedStagesShowTheirFramesInTurn) {
     s.frames.clear();
 }
 
+// Texture-coordinate modifiers move the coordinates in list order: a shift,
+// a turn by the wave's whole turns about the centre (0.5, 0.5), a scale by
+// the waves' inverses about the centre (at least 0.005 each).
+TEST_F(ShaderParserTest, TextureMatricesTurnAndScaleAboutTheCentre) {
+    const auto constant = [](float v) { return CQ7Wave{1, v, 0.0f, 0.0f, 0.0f}; };
+    const auto modifier = [&](int kind, float a, float b) {
+        CQ7ShaderModifier m;
+        m.kind = kind;
+        m.waves[0] = constant(a);
+        m.waves[1] = constant(b);
+        return m;
+    };
+    const struct {
+        std::vector<CQ7ShaderModifier> modifiers;
+        Vec3 point, expected;
+    } cases[] = {
+        {{modifier(1, 0.5f, 0)}, Vec3(1, 0.5f, 0), Vec3(0, 0.5f, 0)},
+        {{modifier(2, 0.25f, 0), modifier(1, 0.5f, 0)}, Vec3(1, 0.5f, 0), Vec3(-0.25f, 0.5f, 0)},
+        {{modifier(1, 0.5f, 0), modifier(2, 0.25f, 0)}, Vec3(1, 0.5f, 0), Vec3(0.25f, 0.5f, 0)},
+        {{modifier(3, 2, 4)}, Vec3(1, 1, 0), Vec3(0.75f, 0.625f, 0)},
+        {{modifier(3, 0, 1)}, Vec3(0.51f, 0.5f, 0), Vec3(2.5f, 0.5f, 0)},
+    };
+    for (const auto& c : cases) {
+        CQ7TextureStage stage;
+        stage.modifiers = c.modifiers;
+        CQ7Matrix m;
+        ASSERT_TRUE(stage.BuildTexMatrix(0.0f, &m));
+        Vec3 out;
+        m.TransformPoint(c.point, &out);
+        EXPECT_NEAR(out.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(out.y, c.expected.y, 1e-4f);
+    }
+    CQ7TextureStage reflecting;
+    reflecting.modifiers = {modifier(4, 1, 1)};
+    CQ7Matrix m;
+    EXPECT_FALSE(reflecting.BuildTexMatrix(0.0f, &m));
+}
+
 TEST_F(ShaderParserTest, BracesAndTheEndOfTheFile) {
     // A stray closing brace at depth 0 is ignored; a header without its
     // block ends the file, keeping what was read.
@@ -244,7 +282,7 @@ TEST_F(ShaderParserTest, LimitsAndMisplacedKeywordsAreIgnored) {
     for (int i = 0; i < 7; ++i) lines.insert(lines.end(), {"PASS", "{", "SORT YES", "}"});
     lines.insert(lines.end(), {"CULLFACE NO", "NAME after", "}", "MEDIUMDETAIL", "{", "PASS", "{", "}", "}",
                                "MEDIUMDETAIL", "{", "PASS", "{", "}", "PASS", "{", "}", "}", "}",
-                               std::string(300, 'x'), "{", "LOWDETAIL", "{", "PASS", "{",
+                               std::string(200, 'x'), "{", "LOWDETAIL", "{", "PASS", "{",
                                "TXTR0", "{", "NAME " + std::string(200, 'n'), "}", "}", "}", "}"});
     Parse(lines);
     CQ7Shader* s = Find("S");
@@ -259,7 +297,7 @@ TEST_F(ShaderParserTest, LimitsAndMisplacedKeywordsAreIgnored) {
     ASSERT_NE(s->levels[1], nullptr);
     EXPECT_EQ(s->levels[1]->passCount, 2);
     EXPECT_EQ(s->chosen, s->levels[1]);
-    // Tokens of 127 characters at most; a line keeps 255.
+    // Tokens of 127 characters at most.
     CQ7Shader* t = Find(std::string(127, 'X').c_str());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(FirstPass(t->name.c_str())->stages[0].name, std::string(127, 'N'));

@@ -48,6 +48,60 @@ TEST(KeyTracks, PositionsBetweenAndOutsideTheirKeys) {
     EXPECT_NEAR(Q7Track_Position(eased, 0.25f).x, 3 * 0.0625f - 2 * 0.015625f, 1e-5f);
 }
 
+// Smooth keys with four different tangents and eases per key: a segment
+// takes the out-tangent and ease-out of its first key and the in-tangent and
+// ease-in of its second (values worked by hand from the Hermite weights).
+TEST(KeyTracks, SmoothPositionsTakeEachSegmentsOwnTangentsAndEases) {
+    CQ7PosKey k0 = Pos(0, 0, Vec3(1, 2, 3)), k1 = Pos(0, 2, Vec3(5, -2, 7)), k2 = Pos(0, 4, Vec3(0, 0, 0));
+    k0.inTangent = Vec3(100, 100, 100);
+    k0.outTangent = Vec3(2, 0, -4);
+    k1.inTangent = Vec3(-6, 8, 2);
+    k1.outTangent = Vec3(4, 4, -8);
+    k2.inTangent = Vec3(1, -3, 5);
+    k2.outTangent = Vec3(-100, -100, -100);
+    k0.easeIn = 0.9f;
+    k0.easeOut = 0.5f;
+    k1.easeIn = 0.5f;
+    k1.easeOut = 0.0f;
+    k2.easeIn = 0.0f;
+    k2.easeOut = 0.9f;
+    const std::vector<CQ7PosKey> keys = {k0, k1, k2};
+    const struct {
+        float t;
+        Vec3 expected;
+    } cases[] = {
+        {0.5f, Vec3(1.4453125f, 1.71875f, 2.76171875f)},    // s 0.25, eased to 0.125
+        {1.5f, Vec3(5.4296875f, -2.59375f, 6.58203125f)},   // s 0.75, eased to 0.875
+        {3.0f, Vec3(2.875f, -0.125f, 1.875f)},              // second segment, s 0.5, no ease
+    };
+    for (const auto& c : cases) {
+        const Vec3 p = Q7Track_Position(keys, c.t);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.t;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-5f) << c.t;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-5f) << c.t;
+    }
+}
+
+// A smooth rotation is Squad: Slerp(Slerp(v0, v1, e), Slerp(out0, in1, e),
+// 2e(1 - e)). About one axis the half-angles blend linearly: at e = 0.5,
+// Slerp(90, 0, 0.5) of the two inner blends is a turn of 45 degrees.
+TEST(KeyTracks, SmoothRotationsTakeTheFirstKeysOutAndTheSecondKeysIn) {
+    const auto aboutY = [](float degrees) {
+        const float half = degrees * 3.14159265f / 360.0f;
+        return CQ7Quat(0, std::sin(half), 0, std::cos(half));
+    };
+    CQ7RotKey a = Rot(0, 0, aboutY(0)), b = Rot(0, 1, aboutY(180));
+    a.out = aboutY(-90);
+    b.in = aboutY(90);
+    a.in = b.out = CQ7Quat(1, 0, 0, 0);  // not used by this segment
+    const CQ7Quat q = Q7Track_Rotation({a, b}, 0.5f);
+    const CQ7Quat expected = aboutY(45);
+    EXPECT_NEAR(q.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.y, expected.y, 1e-5f);
+    EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.w, expected.w, 1e-5f);
+}
+
 TEST(KeyTracks, TheSearchFindsEverySegmentOfALongTrack) {
     std::vector<CQ7PosKey> keys;
     for (int i = 0; i < 37; ++i) keys.push_back(Pos(2, static_cast<float>(i * i), Vec3(static_cast<float>(i), 0, 0)));
