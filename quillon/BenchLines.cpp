@@ -46,6 +46,12 @@ bool ReadLine(CQ7ResFile* file, char* buffer, int capacity, bool* ended) {
             if (ended) *ended = true;
             break;
         }
+        if (n >= capacity - 1 && capacity > 1) {
+            // A longer line is cut here: the rest is read as the next line.
+            file->Seek(-1, 1);
+            if (ended) *ended = true;
+            break;
+        }
         if (n < capacity - 1) buffer[n++] = static_cast<char>(c);
     }
     if (capacity > 0) buffer[n] = '\0';

@@ -8,10 +8,11 @@
 class CQ7ResFile;
 
 // One raw line: carriage return, line feed (a CR LF pair is one end) and a
-// zero byte end it; at most capacity - 1 characters are kept, the rest of a
-// longer line is skipped. The buffer is always terminated. False at the end
-// of the file, when no byte was left to read. *ended (when given) tells
-// whether a line end stopped the line, not the end of the file.
+// zero byte end it; at most capacity - 1 characters are kept, and the rest
+// of a longer line is read as the next line. The buffer is always
+// terminated. False at the end of the file, when no byte was left to read.
+// *ended (when given) tells whether the line stopped before the end of the
+// file (a line end, or a cut).
 bool ReadLine(CQ7ResFile* file, char* buffer, int capacity, bool* ended = nullptr);
 // The next line that is not empty once normalised (Q7Str_StripComment),
 // skipping block comments: a line beginning with "/*" opens one, a line

@@ -57,9 +57,12 @@ TEST_P(LinesTest, EveryLineEndEndsALine) {
     EXPECT_STREQ(line, "");
 }
 
-TEST_P(LinesTest, TheRestOfAnOverlongLineIsSkipped) {
+TEST_P(LinesTest, TheRestOfAnOverlongLineIsTheNextLine) {
     EXPECT_EQ(AllLines("SHADER " + std::string(40, 'x') + "\nNEXT\n", 16),
-              (std::vector<std::string>{"SHADER xxxxxxxx", "NEXT"}));
+              (std::vector<std::string>{"SHADER xxxxxxxx", std::string(15, 'x'), std::string(15, 'x'), "xx", "NEXT"}));
+    // A line that fills the buffer exactly keeps its line end.
+    EXPECT_EQ(AllLines(std::string(15, 'y') + "\r\nLAST\r\n", 16),
+              (std::vector<std::string>{std::string(15, 'y'), "LAST"}));
 }
 
 TEST_P(LinesTest, NormalisedLinesCommentsAndTheLastLine) {
