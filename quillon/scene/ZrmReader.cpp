@@ -65,10 +65,10 @@ void ReadTracks(CQ7ZrmReader& r, CQ7Node* n) {
         k->easeOut = r.bytes.F32();
     });
     ReadTrack(r, kRotKeyBytes, &n->rotationKeys, [&](CQ7RotKey* k) {
-        k->value = r.Rotation();
+        k->value = r.Rotation(true);
         if (k->type > 1) return;
-        k->in = r.Rotation();
-        k->out = r.Rotation();
+        k->in = r.Rotation(true);
+        k->out = r.Rotation(true);
         if (k->type == 1) return;
         k->easeIn = r.bytes.F32();
         k->easeOut = r.bytes.F32();
@@ -184,13 +184,13 @@ Vec3 CQ7ZrmReader::Position() {
     return Vec3(a, c, -b);
 }
 
-CQ7Quat CQ7ZrmReader::Rotation() {
+CQ7Quat CQ7ZrmReader::Rotation(bool key) {
     const float x = bytes.F32(), y = bytes.F32(), z = bytes.F32(), w = bytes.F32();
     if (!Finite(x) || !Finite(y) || !Finite(z) || !Finite(w)) return CQ7Quat();
     if (std::fabs(x) < 0.001f && std::fabs(y) < 0.001f && std::fabs(z) < 0.001f && std::fabs(w) < 0.001f)
         return CQ7Quat();
     CQ7Quat q = CQ7Quat(x, y, z, w);
-    Q7Quat_Normalize(&q);
+    if (!key) Q7Quat_Normalize(&q);
     q = Q7Quat_FromFileFrame(q);
     if (!Finite(q.x) || !Finite(q.y) || !Finite(q.z) || !Finite(q.w)) return CQ7Quat();
     return q;

@@ -58,7 +58,9 @@ public:
     Vec3 Position();
     // A file rotation in the engine's frame: identity for components all
     // below 0.001 (and for anything not finite), else converted, normalised.
-    CQ7Quat Rotation();
+    // A node's rotation is taken as a whole quaternion; a key's keeps its
+    // angle (from w) about its normalised axis.
+    CQ7Quat Rotation(bool key = false);
     // A name of u8 length; false when cut short.
     bool Name(std::string* out);
     // How many records of `size` bytes the file still holds, at most `count`.

@@ -276,6 +276,24 @@ TEST_F(ZrmTest, RotationsAndConesAtTheirEdges) {
         ASSERT_TRUE(Load(fixtures::WriteZrm(t), &file));
         ExpectQuat(file.tree.root->rotation, c.expected);
     }
+    // A quaternion that is not of unit length: the node's is scaled to unit
+    // length, a key's keeps its angle from w about its normalised axis.
+    {
+        ZrmTree t;
+        t.root.rotation = {0.5f, 0, 0, 0.5f};
+        t.root.rotationAsStored = true;
+        fixtures::ZrmNode keyed;
+        fixtures::ZrmRotKey key;
+        key.value = {-0.5f, 0, 0, 0.5f};  // stored as (0.5, 0, 0, 0.5)
+        keyed.rotationKeys = {key};
+        t.root.children = {keyed};
+        CQ7ModelFile file;
+        ASSERT_TRUE(Load(fixtures::WriteZrm(t), &file));
+        ExpectQuat(file.tree.root->rotation, {-0.70710678f, 0, 0, 0.70710678f});
+        ASSERT_EQ(file.tree.root->children.size(), 1u);
+        ASSERT_EQ(file.tree.root->children[0]->rotationKeys.size(), 1u);
+        ExpectQuat(file.tree.root->children[0]->rotationKeys[0].value, {-0.8660254f, 0, 0, 0.5f});
+    }
     for (float cone : {3.1f, 3.2f}) {
         ZrmTree t;
         t.root.kind = 2;
