@@ -101,8 +101,11 @@ void Q7Ambient_Apply(CQ7AmbientSet* set, float time, bool immediate) {
     const CQ7AmbientKey* chosen = set->keys.front().get();
     if (time != 0.0f && chosen->duration != -1.0f) {
         // Whole rounds of the sequence drop out first, so that a time far
-        // past the total takes no long walk.
-        if (set->total > 0.0f && time >= set->total) time = std::fmod(time, set->total);
+        // past the total takes no long walk; a key that holds for ever ends
+        // the walk, which then never comes round.
+        bool forever = false;
+        for (const std::unique_ptr<CQ7AmbientKey>& k : set->keys) forever = forever || k->duration == -1.0f;
+        if (!forever && set->total > 0.0f && time >= set->total) time = std::fmod(time, set->total);
         float sum = 0.0f;
         for (const std::unique_ptr<CQ7AmbientKey>& k : set->keys) {
             chosen = k.get();

@@ -12,6 +12,7 @@
 #include "engine/sound/Q7SoundSystem.h"
 
 CQ7SoundShaderList g_SoundShaders;
+const char* const kQ7SoundShaderArchive = "DATA\\ZRT1DAT1.ZRD";
 CQ7SoundEmitterList g_SoundEmitters;
 
 namespace {
@@ -131,7 +132,7 @@ CQ7SoundShader* CQ7SoundShaderList::Get(const char* fileName) {
         return s;
     }
     std::unique_ptr<CQ7SoundShader> shader = std::make_unique<CQ7SoundShader>();
-    shader->Read(g_pszResArchive, fileName);
+    shader->Read(kQ7SoundShaderArchive, fileName);
     shader->name = fileName;
     shader->refCount = 1;
     m_shaders.push_back(std::move(shader));

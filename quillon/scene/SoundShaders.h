@@ -40,11 +40,16 @@ public:
     uint32_t refCount = 0;
 };
 
+// The archive sound shaders are read under: the engine's built-in archive
+// name, not the one the program sets for its other data.
+extern const char* const kQ7SoundShaderArchive;
+
 class CQ7SoundShaderList {
 public:
     // The shader of that file name (without case) with one more reference,
-    // else a new one read under the program's archive (defaults when the
-    // file does not read).
+    // else a new one read under the engine's first archive name
+    // (kQ7SoundShaderArchive: a loose file first, as always; defaults when
+    // the file does not read).
     CQ7SoundShader* Get(const char* fileName);
     CQ7SoundShader* Find(const char* fileName) const;
     // One reference less; at 0 the shader is freed and leaves the list.

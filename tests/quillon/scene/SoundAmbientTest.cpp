@@ -2,12 +2,14 @@
 // sets: their files, clamps and choices.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "quillon/scene/Ambient.h"
 #include "quillon/scene/SoundShaders.h"
 #include "tests/quillon/BenchTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tools/fixtures/ZipWriter.h"
 
 namespace {
 
@@ -99,6 +101,24 @@ TEST_F(SoundShaderTest, EmittersShareShadersByNameAndChangeState) {
     EXPECT_EQ(g_SoundEmitters.Count(), 1);
 }
 
+// Shaders are read under the engine's first archive name, not the one the
+// program set for the rest of its data (a loose file wins over both).
+TEST_F(SoundShaderTest, ShadersComeFromTheEnginesFirstArchive) {
+    fixtures::ZipWriter first, program;
+    first.AddText("sndshd\\A.sndshd", "Gain 0.5\r\n*END\r\n");
+    program.AddText("sndshd\\B.sndshd", "Gain 0.5\r\n*END\r\n");
+    std::filesystem::create_directories(dir.Path() + "/DATA");
+    ASSERT_TRUE(first.Save(dir.Path() + "/DATA/ZRT1DAT1.ZRD"));
+    ASSERT_TRUE(program.Save(dir.Path() + "/VLMTDATA.ZRD"));
+    const char* const saved = g_pszResArchive;
+    g_pszResArchive = "VLMTDATA.ZRD";
+    const CQ7SoundShader* a = g_SoundShaders.Get("sndshd\\A.sndshd");
+    const CQ7SoundShader* b = g_SoundShaders.Get("sndshd\\B.sndshd");
+    g_pszResArchive = saved;
+    EXPECT_FLOAT_EQ(a->gain, 0.5f);
+    EXPECT_FLOAT_EQ(b->gain, 1.0f);  // only in the program's archive: defaults
+}
+
 class AmbientTest : public ::testing::Test {
 protected:
     void TearDown() override { Q7Ambient_FreeAll(); }
@@ -147,6 +167,21 @@ TEST_F(AmbientTest, SetsKeysAndTheKeyOfATime) {
     EXPECT_EQ(g_AmbientState.target.name, "noon");
     Q7Ambient_ApplyByName("forever", 99, true);
     EXPECT_EQ(g_AmbientState.target.name, "still");
+}
+
+// A later key that holds for ever ends every walk past the keys before it:
+// the time is never taken round by the total.
+TEST_F(AmbientTest, AKeyThatHoldsForEverEndsTheWalk) {
+    testsupport::WriteFile("amb.info", "day\r\n" + Key("morning", "0,1,0", "20,0") + Key("night", "0,1,0", "-1,0") +
+                                           "END\r\n*END\r\n");
+    ASSERT_TRUE(Q7Ambient_Load("amb.info"));
+    CQ7AmbientSet* set = Q7Ambient_Find("day");
+    ASSERT_NE(set, nullptr);
+    for (float time : {10.0f, 50.0f, 1000.0f}) {
+        Q7Ambient_Apply(set, time, true);
+        EXPECT_EQ(g_AmbientState.target.name, time < 20.0f ? "morning" : "night") << time;
+        EXPECT_FLOAT_EQ(g_AmbientState.time, time);
+    }
 }
 
 TEST_F(AmbientTest, EmptyCutAndMissingFiles) {
