@@ -25,6 +25,8 @@ Q7BuildVariant Bench_BuildVariant() {
     b.afterGLInit = Bench_AfterGLInit;
     b.beforeGLFinalize = Bench_BeforeGLFinalize;
     b.cameraFlipZ = false;
+    b.cursorMipmaps = true;
+    b.releaseKeepsTextureUnits = true;
     b.loadTextureKind = Bench_LoadTextureKind;
     return b;
 }

@@ -47,6 +47,13 @@ struct Q7BuildVariant {
     // The camera negates z and mirrors the view (the game's O3D frame).
     bool cameraFlipZ = true;
 
+    // The software cursor's picture is loaded with mipmaps.
+    bool cursorMipmaps = false;
+    // Releasing a texture leaves the texture units as they are and marks the
+    // cache's bindings and texture modes unknown; the game's build switches
+    // the active unit's texturing off.
+    bool releaseKeepsTextureUnits = false;
+
     // Textures of kinds other than 1D and 2D pictures: 1 built, 0 failed,
     // -1 left to the engine. Called with the GL name generated and bound.
     int (*loadTextureKind)(CQ7Textura* texture) = nullptr;

@@ -161,6 +161,11 @@ void Q7GL_SetTextureMode(int mode) {
     }
 }
 
+void Q7GL_ForgetTextureModes() {
+    for (auto& unit : g_GLState.texTarget)
+        for (int t = Q7_TEXTARGET_1D; t <= Q7_TEXTARGET_CUBE; ++t) unit[t] = 0xFF;
+}
+
 void Q7GL_SetMaterial(int index) {
     if (index < 0 || index > 5 || index == g_GLState.material) return;
     if (g_Config.LocalViewer) SetLocalViewer(index == 0 ? 0 : 1);

@@ -85,6 +85,9 @@ void Q7GL_SetClientTexture(int unit);
 // Texture targets of the active unit: 0 none, 1 1D, 2 2D, 3 rectangle,
 // 4 3D, 5 cube map; other modes change nothing.
 void Q7GL_SetTextureMode(int mode);
+// Marks every unit's texture targets unknown, so that the next texture mode
+// asked for is sent whatever the cache held.
+void Q7GL_ForgetTextureModes();
 // Material 0-5 of the fixed table; other indices change nothing.
 void Q7GL_SetMaterial(int index);
 void Q7GL_SetFog(const float color[4], float density, float start, float end);

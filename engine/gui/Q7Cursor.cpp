@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/app/Q7Build.h"
 #include "engine/gl/Q7GLState.h"
 #include "engine/app/Q7Log.h"
 #include "engine/pictures/Q7TextureList.h"
@@ -18,7 +19,7 @@ void Cursor::Load(const char* name) {
     if (!name || strlen(name) > 119) return;
     char path[128];
     snprintf(path, sizeof path, "CurFont\\%s", name);
-    m_pTexture = Q7Txtr_Load(path, GL_NEAREST, GL_NEAREST, false, GL_CLAMP, GL_TEXTURE_2D);
+    m_pTexture = Q7Txtr_Load(path, GL_NEAREST, GL_NEAREST, g_Q7Build.cursorMipmaps, GL_CLAMP, GL_TEXTURE_2D);
     if (!m_pTexture) return;
     m_iWidth = m_pTexture->m_iWidth;
     m_iHeight = m_pTexture->m_iHeight;

@@ -102,10 +102,11 @@ void CQ7Textura::GenName() {
 void CQ7Textura::Release() {
     if (m_iGLName > 0) {
         for (int32_t& bound : g_GLState.boundTexture) bound = -1;
+        if (g_Q7Build.releaseKeepsTextureUnits) Q7GL_ForgetTextureModes();
         if (g_bGLReady) {
             GLuint name = static_cast<GLuint>(m_iGLName);
             glDeleteTextures(1, &name);
-            Q7GL_SetTextureMode(0);
+            if (!g_Q7Build.releaseKeepsTextureUnits) Q7GL_SetTextureMode(0);
         }
     }
     m_iGLName = -1;

@@ -45,6 +45,7 @@ void OGL_FreeScreenCopy() {
         const GLuint name = g_ScreenCopy.texture;
         glDeleteTextures(1, &name);
         Q7GL_ForgetBoundTextures();
+        Q7GL_ForgetTextureModes();
     }
     g_ScreenCopy = CQ7ScreenCopy();
 }

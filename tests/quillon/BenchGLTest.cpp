@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/app/Q7Screenshot.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLState.h"
+#include "engine/gui/Q7Cursor.h"
 #include "engine/pictures/Q7Bitmap.h"
 #include "engine/pictures/Q7TextureList.h"
 #include "platform/files.h"
@@ -205,9 +207,30 @@ TEST_F(BenchGLTest, GpuPathOnThisDriver) {
     EXPECT_GE(g_iGLLights, 8);
 }
 
+// A texture released (or one that fails to load) leaves every unit's
+// texturing as it was; the cache sends the next texture mode asked for.
+TEST_F(BenchGLTest, AReleasedTextureLeavesTheUnitsAsTheyWere) {
+    Q7GL_SetActiveTexture(0);
+    Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
+    CQ7Textura* t = Load("WAVES.TGA", GL_TEXTURE_2D);
+    ASSERT_NE(t, nullptr);
+    Q7Txtr_Release(t);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(g_GLState.boundTexture[0], -1);
+    glDisable(GL_TEXTURE_2D);  // behind the cache's back
+    Q7GL_SetTextureMode(Q7_TEXTARGET_2D);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(Load("MISSING.TGA", GL_TEXTURE_2D), nullptr);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
 TEST_F(BenchGLTest, DefaultResourcesAddTheAttenuationMapsOfTheARBPath) {
     ASSERT_TRUE(g_bGL_ARB_fragment_program);
+    std::filesystem::create_directories("CurFont");
+    testsupport::WriteFile("CurFont/cur_arrow2.tga", fixtures::MakeCursorTga());
     Bench_DefRes_Load();
+    ASSERT_NE(g_Cursor.m_pTexture, nullptr);
+    EXPECT_EQ(g_Cursor.m_pTexture->m_bMipmaps, 1);  // the game's cursor has none
     EXPECT_NE(Q7Txtr_Find("__2Dattnmap"), nullptr);
     EXPECT_NE(Q7Txtr_Find("__1Dattnmap"), nullptr);
     EXPECT_EQ(Q7Txtr_Find("__q7plookup8.0"), nullptr);
