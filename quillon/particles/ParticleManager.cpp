@@ -334,12 +334,13 @@ int CQ7ParticleManager::CollectKeys(bool post, uint32_t live) {
 }
 
 void CQ7ParticleManager::Render(int pass) {
-    if (pass == 0) {
-        if (normalLive == 0 || !sheet) return;
-        RenderNormal();
-    } else {
+    if (pass != 0) {
+        Q7GL_SetColor(0xFFFFFFFFu);
         RenderPost();
+        return;
     }
+    if (!sheet) return;
+    if (normalLive != 0) RenderNormal();
     Q7GL_SetColor(0xFFFFFFFFu);
 }
 

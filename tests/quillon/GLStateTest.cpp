@@ -8,7 +8,9 @@
 
 #include "BenchTestSupport.h"
 #include "quillon/BenchGLState.h"
+#include "quillon/particles/Particles.h"
 #include "engine/gl/Q7GLState.h"
+#include "engine/pictures/Q7Textura.h"
 #include "tests/engine/gl/CountingGLTable.h"
 
 namespace {
@@ -124,6 +126,26 @@ TEST_F(BenchCacheTest, DefaultsSendOnlyTheDefaultMaterialsSpecularAndShininess) 
     Bench_GLStateDefaults();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Materialfv" + Hex(GL_FRONT_AND_BACK, GL_SPECULAR),
                                                  "Materialf" + Hex(GL_FRONT_AND_BACK, GL_SHININESS)}));
+}
+
+// The particle passes leave the colour opaque white: a normal pass after
+// it ran (even with nothing alive), the post-effect pass before it draws;
+// only a normal pass without its sheet texture leaves the colour alone.
+TEST_F(BenchCacheTest, ParticlePassesLeaveTheColourWhite) {
+    CQ7Textura sheet("SHEET", GL_LINEAR, GL_LINEAR, false, GL_CLAMP, GL_TEXTURE_2D);
+    g_ParticleManager.normalLive = g_ParticleManager.postLive = 0;
+    const struct {
+        CQ7Textura* sheet;
+        int pass;
+        uint32_t expected;
+    } cases[] = {{&sheet, 0, 0xFFFFFFFFu}, {nullptr, 0, 0x11223344u}, {nullptr, 1, 0xFFFFFFFFu}};
+    for (const auto& c : cases) {
+        g_ParticleManager.sheet = c.sheet;
+        g_GLState.color = 0x11223344u;
+        g_ParticleManager.Render(c.pass);
+        EXPECT_EQ(g_GLState.color, c.expected) << c.pass;
+    }
+    g_ParticleManager.sheet = nullptr;
 }
 
 TEST(BenchClamp, RaisedThenLowered) {
