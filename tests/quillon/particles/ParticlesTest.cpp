@@ -331,6 +331,49 @@ TEST_F(ParticlesTest, AnUpdatedParticleKeepsItsColourChannelsInOrder) {
     }
 }
 
+// A perpendicular particle takes its two axes from its direction, and an
+// update takes its size and spin from their curves at its life fraction.
+TEST_F(ParticlesTest, AxesAtTheSpawnSizeAndSpinAfterEachUpdate) {
+    params.bornRate = 1000.0f;
+    params.perpendicular = 1;
+    CQ7ParticleSystem& s = *Effect()->systems[0];
+    const struct {
+        Vec3 direction, axisA;
+    } axes[] = {{Vec3(0, 1, 0), Vec3(-1, 0, 0)},
+                {Vec3(0.2f, 0.5f, 0.9f), Vec3(0, -0.9f, 0.5f)},
+                {Vec3(0.9f, 0.1f, 0.5f), Vec3(0.5f, 0, -0.9f)}};
+    for (const auto& c : axes) {
+        s.ClearRing();
+        s.Spawn(Vec3(), c.direction, 1.0f);
+        const CQ7Particle* p = s.ring[0];
+        ASSERT_NE(p, nullptr);
+        const Vec3 b = c.direction.Cross(c.axisA);
+        EXPECT_NEAR((p->axisA - c.axisA).Length(), 0.0f, 1e-5f) << c.direction.x;
+        EXPECT_NEAR((p->axisB - b).Length(), 0.0f, 1e-5f) << c.direction.x;
+    }
+    params.size = 2.0f;
+    params.sizeCurve[0] = 1.0f;
+    params.sizeCurve[1] = 3.0f;
+    params.sizeCurve[2] = 5.0f;
+    params.sizeCurve[3] = 0.5f;
+    params.spin = 0.5f;
+    params.spinCurve[0] = params.spinCurve[1] = params.spinCurve[2] = 2.0f;
+    CQ7Particle& p = *s.ring[0];
+    p.birthTime = 0.0f;
+    p.life = 10.0f;
+    p.randomSize = p.randomSpin = p.spin = 0.0f;
+    g_fEffectStep = 0.1f;
+    const struct {
+        float now, size, spin;
+    } cases[] = {{2.5f, 4.0f, 0.1f}, {7.5f, 8.0f, 0.2f}};
+    for (const auto& c : cases) {
+        g_fEffectTime = c.now;
+        g_ParticleManager.Update();
+        EXPECT_FLOAT_EQ(p.size, c.size) << c.now;
+        EXPECT_FLOAT_EQ(p.spin, c.spin) << c.now;
+    }
+}
+
 // A burst stops at the first spawn that finds no slot: a radial one (a draw
 // for every particle tried) far above the ring's size draws the same numbers
 // as one just above it.
