@@ -724,6 +724,54 @@ TEST(CabReader, FolderCallbackSeesCabinetFolderAndBlocks) {
     EXPECT_EQ(0, memio::OpenHandles());
 }
 
+// The enumerate notification before the first entry may change how many
+// entries are walked and where they are read; -1 aborts the run.
+struct EnumerateAnswer {
+    int count;       // -1: keep
+    int skipEntries; // entries of 22 bytes to move the position on
+    int result;
+    bool done;
+};
+EnumerateAnswer g_enumerate;
+
+int ChangeTheWalk(int code, CabNotification* b) {
+    if (code != kCabNotifyEnumerate || g_enumerate.done) return memio::Notify(code, b);
+    g_enumerate.done = true;
+    if (g_enumerate.count >= 0) b->folderIndex = uint16_t(g_enumerate.count);
+    b->size += 22 * g_enumerate.skipEntries;
+    return g_enumerate.result;
+}
+
+TEST(CabReader, TheEnumerateNotificationChangesTheWalk) {
+    fixtures::CabWriter w;
+    w.AddFolder(0);
+    for (const char* name : {"a.bin", "b.bin", "c.bin"}) w.AddFile({name, Pattern(100, 3)});
+    const auto cab = w.Build();
+    const struct {
+        EnumerateAnswer answer;
+        int result;
+        std::vector<std::string> copied;
+    } cases[] = {
+        {{-1, 0, 0, false}, 1, {"a.bin", "b.bin", "c.bin"}},
+        {{1, 0, 0, false}, 1, {"a.bin"}},
+        {{2, 1, 0, false}, 1, {"b.bin", "c.bin"}},
+        {{-1, 0, -1, false}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        memio::Reset();
+        memio::AddFile("t.cab", cab);
+        CabErrorRecord error{0, 0, 0};
+        CCabContext* context = Cab_Create(memio::Alloc, memio::Free, memio::Open, memio::Read, memio::Write,
+                                          memio::Close, memio::Seek, 1, &error);
+        g_enumerate = c.answer;
+        EXPECT_EQ(c.result, Cab_Copy(context, "t.cab", "", 0, ChangeTheWalk, nullptr, nullptr));
+        EXPECT_EQ(c.copied, Noticed(kCabNotifyCopyFile));
+        if (c.result == 0) EXPECT_EQ(kCabErrAborted, error.code);
+        Cab_Destroy(context);
+        EXPECT_EQ(0, memio::OpenHandles());
+    }
+}
+
 TEST(CabReader, SkippedFilesAreNotWritten) {
     fixtures::CabWriter w;
     w.AddFolder(1);
