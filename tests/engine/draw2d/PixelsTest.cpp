@@ -11,6 +11,7 @@
 #include "engine/draw2d/Q7Font.h"
 #include "engine/gl/Q7GLExt.h"
 #include "engine/gl/Q7GLTextrRect.h"
+#include "engine/gl/Q7OGL.h"
 #include "engine/gl/Q7GLState.h"
 #include "engine/app/Q7Globals.h"
 #include "engine/pictures/Q7Image.h"
@@ -281,6 +282,26 @@ TEST_F(PixelsTest, ScreenTextsScaleWithTheScreenWidth) {
     list.Render();
     EXPECT_EQ(At(165, 130).r, 0);
     font.Unload();
+}
+
+// A filled rectangle covers w x h pixels from its corner; an outline of
+// width 1 runs through the centres of its outermost pixels.
+TEST_F(PixelsTest, FilledRectanglesAndOutlinesCoverTheirPixels) {
+    OGL_FillRect(20, 30, 8, 4, Q7_PackColor(1, 0, 0, 1));
+    OGL_DrawRect(100, 100, 10, 10, 1, Q7_PackColor(0, 1, 0, 1));
+    const struct {
+        int x, y;
+        Rgb c;
+    } cases[] = {{20, 30, {255, 0, 0}},    {27, 33, {255, 0, 0}},    {28, 30, {0, 0, 0}},
+                 {20, 34, {0, 0, 0}},      {19, 30, {0, 0, 0}},      {100, 100, {0, 255, 0}},
+                 {109, 100, {0, 255, 0}},  {109, 109, {0, 255, 0}},  {100, 109, {0, 255, 0}},
+                 {104, 100, {0, 255, 0}},  {109, 104, {0, 255, 0}},  {104, 104, {0, 0, 0}},
+                 {110, 104, {0, 0, 0}},    {104, 110, {0, 0, 0}},    {99, 104, {0, 0, 0}}};
+    for (const auto& c : cases) {
+        const Rgb got = At(c.x, c.y);
+        EXPECT_EQ(got.r, c.c.r) << c.x << "," << c.y;
+        EXPECT_EQ(got.g, c.c.g) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(PixelsTest, RectangleTextureTakesACopyOfTheScreen) {
