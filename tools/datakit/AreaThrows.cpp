@@ -69,10 +69,14 @@ Bytes NetTexture() {
 
 namespace {
 
+// Drawn at (557, 408); the game writes the count at (564, 424) in its
+// 24-high digits: a dark window from (560, 420) to (626, 453) holds them
+// (not black, which the colour key would make see-through).
 Bytes AngleFrame() {
-    Canvas c(72, 40, Rgb{0, 0, 0});
-    c.Panel(0, 0, 72, 40, Rgb::Hex(0x404850), Rgb::Hex(0x181C20), Rgb::Hex(0xA0B0C0));
-    c.Fill(6, 8, 60, 24, Rgb{0, 0, 0});
+    Canvas c(72, 48, Rgb{0, 0, 0});
+    c.Panel(0, 0, 72, 48, Rgb::Hex(0x404850), Rgb::Hex(0x181C20), Rgb::Hex(0xA0B0C0));
+    c.Fill(3, 12, 66, 33, Rgb{16, 20, 26});
+    c.Frame(3, 12, 66, 33, Rgb::Hex(0x606C78), 1);
     return c.Bmp();
 }
 

@@ -32,6 +32,8 @@ const char kWR[] = "WR";
 const char kOR[] = "OR";
 
 bool g_bTextosCreados = false;
+// The dark bands under the record values, shown while the texts are.
+Marcador g_MarcadorRecords;
 
 // The event has a tutorial branch (discus, triple jump, high jump) and runs
 // in tutorial mode.
@@ -98,6 +100,9 @@ void LoadHudPictures(CQ7Pack* eventArchive) {
 void AddTitleTexts() {
     if (g_bTextosCreados) return;
     g_bTextosCreados = true;
+    g_MarcadorRecords.Clear();
+    Hud_AddRecordBands(&g_MarcadorRecords);
+    g_RenderList2D.Append(&g_MarcadorRecords);
     g_RenderList2D.AddText(16, 15, g_szTitulo, 0, 0);
     g_RenderList2D.AddText(80, 412, g_szNombre1, 2, 0);
     g_RenderList2D.AddText(16, 444, g_szLineaIntento, 0, 0);
@@ -280,6 +285,8 @@ void FieldEvent_AddAngleText() {
 
 void FieldEvent_DeleteAllTexts() {
     g_RenderList2D.DeleteAllTexts();
+    g_RenderList2D.Remove(&g_MarcadorRecords);
+    g_MarcadorRecords.Clear();
     g_pTxtAngulo = nullptr;
     g_pTxtRecord = nullptr;
     g_bTextosCreados = false;

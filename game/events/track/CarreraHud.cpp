@@ -22,6 +22,7 @@
 #include "game/framework/services/cameras/CameraDirector.h"
 #include "game/framework/services/cameras/Camara.h"
 #include "game/framework/services/gauges/Radar.h"
+#include "game/framework/services/hud/AttemptBoard.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ void Banda(float x0, float x1, float y0, float y1, float a, float b) {
 Marcador g_MarcadorRecords;
 
 void BandaOscura(float x0, float x1, float y) {
-    const Q7MarcadorCorner tl{x0, y, 40}, bl{x0, y + 24, 40}, tr{x1, y, 40}, br{x1, y + 24, 40};
-    g_MarcadorRecords.AddTriangle(&tl, &tr, &br);
-    g_MarcadorRecords.AddTriangle(&tl, &br, &bl);
+    Hud_AddRectangle(&g_MarcadorRecords, x0, y, x1, y + 24, 40, 40, 40);
 }
 
 void Panel() {
@@ -225,8 +224,7 @@ void CarreraHud_Records() {
         const float width = static_cast<float>(Q7Text_GetWidth(g_szTitulo, &g_Fonts[0]));
         BandaOscura(0.0f, std::min(432.0f, 16.0f + width + 16.0f), 16.0f);
     }
-    if (h.pRecordMundial) BandaOscura(500.0f, 640.0f, 38.0f);
-    if (h.pRecordOlimpico) BandaOscura(500.0f, 640.0f, 88.0f);
+    if (h.pRecordMundial) Hud_AddRecordBands(&g_MarcadorRecords);
 }
 
 void CarreraHud_QuitaRecords() {

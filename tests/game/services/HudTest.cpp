@@ -116,7 +116,7 @@ TEST_F(Hud, TheAttemptBoardCutsItsTextsAndBuildsWithoutAFirstCompetitor) {
     g_pJugadores[0] = nullptr;
     board.Create();
     EXPECT_TRUE(g_RenderList2D.Contains(&board.Panel()));
-    EXPECT_EQ(board.Panel().m_Vertices.size(), 36u);
+    EXPECT_EQ(board.Panel().m_Vertices.size(), 48u) << "six shaded bands, two dark ones under the records";
     const std::string title31(31, 't');
     board.SetTitle(title31.c_str());
     EXPECT_EQ(board.Title(), title31);
@@ -131,6 +131,10 @@ TEST_F(Hud, TheAttemptBoardCutsItsTextsAndBuildsWithoutAFirstCompetitor) {
     board.Clear();
     EXPECT_FALSE(g_RenderList2D.Contains(&board.Panel()));
     EXPECT_STREQ(board.Title(), "");
+    board.ShowRecords(false);
+    board.Create();
+    EXPECT_EQ(board.Panel().m_Vertices.size(), 36u) << "no records, no bands for them";
+    board.Clear();
 }
 
 TEST_F(Hud, TheBarGaugeIsHiddenUntilItsFirstUpdateAndItsValueIsClamped) {

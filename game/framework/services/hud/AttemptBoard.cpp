@@ -30,6 +30,11 @@ void Hud_AddRectangle(Marcador* panel, float x0, float y0, float x1, float y1, i
     panel->AddTriangle(&tl, &br, &bl);
 }
 
+void Hud_AddRecordBands(Marcador* panel) {
+    constexpr int kDark = 40;
+    for (float top : {38.0f, 88.0f}) Hud_AddRectangle(panel, 500, top, 640, top + 24, kDark, kDark, kDark);
+}
+
 CAttemptBoard::CAttemptBoard() = default;
 
 void CAttemptBoard::Create() {
@@ -74,6 +79,7 @@ void CAttemptBoard::BuildPanel() {
     Hud_AddRectangle(&m_Panel, 0, 50, 200, 118, Hud_Shade(0.3f, 0, 0, 1), Hud_Shade(0.3f, 0, 1, 1), white);
     Hud_AddRectangle(&m_Panel, 511, 16, 640, 40, white, white, Hud_Shade(0.3f, 0, 0, 1));
     Hud_AddRectangle(&m_Panel, 511, 66, 640, 90, white, white, Hud_Shade(0.3f, 0.3f, 0, 1));
+    if (m_bShowRecords) Hud_AddRecordBands(&m_Panel);
 }
 
 void CAttemptBoard::CreateTexts(bool flag) {

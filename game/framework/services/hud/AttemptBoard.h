@@ -74,3 +74,6 @@ void Hud_AddRectangle(Marcador* panel, float x0, float y0, float x1, float y1, i
                       int right);
 // Shade of an (r, g, b, a) colour for a panel corner.
 int Hud_Shade(float r, float g, float b, float a);
+// Dark bands under the world and Olympic record values (drawn at y 40 and
+// 90, below their labels' bands), so that they read on sky and stands.
+void Hud_AddRecordBands(Marcador* panel);
