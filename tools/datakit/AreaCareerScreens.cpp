@@ -44,8 +44,9 @@ void Button(KitPack& p, Screen& s, const std::string& name, const Canvas& pictur
 
 // The frame of the four career screens and its texts.
 void Frame(KitPack& p, Screen& s, Keys* keys) {
-    Button(p, s, "ico1.bmp", IconPicture(Icon::kOptions, kTheme), 400, 433);
-    Button(p, s, "ico2.bmp", IconPicture(Icon::kExit, kTheme), 444, 432);
+    // 18 high: the options button ends above the section tabs (y 452).
+    Button(p, s, "ico1.bmp", IconPicture(Icon::kOptions, kTheme, true, 18), 400, 433);
+    Button(p, s, "ico2.bmp", IconPicture(Icon::kExit, kTheme, true, 18), 444, 432);
     const char* const sections[4] = {"Athlete", "Doctor", "Trainer", "Manager"};
     const char* const counters[4] = {"Athlete", "Doctor", "Trainer", "Manager"};
     for (int i = 0; i < 4; ++i) {
@@ -190,28 +191,35 @@ void AddManager(Kit& kit) {
     Canvas selected(34, 30, Rgb{0, 0, 0});
     selected.Frame(0, 0, 34, 30, Rgb{255, 220, 60}, 3);
     p.Add("menu.bmp", selected.Bmp());
+    // The marks of an entered month and of a month without competitions
+    // stand in the cell's top-right corner, clear of its letter.
     Canvas entered(34, 30, Rgb{0, 0, 0});
-    entered.Disc(17, 22, 5, Rgb{80, 230, 110});
+    entered.Disc(28, 6, 4, Rgb{80, 230, 110});
     p.Add("vr.bmp", entered.Bmp());
     Canvas crossed(34, 30, Rgb{0, 0, 0});
-    crossed.Line(4, 4, 30, 26, 3, Rgb{230, 60, 60});
-    crossed.Line(4, 26, 30, 4, 3, Rgb{230, 60, 60});
+    crossed.Frame(0, 0, 34, 30, Rgb{150, 50, 50}, 1);
+    crossed.Line(24, 3, 31, 10, 2, Rgb{240, 70, 70});
+    crossed.Line(24, 10, 31, 3, 2, Rgb{240, 70, 70});
     p.Add("x.bmp", crossed.Bmp());
-    s.Well(14, 208, 88, 32);
+    // The month's name (Zurich10) stands from y 206 to 222.
+    s.Well(14, 200, 88, 28);
     s.Label(137, 162, "Date", 12);
     s.Label(226, 162, "Competition", 12);
     s.Label(506, 162, "Level", 12);
     s.Label(566, 162, "Enter", 12);
+    // The rows' texts (Zurich10) stand from 4 above their rows' y to 12 below.
+    const int rowY[4] = {182, 204, 226, 247};
     const int toggleY[4] = {179, 201, 223, 244};
     for (int r = 0; r < 4; ++r) {
-        s.Well(135, toggleY[r] + 2, 404, 18);
+        s.Well(135, rowY[r] - 5, 404, 20);
         s.Well(584, toggleY[r], 24, 20);
     }
     Canvas tick(24, 20, Rgb{0, 0, 0});
     tick.Line(4, 10, 10, 16, 3, Rgb{90, 240, 120});
     tick.Line(10, 16, 21, 3, 3, Rgb{90, 240, 120});
     p.Add("va.bmp", tick.Bmp());
-    s.Well(22, 304, 456, 76);
+    // The minimum line's first line stands from y 303.
+    s.Well(20, 298, 460, 82);
     p.Add("base.bmp", s.Bmp());
     p.Add("swis9.bmp", GlyphStrip(FontStyle::kSans, 9, kOrderAccents, 0));
     MenuTexts t;
@@ -259,9 +267,15 @@ void AddAthlete(Kit& kit) {
         }
         s.Label(336, 84, "Best", 12);
         s.Label(390, 84, "Target", 12);
-        s.Label(504, 92, "Gold", 12);
-        s.Label(558, 166, "Bronze", 12);
-        s.Label(465, 232, "Silver", 12);
+        // The medal counts (16 high) stand from 6 above their boxes' y.
+        const struct {
+            const char* name;
+            int x, y;
+        } medals[3] = {{"Gold", 504, 111}, {"Bronze", 558, 184}, {"Silver", 465, 250}};
+        for (const auto& m : medals) {
+            s.Label(m.x + 12, m.y - 25, m.name, 12);
+            s.Well(m.x + 12, m.y - 8, 40, 20);
+        }
         if (sex == 0) {
             MenuTexts t;
             t.global = keys;
@@ -321,9 +335,14 @@ void AddTrainer(Kit& kit) {
         Keys keys;
         Frame(p, s, &keys);
         PointRows(p, s, plan);
-        s.Label(315, 117, "Points", 13);
+        // The values' boxes: the points (315, 130) 90 x 48, the days (216, 96)
+        // and (216, 149) 90 x 18; their headings above them.
+        s.Label(315, 112, "Points", 13);
+        s.Well(315, 130, 90, 48);
         s.Label(216, 78, "Days gone", 12);
+        s.Well(216, 96, 90, 18);
         s.Label(216, 131, "Days left", 12);
+        s.Well(216, 149, 90, 18);
         s.Label(22, 168, "Practice", 14);
         s.Label(54, 318, "Form window", 12);
         s.Well(52, 334, 390, 15);
@@ -380,17 +399,24 @@ void AddDoctor(Kit& kit) {
     Keys keys;
     Frame(p, s, &keys);
     PointRows(p, s, joints);
+    // The values' boxes: the joints' levels (200, 108 + 28 j) 96 x 20, the
+    // points (303, 136) 90 x 48, the days (302, 212) and (302, 266) 90 x 18;
+    // their headings beside or above them.
     for (int j = 0; j < 7; ++j) {
-        s.Label(120, 113 + 28 * j, joints[j], 12);
-        s.Well(205, 110 + 28 * j, 76, 20);
+        s.LabelRight(194, 111 + 28 * j, joints[j], 12);
+        s.Well(200, 108 + 28 * j, 96, 20);
     }
-    s.Label(303, 124, "Points", 13);
-    s.Label(302, 197, "Days since check-up", 12);
-    s.Label(302, 251, "Days to check-up", 12);
-    s.Well(16, 333, 468, 76);
+    s.Label(303, 118, "Points", 13);
+    s.Well(303, 136, 90, 48);
+    s.Label(302, 194, "Days since check-up", 12);
+    s.Well(302, 212, 90, 18);
+    s.Label(302, 248, "Days to check-up", 12);
+    s.Well(302, 266, 90, 18);
+    // The summary's first line stands from y 333.
+    s.Well(16, 328, 468, 82);
     p.Add("base.bmp", s.Bmp());
     p.Add("arroyo10.bmp",
-          GlyphStrip(FontStyle::kSans, 10, kOrderAccents, 0, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
+          GlyphStrip(FontStyle::kSansBold, 14, kOrderAccents, 0, Rgb{255, 240, 180}, Rgb{240, 200, 90}));
     MenuTexts t;
     t.global = keys;
     Add(&t.global, {{"OPC_NCUIDADOS", "Care planned"},

@@ -47,11 +47,11 @@ void Symbol(Canvas& c, Icon icon, float cx, float cy, Rgb ink) {
 
 }  // namespace
 
-Canvas IconPicture(Icon icon, const Theme& t, bool hover) {
-    Canvas c(40, 24);
+Canvas IconPicture(Icon icon, const Theme& t, bool hover, int height) {
+    Canvas c(40, height);
     const Rgb body = hover ? Rgb::Mix(t.accent, Rgb{255, 255, 255}, 0.25f) : t.accent.Scaled(0.55f);
-    c.Panel(0, 0, 40, 24, body, body.Scaled(0.6f), body);
-    Symbol(c, icon, 20, 12, hover ? Rgb{20, 20, 30} : Rgb{235, 240, 250});
+    c.Panel(0, 0, 40, height, body, body.Scaled(0.6f), body);
+    Symbol(c, icon, 20, static_cast<float>(height) / 2.0f, hover ? Rgb{20, 20, 30} : Rgb{235, 240, 250});
     return c;
 }
 

@@ -20,8 +20,8 @@ struct Theme {
 Theme ThemeOf(int index);
 
 enum class Icon { kHelp, kOptions, kExit, kBack, kNext, kDelete, kUp, kDown };
-// The footer icons, 40 x 24 ("ico1" help ... "ico5" next).
-Canvas IconPicture(Icon icon, const Theme& theme, bool hover = true);
+// The footer icons, 40 x 24 ("ico1" help ... "ico5" next), or less high.
+Canvas IconPicture(Icon icon, const Theme& theme, bool hover = true, int height = 24);
 // Arrow buttons pointing left or right; `lit` is the look under the mouse.
 Canvas ArrowPicture(int w, int h, bool right, const Theme& theme, bool lit = false);
 // A bevelled button with a centred label; `lit` is the look under the mouse

@@ -93,7 +93,10 @@ void CareerFrame_Build(CareerFrame* f, CQ7Pack* archive, const CFileIni* texts, 
         f->today[i] = Label(kDateX[i], 369, 30, 14, today[i], &f->dateFont);
         f->next[i] = Label(kDateX[i], 408, 30, 14, next[i], &f->dateFont);
     }
-    f->nextName = Label(430, own == SECCION_MANAGER ? 5 : 0, 200, 19, g_Manager.szProxNombre, &f->nameFont);
+    // The next competition's name stands in the title band, on every screen
+    // (from y 0 its line began above the screen's top).
+    f->nextName = CareerScreen_Label(430, 14, 200, 21, g_Manager.szProxNombre, &f->nameFont, nullptr, nullptr,
+                                     TEXT_BOTTOM_CENTRE);
 }
 
 void CareerFrame_Delete(CareerFrame* f) {

@@ -85,9 +85,13 @@ void Build(Entrenador* e, CQ7Pack* archive) {
         e->plus[i] = Screen_Button(553, kButtonY[i], "mas.bmp", archive, t, "OPC_SPLANIFICA");
         e->minus[i] = Screen_Button(590, kButtonY[i], "menos.bmp", archive, t, "OPC_BPLANIFICA");
     }
-    e->points = CareerScreen_Label(315, 135, 90, 42, e->pointsText, &e->swis32, t, "OPC_PPLANIFICA");
-    e->passed = CareerScreen_Label(216, 96, 90, 26, e->passedText, &e->frame.dateFont, t, "OPC_DPASADOS");
-    e->left = CareerScreen_Label(216, 149, 90, 26, e->leftText, &e->frame.dateFont, t, "OPC_DQUEDAN");
+    // The values stand inside their boxes, below their headings.
+    e->points = CareerScreen_Label(315, 130, 90, 48, e->pointsText, &e->swis32, t, "OPC_PPLANIFICA",
+                                   TEXT_BOTTOM_CENTRE);
+    e->passed = CareerScreen_Label(216, 96, 90, 18, e->passedText, &e->frame.dateFont, t, "OPC_DPASADOS",
+                                   TEXT_BOTTOM_CENTRE);
+    e->left = CareerScreen_Label(216, 149, 90, 18, e->leftText, &e->frame.dateFont, t, "OPC_DQUEDAN",
+                                 TEXT_BOTTOM_CENTRE);
     e->form = new (std::nothrow) CBarMenu(1, kBarLeft, 336, 386, 11);
     Menu_Add(e->form);
     const CareerState& g = g_Manager;
@@ -188,7 +192,7 @@ void refresca_entrenador() {
     const CareerState& g = g_Manager;
     for (int i = 0; i < kPlan; ++i)
         if (e->bar[i]) e->bar[i]->SetValue(static_cast<int>(g.afPlan[i] * 5.0f));
-    std::snprintf(e->pointsText, sizeof e->pointsText, "%02d", static_cast<int>(g.fPuntosPlan) % 100);
+    std::snprintf(e->pointsText, sizeof e->pointsText, "%02d", static_cast<int>(g.fPuntosPlan));
     const int passed = DaysFromRef(g.Hoy);
     std::snprintf(e->passedText, sizeof e->passedText, "%d", passed < 0 ? 0 : passed);
     std::snprintf(e->leftText, sizeof e->leftText, "%d", g.nDiasRestantes);

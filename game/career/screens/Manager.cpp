@@ -67,8 +67,8 @@ void Build(Manager* m, CQ7Pack* archive) {
     m->swis9.Load("swis9.bmp", archive, kOrderAccents, 0);
     m->background = Screen_Background("base.bmp", archive);
     CareerFrame_Build(&m->frame, archive, t, SECCION_MANAGER);
-    m->monthName =
-        CareerScreen_Label(18, 213, 80, 23, m->monthText, &m->zurich, t, nullptr, TEXT_VCENTRE_LEFT);
+    // The month's name stands inside its box at every screen size.
+    m->monthName = CareerScreen_Label(18, 204, 80, 22, m->monthText, &m->zurich, t, nullptr, TEXT_BOTTOM_LEFT);
     for (int r = 0; r < kRows; ++r) {
         m->date[r] = CareerScreen_Label(137, kRowY[r], 80, 16, m->dateText[r], &m->zurich, t, "OPC_FECHA",
                                         TEXT_VCENTRE_LEFT);
@@ -188,7 +188,7 @@ void RefrescaManager() {
         }
         const CompeticionRecord& c = g.aCompeticiones[sel][j];
         Menu_CopyText(m->nameText[s], sizeof m->nameText[s], c.nombre);
-        std::snprintf(m->dateText[s], sizeof m->dateText[s], "%d/%02d/%02d", c.dia, c.mes, c.anyo);
+        std::snprintf(m->dateText[s], sizeof m->dateText[s], "%02d/%02d/%02d", c.dia, c.mes, c.anyo);
         Menu_CopyText(m->levelText[s], sizeof m->levelText[s], c.clase == 2 ? "A" : c.clase == 1 ? "B" : "C");
     }
     for (int i = 0; i < kMesesAnyo; ++i) {

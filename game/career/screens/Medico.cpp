@@ -68,12 +68,16 @@ void Build(Medico* d, CQ7Pack* archive) {
                                    Menu_Text(t, "OPC_NCUIDADOS"));
         d->plus[j] = Screen_Button(553, kButtonY[j], "mas.bmp", archive, t, "OPC_SCUIDADOS");
         d->minus[j] = Screen_Button(590, kButtonY[j], "menos.bmp", archive, t, "OPC_BCUIDADOS");
-        d->level[j] =
-            CareerScreen_Label(207, 112 + 28 * j, 72, 16, d->levelText[j], &d->arroyo10, t, "OPC_NLESION");
+        d->level[j] = CareerScreen_Label(200, 108 + 28 * j, 96, 20, d->levelText[j], &d->arroyo10, t,
+                                         "OPC_NLESION", TEXT_BOTTOM_CENTRE);
     }
-    d->points = CareerScreen_Label(303, 142, 90, 42, d->pointsText, &d->swis32, t, "OPC_PCUIDADOS");
-    d->since = CareerScreen_Label(302, 215, 90, 26, d->sinceText, &d->frame.dateFont, t, "OPC_DPASADOS");
-    d->until = CareerScreen_Label(302, 269, 90, 26, d->untilText, &d->frame.dateFont, t, "OPC_DQUEDAN");
+    // The values stand inside their boxes, below their headings.
+    d->points = CareerScreen_Label(303, 136, 90, 48, d->pointsText, &d->swis32, t, "OPC_PCUIDADOS",
+                                   TEXT_BOTTOM_CENTRE);
+    d->since = CareerScreen_Label(302, 212, 90, 18, d->sinceText, &d->frame.dateFont, t, "OPC_DPASADOS",
+                                  TEXT_BOTTOM_CENTRE);
+    d->until = CareerScreen_Label(302, 266, 90, 18, d->untilText, &d->frame.dateFont, t, "OPC_DQUEDAN",
+                                  TEXT_BOTTOM_CENTRE);
     d->summary = new (std::nothrow) CTextBoxMenu(1, 20, 337, 460, 0, texto_lineas(g_Manager.iEstado, t),
                                                  g_pAutoHelp ? &g_pAutoHelp->m_Font : nullptr);
     Menu_Add(d->summary);
@@ -126,7 +130,7 @@ void refresca_medico() {
         Medico_Nivel(d->levelText[j], sizeof d->levelText[j], d->texts, g.aiEstadoArtAnt[j]);
         if (d->bar[j]) d->bar[j]->SetValue(static_cast<int>(g.afCuidado[j] * 5.0f));
     }
-    std::snprintf(d->pointsText, sizeof d->pointsText, "%02d", static_cast<int>(g.fPuntosCuidados) % 100);
+    std::snprintf(d->pointsText, sizeof d->pointsText, "%02d", static_cast<int>(g.fPuntosCuidados));
     std::snprintf(d->sinceText, sizeof d->sinceText, "%d", g.nDiasDesdeChequeo);
     std::snprintf(d->untilText, sizeof d->untilText, "%d", g.nDiasHastaChequeo);
 }

@@ -9,9 +9,14 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "engine/app/Q7Globals.h"
 #include "engine/app/Q7Log.h"
+#include "engine/draw2d/Q7Font.h"
 #include "engine/files/Q7Pack.h"
+#include "engine/files/Q7ResFile.h"
+#include "engine/pictures/Q7Bitmap.h"
 #include "game/career/CareerStart.h"
 #include "game/career/CareerState.h"
 #include "game/career/Competition.h"
@@ -23,6 +28,7 @@
 #include "game/framework/data/PlayersDb.h"
 #include "game/framework/launcher/EventTable.h"
 #include "game/framework/menus/Dialogs.h"
+#include "game/framework/menus/MenuFont.h"
 #include "game/framework/menus/MenuScreen.h"
 #include "game/framework/menus/TextBoxMenu.h"
 #include "game/framework/menus/TextMenu.h"
@@ -452,3 +458,91 @@ TEST_F(CareerScreenTest, AMedicalLeaveOffersASaveThenGoesToTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The calendar's rows and month name draw in the engine's Zurich10; its
+// metrics from the kit (no display: no texture).
+void LoadZurich10() {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Q7Res_ReadWhole(g_pszResArchive, "Curfont\\Zurich10_zr.tga", 1 << 22, &bytes));
+    ASSERT_GE(bytes.size(), static_cast<size_t>(CQ7Font::kMetricsBytes));
+    ASSERT_TRUE(g_fntZurich10.ReadMetrics(bytes.data() + bytes.size() - CQ7Font::kMetricsBytes,
+                                          CQ7Font::kMetricsBytes));
+}
+
+}  // namespace
+
+// Every value of the four career screens stands where the game draws it on
+// a plain stretch of the screen's background: inside its box, clear of its
+// heading's letters and of the frame lines (values once ran over "Points"
+// and the days' headings, and the calendar's rows sat on their frames).
+TEST_F(CareerScreenTest, ValuesStandOnPlainGroundInsideTheirBoxes) {
+    ASSERT_NO_FATAL_FAILURE(LoadZurich10());
+    CareerState& g = g_Manager;
+    g.iMesSel = 0;
+    ASSERT_GT(g.aiNumClase[0], 0) << "January has competitions of the first class";
+    Menu_CopyText(g.szProxNombre, sizeof g.szProxNombre, "Valencia Open");
+    g.nMsgAtleta = g.nMsgMedico = g.nMsgEntrenador = g.nMsgManager = 0;
+    for (int j = 0; j < kNumJoints; ++j) g.aiEstadoArtAnt[j] = j % 5;  // every level's name
+    const struct {
+        PFNINIT init;
+        const char* archive;
+        size_t least;  // labels with a text
+    } screens[] = {{Init_Atletas, "manager\\matleta.dat", 30},
+                   {Init_Medico, "manager\\mmedico.dat", 20},
+                   {Init_Entrenador, "manager\\mentrena.dat", 13},
+                   {Init_Manager, "manager\\mmanager.dat", 15}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.archive);
+        Start(screen.init);
+        Bitmap background;
+        CQ7Pack archive(screen.archive);
+        ASSERT_TRUE(archive.ReadBMP("base.bmp", &background));
+        size_t shown = 0;
+        for (CTextMenu* label : Labels()) {
+            if (!label->m_pszBound || !label->m_pszBound[0]) continue;
+            ++shown;
+            const PlacedText t = PlaceOf(*label);
+            ASSERT_GT(t.h, 0) << label->m_pszBound;
+            EXPECT_TRUE(t.x >= label->m_iX0 && t.x + t.w <= label->m_iX1) << label->m_pszBound << " cut";
+            EXPECT_EQ(EdgeUnder(background, t), "") << "\"" << label->m_pszBound << "\" at " << t.x << "," << t.y;
+        }
+        EXPECT_GE(shown, screen.least);
+        g_pfnEnd();
+        g_pfnEnd = nullptr;
+    }
+}
+
+// The free points show whole, however many (150 once read "50"), and the
+// calendar's dates are padded alike (no "4/01/04" beside "24/01/04").
+TEST_F(CareerScreenTest, PointsShowWholeAndDatesArePaddedAlike) {
+    CareerState& g = g_Manager;
+    g.nMsgAtleta = g.nMsgMedico = g.nMsgEntrenador = g.nMsgManager = 0;
+    const struct {
+        PFNINIT init;
+        float* points;
+        int x, y;
+    } screens[] = {{Init_Medico, &g.fPuntosCuidados, 303, 136}, {Init_Entrenador, &g.fPuntosPlan, 315, 130}};
+    for (const auto& screen : screens)
+        for (const auto& [points, text] : {std::pair{150.0f, "150"}, std::pair{7.9f, "07"}, std::pair{0.0f, "00"}}) {
+            *screen.points = points;
+            Start(screen.init);
+            EXPECT_EQ(LabelTextAt(screen.x, screen.y), text) << points;
+            g_pfnEnd();
+            g_pfnEnd = nullptr;
+        }
+    Calendar({0});
+    g.aiCompMes[1] = 1;
+    g.aiInscrito[0] = 0;
+    g.iMesSel = 0;
+    for (int j = 0; j < 2; ++j) {
+        CompeticionRecord& c = g.aCompeticiones[0][j];
+        c.dia = j == 0 ? 4 : 24;
+        c.mes = 1;
+        c.anyo = 4;
+    }
+    Start(Init_Manager);
+    EXPECT_EQ(LabelTextAt(137, 182), "04/01/04");
+    EXPECT_EQ(LabelTextAt(137, 204), "24/01/04");
+}

@@ -1,14 +1,19 @@
 #include "tests/game/menus/MenuTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "engine/app/Q7Globals.h"
 #include "engine/draw2d/Q7Font.h"
+#include "engine/draw2d/Q7Text.h"
+#include "engine/pictures/Q7Bitmap.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/input/DirectInput.h"
+#include "game/framework/menus/MenuFont.h"
 #include "game/framework/menus/MenuSystem.h"
 #include "game/framework/menus/TextMenu.h"
 #include "platform/test_mode.h"
@@ -121,4 +126,33 @@ void FakeFontMetrics(CQ7Font* font, int advance, int lineHeight) {
 const std::vector<CMenuObject*>& MenuChildren() {
     static const std::vector<CMenuObject*> kNone;
     return g_pMenuWindow ? g_pMenuWindow->Children() : kNone;
+}
+
+PlacedText PlaceOf(const CTextMenu& label) {
+    CQ7Font* font = label.m_pFont ? label.m_pFont->m_pFont : nullptr;
+    const char* text = label.m_pszBound ? label.m_pszBound : "";
+    const TextBoxPlacement p = DrawTextBox_Place(0, 0, label.m_iX0, label.m_iY0, label.m_iX1 - label.m_iX0,
+                                                 label.m_iY1 - label.m_iY0, text, label.m_iAlignment, font);
+    if (!p.font) return {p.drawX, p.drawY, 0, 0};
+    return {p.drawX, p.drawY, static_cast<int>(static_cast<float>(Q7Text_GetWidth(text, p.font)) * p.scale),
+            static_cast<int>(static_cast<float>(p.font->m_iLineHeight) * p.scale)};
+}
+
+std::string EdgeUnder(const Bitmap& background, PlacedText box) {
+    constexpr int kSharp = 40;  // per channel; stripes and gradients stay well below
+    const int width = static_cast<int>(background.m_uWidth), height = static_cast<int>(background.m_uHeight);
+    if (background.m_uBitsPerPixel != 24 || !background.m_pPixels) return "no 24-bit background";
+    auto at = [&](int x, int y) { return background.m_pPixels + (static_cast<size_t>(y) * width + x) * 3; };
+    const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
+    const int x1 = std::min(box.x + box.w, width), y1 = std::min(box.y + box.h, height);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (const auto& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+                if (nx >= x1 || ny >= y1) continue;
+                const uint8_t *a = at(x, y), *b = at(nx, ny);
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(a[c] - b[c]) > kSharp)
+                        return "at " + std::to_string(nx) + "," + std::to_string(ny);
+            }
+    return "";
 }

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "tests/support/TestSupport.h"
 
+class Bitmap;
 class CQ7Font;
 class CMenuObject;
 class CTextMenu;
@@ -52,6 +53,18 @@ protected:
     testsupport::ScopedTempDir dir;
     FakeInput* input = nullptr;  // owned by g_pInput
 };
+
+// Where a label's text stands at 640 x 480, as its Draw places it: the
+// line from its left end and top, its advance width and line height.
+struct PlacedText {
+    int x, y, w, h;
+};
+PlacedText PlaceOf(const CTextMenu& label);
+// The first sharp change between neighbouring pixels of a screen's
+// background (24-bit, rows from the top, as the menus read it) inside the
+// box: a heading's letter or a frame's line under a value. Empty when the
+// box lies on a plain stretch.
+std::string EdgeUnder(const Bitmap& background, PlacedText box);
 
 // Gives a font metrics only (no texture): every glyph `advance` pixels wide.
 void FakeFontMetrics(CQ7Font* font, int advance, int lineHeight);
