@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/files/Q7Pack.h"
+#include "engine/pictures/Q7Bitmap.h"
 #include "game/career/screens/CareerScreens.h"
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/core/GameFrame.h"
@@ -241,6 +242,30 @@ TEST_F(KitScreenTest, CompetitionHidesStartOnUnqualifiedEvents) {
     EXPECT_TRUE(startButton()->m_bVisible);
     MenuTest::Click(581 + 20, 424 + 12);
     EXPECT_EQ(g_pfnInit, Init_CorrectoMenu);
+}
+
+// The ready-to-compete screen's four values stand inside their framed
+// boxes, clear of the frames' lines (they sat in the boxes' top-right
+// corners across the frames).
+TEST_F(KitScreenTest, TheReadyScreensValuesStandInsideTheirFrames) {
+    Start(Init_TeamMenu);
+    MenuTest::Click(581 + 20, 424 + 12);
+    ASSERT_EQ(g_pfnLoop, Loop_PruebaMenu);
+    MenuTest::Click(581 + 20, 424 + 12);
+    Tick();
+    ASSERT_EQ(g_pfnLoop, Loop_CorrectoMenu);
+    Bitmap background;
+    CQ7Pack archive("manager\\mcorrect.dat");
+    ASSERT_TRUE(archive.ReadBMP("fondocor.bmp", &background));
+    size_t shown = 0;
+    for (CTextMenu* label : Labels()) {
+        if (!label->m_pszBound || !label->m_pszBound[0]) continue;
+        ++shown;
+        const PlacedText t = PlaceOf(*label);
+        EXPECT_TRUE(t.x >= label->m_iX0 && t.x + t.w <= label->m_iX1) << label->m_pszBound << " cut";
+        EXPECT_EQ(EdgeUnder(background, t), "") << "\"" << label->m_pszBound << "\" at " << t.x << "," << t.y;
+    }
+    EXPECT_EQ(shown, 4u);
 }
 
 // The medal table: events 0-18 on the left, 19-30 on the right, 16 apart

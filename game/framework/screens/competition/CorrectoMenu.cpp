@@ -43,8 +43,11 @@ void Build(CorrectoMenu* c, CQ7Pack* archive, const CFileIni* texts) {
     char* bound[4] = {PruebaMenu_ModeText(), c->country, c->event, PruebaMenu_ReferenceText()};
     const int ys[4] = {152, 214, 278, 340};
     const char* tips[4] = {"OPC_MODODEJUEGO", "OPC_EQUIPO", "OPC_PRUEBA", "OPC_MARCAMINIMA"};
+    // Each value stands in the middle of its framed box (310 x 60 from y),
+    // clear of the frame's lines.
     for (int i = 0; i < 4; ++i) {
-        c->field[i] = new (std::nothrow) CTextMenu(1, 270, ys[i], 310, 60, bound[i], &c->font, TEXT_RIGHT, kMenuWhite);
+        c->field[i] =
+            new (std::nothrow) CTextMenu(1, 268, ys[i], 306, 54, bound[i], &c->font, TEXT_BOTTOM_RIGHT, kMenuWhite);
         if (c->field[i]) c->field[i]->set_autohelp(Menu_Text(texts, tips[i]));
         Menu_Add(c->field[i]);
     }
