@@ -42,6 +42,11 @@ int32_t g_iFramesDrawn = 0;
 
 namespace {
 
+// Whether the running screen has stayed for a tick. One that leaves at its
+// first tick (the competition day's step into its next event) showed no
+// picture of its own: the curtain keeps the picture of the screen before.
+bool g_bScreenStayed = false;
+
 // Milliseconds from `a` to `b`, negative when b is before a (wrap-safe).
 int32_t TicksUntil(uint32_t a, uint32_t b) { return static_cast<int32_t>(b - a); }
 
@@ -133,7 +138,8 @@ void CaptureCurtain() {
 // The running screen is over: its End, then the next screen's Init.
 void ChangeScreen() {
     Q7App_EndFrame();
-    if (g_bCortina) CaptureCurtain();
+    if (g_bCortina && g_bScreenStayed) CaptureCurtain();
+    g_bScreenStayed = false;
     if (g_pfnEnd) g_pfnEnd();
     End3DEngine();
     if (!g_pfnInit || !g_pfnInit())
@@ -188,7 +194,10 @@ bool GameFrame() {
     if (g_iNextTick == 0) g_iNextTick = now;
     if (g_pInput) g_pInput->Update();
     Q7App_UpdateTime();
-    if (!g_pfnLoop || !g_pfnLoop()) ChangeScreen();
+    if (!g_pfnLoop || !g_pfnLoop())
+        ChangeScreen();
+    else
+        g_bScreenStayed = true;
     const bool onTime = TicksUntil(GetTimeMs(), g_iNextTick) > 0;
     if (onTime && !DrawsThisPass()) {
         ReceiveNetwork();

@@ -9,6 +9,7 @@
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/menus/Cortina.h"
 #include "platform/clock.h"
 #include "platform/test_mode.h"
 
@@ -29,6 +30,18 @@ void End() { g_calls.push_back("end"); }
 bool NextInit() {
     g_calls.push_back("init");
     g_pfnLoop = Loop;
+    g_pfnEnd = End;
+    return true;
+}
+
+// A screen that leaves at its first tick, to the screen of NextInit.
+bool PassLoop() {
+    g_calls.push_back("pass");
+    g_pfnInit = NextInit;
+    return false;
+}
+bool PassInit() {
+    g_pfnLoop = PassLoop;
     g_pfnEnd = End;
     return true;
 }
@@ -95,6 +108,30 @@ TEST_F(FrameTest, NullNextInitQuitsAfterTheEndHasRun) {
     const std::vector<std::string> want = {"loop", "end"};
     EXPECT_EQ(g_calls, want);
     EXPECT_TRUE(g_bSalir);
+}
+
+// The curtain turns away the last picture the player saw: a screen that
+// leaves at its first tick (a competition day's step into its next event)
+// showed none, and the picture of the screen before it stays.
+TEST_F(FrameTest, CurtainKeepsThePictureBeforeAScreenLeftAtItsFirstTick) {
+    g_bCortina = 1;
+    g_iCortinas = 0;  // no texture: a capture only starts the sheet
+    g_endAfter = 1;
+    g_pfnInit = PassInit;
+    GameFrame();
+    GameFrame();
+    EXPECT_EQ(g_Cortina.m_bRunning, 1) << "the first screen stayed a tick";
+    g_Cortina.m_bRunning = 0;
+    g_endAfter = g_passes + 1;
+    GameFrame();
+    EXPECT_EQ(g_Cortina.m_bRunning, 0) << "the screen left at its first tick";
+    GameFrame();
+    GameFrame();
+    EXPECT_EQ(g_Cortina.m_bRunning, 1);
+    const std::vector<std::string> want = {"loop", "loop", "end", "pass", "end", "init", "loop", "loop", "end", "init"};
+    EXPECT_EQ(g_calls, want);
+    g_bCortina = 0;
+    g_Cortina.m_bRunning = 0;
 }
 
 TEST_F(FrameTest, ResyncAfterALongLoadAddsNothingToGameTime) {
