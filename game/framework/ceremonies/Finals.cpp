@@ -122,7 +122,7 @@ bool Initfinales() {
         g_Finals.shutter = g_Sounds.Load("08_1.wav", &samples);
         g_Finals.crowd = g_Sounds.Load("02_2.wav", &samples);
     }
-    Estadio_Set(g_estadio);  // the event's own venue, kept from the event
+    Estadio_Choose();
     LoadFigures();
     g_pfnLoop = Loopfinales;
     g_pfnEnd = Endfinales;

@@ -290,7 +290,12 @@ TEST_F(PodiumOnTheKit, EachMedallistStandsOnItsOwnBlock) {
 
 TEST_F(CeremoniesGL, TheFinalsEndByThemselvesWriteTheRecordsAndHandOverToThePodium) {
     g_afHWRec[5] = 9.99f;
+    g_iTipoCompeticion = 1;
+    g_iModoEstadio = 1;
+    g_estadio = 4;  // the venue is chosen again, as for a new event
     ASSERT_TRUE(Initfinales());
+    EXPECT_EQ(g_estadio, 1);
+    g_iTipoCompeticion = g_iModoEstadio = 0;
     EXPECT_TRUE(testsupport::FileExists("record.dat"));
     ASSERT_NE(g_apModeloAtleta[0], nullptr);
     EXPECT_FLOAT_EQ(g_apModeloAtleta[0]->m_fPos[0], 6498.5f);
