@@ -217,6 +217,79 @@ TEST_F(Director, DollyFlyByZoomAndArcsAdvanceTheirParametersToTheirLimits) {
     EXPECT_EQ(g_fCamParamA, 1.57075f);
 }
 
+// Worked by hand on squares, which the curve gives back exactly: the
+// one-sided slopes at both ends (0 and 8), the middle ones (2, 4, 6), and
+// no cubic term.
+TEST(Spline, HermiteValuesBetweenSamplesWithOneSidedEndSlopes) {
+    const float squares[5] = {0, 1, 4, 9, 16};
+    const struct {
+        int i;
+        float t, value;
+    } rows[] = {{0, 0.5f, 0.25f}, {0, 0.25f, 0.0625f}, {1, 0.5f, 2.25f}, {1, 0.25f, 1.5625f},
+                {2, 0.75f, 7.5625f}, {3, 0.5f, 12.25f}, {3, 1.0f, 16.0f}};
+    for (const auto& r : rows) EXPECT_FLOAT_EQ(Spline_Value(squares, r.t, r.i, 5), r.value) << r.i << " " << r.t;
+}
+
+// The fly-by halfway through segment 2: x from -2000 to -1000 with slopes
+// 1000 and 1500 gives -2000 + 500 - 125 + 62.5; z from -6000 to -6000
+// with slopes -250 and 0 gives -6000 - 125 + 125 - 31.25.
+TEST_F(Director, TheFlyByFollowsItsCurveAndStepsBySegmentSpeed) {
+    g_iCamSplineSeg = 2;
+    g_fCamSplineT = 0.5f;
+    CameraDirector_Update(&camera, 17, &model);
+    ExpectAt(-1562.5f, 200, -6031.25f);
+    ExpectAimsAt(100, 10, 200);
+    EXPECT_FLOAT_EQ(g_fCamSplineT, 0.522f);
+    EXPECT_EQ(g_iCamSplineSeg, 2);
+}
+
+// The throw views' aim slides from the focus point (raised by 90) to the
+// athlete as the blend grows; the dollies and drifts move their points.
+TEST_F(Director, FocusBlendsAndDriftsMoveTowardTheirEnds) {
+    g_fCamFocusX = 1000;
+    g_fCamFocusY = 20;
+    g_fCamFocusZ = -500;
+    g_fCamFocusBlend = 0.25f;
+    g_fCamOffY = 0;
+    CameraDirector_Update(&camera, 26, &model);
+    ExpectAt(-6797.2065f, 131.14197f, -265.60507f);
+    ExpectAimsAt(100 + 900 * 0.75f, 10 + 100 * 0.75f, 200 - 700 * 0.75f);
+    EXPECT_FLOAT_EQ(g_fCamFocusBlend, 0.28f);
+    EXPECT_EQ(g_fCamOffY, -15.0f);
+    g_fCamParamA = 50;
+    g_fCamParamB = 60;
+    g_fCamParamC = 70;
+    g_fCamFocusBlend = 1.0f;
+    CameraDirector_Update(&camera, 32, &model);
+    ExpectAt(50, 70, 60);
+    ExpectAimsAt(100, 10, 200);
+    EXPECT_EQ(g_fCamFocusBlend, 1.0f);
+    g_fCamFocusBlend = 0.99f;
+    CameraDirector_Update(&camera, 28, &model);
+    EXPECT_FLOAT_EQ(g_fCamFocusBlend, 1.04f);
+
+    g_fCamDriftX = -3400;
+    g_fCamDriftY = 100;
+    g_fCamDriftZ = 50;
+    g_iCamDollyCnt = 0;
+    CameraDirector_Update(&camera, 14, &model);
+    ExpectAt(-3400, 100, 50);
+    ExpectAimsAt(100, 10, 200);
+    EXPECT_EQ(g_fCamDriftX, -3390.0f);
+    EXPECT_EQ(g_fCamDriftY, 104.0f);
+    EXPECT_EQ(g_fCamDriftZ, 50.0f) << "the first drift keeps z";
+    CameraDirector_Update(&camera, 14, &model);
+    EXPECT_EQ(g_fCamDriftZ, 48.0f);
+    g_fCamDriftX = -3333;
+    CameraDirector_Update(&camera, 14, &model);
+    EXPECT_EQ(g_fCamDriftX, -3333.0f) << "the drift ends at -3333";
+    g_fCamDriftD = 5;
+    CameraDirector_Update(&camera, 16, &model);
+    ExpectAt(100 - 400 + 5, g_fCamDriftY, 48);
+    EXPECT_EQ(g_fCamDriftZ, 47.0f);
+    EXPECT_EQ(g_fCamDriftD, 8.0f);
+}
+
 TEST_F(Director, FreeFlightFollowsTheMouseAndShiftSpeed) {
     camera.SetPosition(0, 0, 0);
     camera.SetAngles(0, 0, 0);
