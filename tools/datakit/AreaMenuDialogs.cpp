@@ -46,7 +46,7 @@ void AddMessageBox(Kit& kit) {
                         {"M2", "Silver medal! A fine result."},
                         {"M3", "Bronze medal! You made the podium."},
                         {"M4", "A new medal: another event is now open."},
-                        {"M5", "Your first gold: new events are now open."}}}};
+                        {"M5", "Gold in this event: new events are now open."}}}};
     p.AddText("spanish.ini", texts.Ini());
 }
 

@@ -74,7 +74,7 @@ struct PartidaData {
     uint8_t abReservado1[124];
     float fMinimo[31];     // reference mark, in the event's unit
     float fMejor[31];      // the player's best; 0 = none
-    int32_t nMedallas[31][3];  // gold, silver, bronze won (1) or not (0)
+    int32_t nMedallas[31][3];  // gold, silver and bronze medals won
     CountryRecord e[10];
 };
 static_assert(sizeof(PartidaData) == 28320, "PartidaData is 28,320 bytes");

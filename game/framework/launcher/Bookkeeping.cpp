@@ -23,8 +23,11 @@ float BestAttempt(const CountryRecord& c) {
 bool PlaysForMedals() { return g_iTipoCompeticion != 0; }
 bool RecordsCount() { return (g_iModoJuego == 0 || g_iModoJuego == 1) && PlaysForMedals(); }
 
-// The medals of the player's place p; true when it was the event's first gold.
+// The medal of the player's place p (1-3), counted every time it is won;
+// the first of its colour in the event leaves the message, and a first
+// medal of any colour opens events. True for a gold.
 bool BookMedal(int event, int p) {
+    if (p < 1 || p > 3) return false;
     int* medals = MiVPartida.nMedallas[event];
     const bool none = medals[0] == 0 && medals[1] == 0 && medals[2] == 0;
     if (p == 1 && medals[0] == 0) {
@@ -34,18 +37,15 @@ bool BookMedal(int event, int p) {
             if (!UnlockNextGroupEvent()) g_iMensaje = 1;
             UnlockNextGroupEvent();
         }
-        ++medals[0];
-        return true;
-    }
-    if ((p == 2 || p == 3) && medals[p - 1] == 0) {
+    } else if (p > 1 && medals[p - 1] == 0) {
         g_iMensaje = p;
         if (none) {
             g_iMensaje = 4;
             if (!UnlockNextGroupEvent()) g_iMensaje = p;
         }
-        ++medals[p - 1];
     }
-    return false;
+    ++medals[p - 1];
+    return p == 1;
 }
 
 // Field places: best mark first, equal marks by slot; all distinct.
@@ -77,8 +77,9 @@ LauncherNext Finals() {
     return NEXT_FINALS;
 }
 
-LauncherNext AfterBooking(bool firstGold) {
-    if ((g_iModoJuego == 0 || g_iModoJuego == 1) && PlaysForMedals() && firstGold) {
+// Every gold won in a competition or a career has its podium.
+LauncherNext AfterBooking(bool gold) {
+    if ((g_iModoJuego == 0 || g_iModoJuego == 1) && PlaysForMedals() && gold) {
         FillPodium();
         return NEXT_PODIUM;
     }
@@ -92,17 +93,17 @@ LauncherNext BookRace(int e) {
     const float r = player.fResultado;
     const bool mark = std::isfinite(r) && r > 0.0f;  // no time, no mark
     if (mark && (r < MiVPartida.fMejor[e] || MiVPartida.fMejor[e] == 0.0f)) MiVPartida.fMejor[e] = r;
-    bool firstGold = false;
+    bool gold = false;
     if (!PlaysForMedals()) {
         if (mark && r <= MiVPartida.fMinimo[e]) MiVPartida.bMinimo[e] = 1;
     } else {
-        firstGold = BookMedal(e, player.nPuesto);
+        gold = BookMedal(e, player.nPuesto);
     }
     if (mark && RecordsCount() && r <= LauncherRecords_World(e, g_iSexo) && player.nPuesto == 1) {
         LauncherRecords_SetWorld(e, g_iSexo, r);
         return Finals();
     }
-    return AfterBooking(firstGold);
+    return AfterBooking(gold);
 }
 
 LauncherNext BookAttempts(int e) {
@@ -110,21 +111,21 @@ LauncherNext BookAttempts(int e) {
     CountryRecord& player = MiVPartida.e[0];
     for (float m : player.fIntento)
         if (Mark(m) > MiVPartida.fMejor[e]) MiVPartida.fMejor[e] = Mark(m);
-    bool firstGold = false;
+    bool gold = false;
     if (!PlaysForMedals()) {
         player.nPuesto = 1;
         for (float m : player.fIntento)
             if (Mark(m) + 0.001f >= MiVPartida.fMinimo[e]) MiVPartida.bMinimo[e] = 1;
     } else {
         PlaceByBestMarks();
-        firstGold = BookMedal(e, player.nPuesto);
+        gold = BookMedal(e, player.nPuesto);
     }
     const float best = BestAttempt(player);
     if (!IsShootingEvent(e) && RecordsCount() && player.nPuesto == 1 && best > LauncherRecords_World(e, g_iSexo)) {
         LauncherRecords_SetWorld(e, g_iSexo, best);
         return Finals();
     }
-    return AfterBooking(firstGold);
+    return AfterBooking(gold);
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST_F(Launcher, FieldPlacesBreakTiesBySlotAndPracticeToleratesAThousandth) {
     }
 }
 
-TEST_F(Launcher, MedalsUnlockEventsOnlyTheFirstTime) {
+TEST_F(Launcher, EveryMedalCountsAndEveryGoldHasItsPodiumOnlyFirstMedalsOpenEvents) {
     g_iPrueba = 9;  // group 9, 10, 11, 12
     for (int k = 1; k < 8; ++k) Marks(k, 10.0f - k, 0, 0);
     Marks(0, 25.0f, 0, 0);
@@ -248,9 +248,10 @@ TEST_F(Launcher, MedalsUnlockEventsOnlyTheFirstTime) {
     EXPECT_EQ(g_aiPodio[0], 0);
     EXPECT_EQ(g_aiPodio[1], 1);
     g_iMensaje = 0;
-    EXPECT_EQ(RetornaPrueba_Book(), NEXT_RESULTS) << "a second gold";
-    EXPECT_EQ(g_iMensaje, 0);
-    EXPECT_EQ(MiVPartida.nMedallas[9][0], 1);
+    EXPECT_EQ(RetornaPrueba_Book(), NEXT_PODIUM) << "a second gold";
+    EXPECT_EQ(g_iMensaje, 0) << "no message and nothing opened";
+    EXPECT_EQ(MiVPartida.bAbierta[9] + MiVPartida.bAbierta[10] + MiVPartida.bAbierta[11], 2);
+    EXPECT_EQ(MiVPartida.nMedallas[9][0], 2);
 
     g_iPrueba = 12;  // the group's last: nothing left to open
     for (int e : {9, 10, 11, 12}) MiVPartida.bAbierta[e] = 1;
@@ -271,6 +272,10 @@ TEST_F(Launcher, MedalsUnlockEventsOnlyTheFirstTime) {
     EXPECT_EQ(g_iMensaje, 0);
     const int32_t(&medals)[3] = MiVPartida.nMedallas[12];
     EXPECT_EQ(medals[0] + medals[1] + medals[2], 2);
+    Marks(0, 8.6f, 0, 0);  // a second silver counts, silently
+    EXPECT_EQ(RetornaPrueba_Book(), NEXT_RESULTS);
+    EXPECT_EQ(g_iMensaje, 0);
+    EXPECT_EQ(medals[1], 2);
 }
 
 TEST_F(Launcher, FieldRecordsNeedMoreThanTheRecordAndNoShootingEvent) {
