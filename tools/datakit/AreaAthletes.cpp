@@ -215,10 +215,14 @@ const EventTuning kEventTuning[] = {
     {4, 0.08, 0.15, 0.1, 0.004, false},
     {17, 0.08, 0.15, 0.1, 0.004, false},  // the relays, as the sprints
     {18, 0.08, 0.15, 0.1, 0.004, false},
-    {13, 0.06, 0.05, 0.03, 0.01, false},  // the distance races (rhythm gains and losses)
-    {14, 0.06, 0.05, 0.03, 0.01, false},
-    {15, 0.06, 0.05, 0.03, 0.01, false},
-    {16, 0.06, 0.05, 0.03, 0.01, false},
+    // The distance races: a press's gain, the gain and loss a tick on and
+    // off the gauge's arc, the rhythm's leak a tick at the cap. A steady
+    // cadence p holds the rhythm at p / 7 of the cap (seven a second or the
+    // gauge's arc held every turn fill it).
+    {13, 0.06, 0.03, 0.03, 0.014, false},
+    {14, 0.06, 0.03, 0.03, 0.014, false},
+    {15, 0.06, 0.03, 0.03, 0.014, false},
+    {16, 0.06, 0.03, 0.03, 0.014, false},
     {19, 0.08, 0.15, 0.1, 0.004, false},  // the swimming races
     {20, 0.08, 0.15, 0.1, 0.004, false},
     {21, 0.08, 0.15, 0.1, 0.004, false},
@@ -264,12 +268,14 @@ void AddCountryTuning(Kit& kit) {
         }
         // The women's flat 3000 m reads the steeplechase's section; the same
         // values under its own title key too.
-        ini.Section("3000M")
-            .Key("INC_TECLA_OK", 0.06)
-            .Key("INC_PULSA_VERDE", 0.05)
-            .Key("DEC_PULSA_ROJO", 0.03)
-            .Key("DEC_TEMPORAL", 0.01)
-            .Key("RESISTENCIA", 1.0);
+        for (const EventTuning& own : kEventTuning)
+            if (own.event == 15)
+                ini.Section("3000M")
+                    .Key("INC_TECLA_OK", own.teclaOk)
+                    .Key("INC_PULSA_VERDE", own.pulsaVerde)
+                    .Key("DEC_PULSA_ROJO", own.pulsaRojo)
+                    .Key("DEC_TEMPORAL", own.temporal)
+                    .Key("RESISTENCIA", 1.0);
         data.AddText(kCountryTable[c].tuningIni, ini.Text());
     }
 }

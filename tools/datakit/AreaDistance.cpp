@@ -30,8 +30,8 @@ std::vector<V3> DistanceLane(int lane, float before) {
 }
 
 // The running stride at scale 1 is the race's (the races scale it by the
-// velocity level + 0.5): a perfect run, level 1 from the start, a little
-// under the men's record.
+// velocity level + 0.5): level 1 from the start, moving in to the inside
+// lane as it clears, runs about the men's record.
 void AddMoves(KitPack& p, bool barriers, float stride) {
     p.Add("estatico.o3d", StandingMove());
     p.Add("antesala.o3d", DistanceWalkIn());
@@ -49,15 +49,25 @@ void AddMoves(KitPack& p, bool barriers, float stride) {
     }
 }
 
-// The barrier: a heavy beam 500 wide across z on five posts, centred.
+// The barrier: a heavy beam 500 wide along x on five posts, centred; the
+// races' headings turn it across the track.
 Bytes Barrier() {
     StaticPart b{"OBSTACULO", {}, {0, 0, 0}};
-    b.mesh.Box({-7, 76, -250}, {7, 91, 250}, {0, 0, 1, 0.5f});
-    for (float z = -240.0f; z <= 240.0f; z += 120.0f) {
-        b.mesh.Box({-5, 0, z - 5}, {5, 76, z + 5}, {0, 0.5f, 1, 1});
-        b.mesh.Box({-30, 0, z - 6}, {30, 4, z + 6}, {0, 0.5f, 1, 1});
+    b.mesh.Box({-250, 76, -7}, {250, 91, 7}, {0, 0, 1, 0.5f});
+    for (float x = -240.0f; x <= 240.0f; x += 120.0f) {
+        b.mesh.Box({x - 5, 0, -5}, {x + 5, 76, 5}, {0, 0.5f, 1, 1});
+        b.mesh.Box({x - 6, 0, -30}, {x + 6, 4, 30}, {0, 0.5f, 1, 1});
     }
     return StaticModel({b}, {"obstacul.bmp"});
+}
+
+// The jump sign the steeplechase shows while a jump clears the next barrier.
+Bytes JumpSign() {
+    Canvas c(96, 40, Rgb{0, 0, 0});
+    c.Panel(0, 0, 96, 40, Rgb::Hex(0xF0C020), Rgb::Hex(0xA06010), Rgb{250, 250, 250});
+    Face f(FontStyle::kSansBold, 18);
+    c.TextCentred(f, 0, 4, 96, 32, "JUMP!", Rgb{20, 20, 20}, false);
+    return c.Bmp();
 }
 
 Bytes BarrierPicture() {
@@ -68,11 +78,21 @@ Bytes BarrierPicture() {
 }
 
 // A bar's frame (60 x 170) with its caption, and the bar itself (16 x 150,
-// green at the top to red at the bottom).
-Bytes BarFrame(const char* caption, Rgb colour) {
+// green at the top to red at the bottom, shown from the bottom up from 8
+// rows down the frame). The rhythm's frame marks its zone on both sides of
+// the bar: the band to hold, its limits in yellow.
+Bytes BarFrame(const char* caption, Rgb colour, bool zone = false) {
     Canvas c(60, 170, Rgb{0, 0, 0});
     c.Panel(0, 0, 60, 170, colour.Scaled(1.1f), colour.Scaled(0.5f), Rgb{230, 230, 230});
     c.Fill(19, 6, 22, 154, Rgb{15, 15, 20});
+    if (zone) {
+        const int high = 8 + static_cast<int>(150 * (1.0 - kZoneHigh)), low = 8 + static_cast<int>(150 * (1.0 - kZoneLow));
+        for (int x : {10, 43}) {
+            c.Fill(x, high, 7, low - high, Rgb::Hex(0x40C060));
+            c.Fill(x, high - 1, 7, 3, Rgb::Hex(0xFFE040));
+            c.Fill(x, low - 1, 7, 3, Rgb::Hex(0xFFE040));
+        }
+    }
     Face f(FontStyle::kSansBold, 9);
     c.TextCentred(f, 0, 158, 60, 12, caption, Rgb{255, 255, 255});
     return c.Bmp();
@@ -92,7 +112,7 @@ void AddTuning(KitPack& p, const DistanceRace& race) {
     // draw then lands about the cruise.
     ini.Key("MAX_VELOCIDAD_TIOS", 1.6).Key("MAX_VELOCIDAD_TIAS", 1.5);
     ini.Key("IMPULSO", 0.12).Key("VEL_VELOCIMETRO", 0.1).Key("VELOCIDAD_CRUCERO", race.cruise);
-    ini.Key("ZONA_RITMO_SUP", 0.7).Key("ZONA_RITMO_INF", 0.4);
+    ini.Key("ZONA_RITMO_SUP", kZoneHigh).Key("ZONA_RITMO_INF", kZoneLow);
     ini.Key("FACTOR_BAJ_RES", race.staminaLoss).Key("FACTOR_SUB_RES", 0.01);
     ini.Key("FACTOR_BAJ_VEL", 0.03).Key("FACTOR_SUB_VEL", 0.03);
     p.AddText("basicos.ini", ini.Text());
@@ -110,8 +130,9 @@ void AddDistanceArchive(Kit& kit, const DistanceRace& race) {
     if (barriers) {
         p.Add("obstacul.o3d", Barrier());
         p.Add("obstacul.bmp", BarrierPicture());
+        p.Add("salta.bmp", JumpSign());
     }
-    p.Add("britmo.bmp", BarFrame("RHYTHM", Rgb::Hex(0x2050A0)));
+    p.Add("britmo.bmp", BarFrame("RHYTHM", Rgb::Hex(0x2050A0), true));
     p.Add("bresis.bmp", BarFrame("STAMINA", Rgb::Hex(0x208040)));
     p.Add("bveloc.bmp", BarFrame("SPEED", Rgb::Hex(0xA03020)));
     p.Add("bbarra.bmp", Bar());

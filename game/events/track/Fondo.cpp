@@ -10,6 +10,7 @@
 #include "engine/app/Q7Log.h"
 #include "engine/draw2d/Q7Bitmap2D.h"
 #include "engine/files/Q7Pack.h"
+#include "engine/scene/Q7AnimLib.h"
 #include "engine/scene/Q7Complex2.h"
 #include "engine/scene/Q7RenderList.h"
 #include "engine/sound/VLMSound.h"
@@ -134,6 +135,7 @@ void CreaBarras(CQ7Pack* pack) {
                            g_RenderList2D.LoadImage("bresis.bmp", pack, kBlackKey),
                            g_RenderList2D.LoadImage("bveloc.bmp", pack, kBlackKey)};
     CQ7Image* barra = g_RenderList2D.LoadImage("bbarra.bmp", pack, kBlackKey);
+    CQ7Image* salto = f.bObstaculos ? g_RenderList2D.LoadImage("salta.bmp", pack, kBlackKey) : nullptr;
     // Places (x, y) of the rhythm, stamina and velocity frames and bars.
     struct Sitio {
         int marco[3][2], barra[3][2];
@@ -150,6 +152,11 @@ void CreaBarras(CQ7Pack* pack) {
             if (vivo) f.apBarra[j][k] = g_RenderList2D.AddBMP(barra, s.barra[k][0], s.barra[k][1], 0);
         }
         MuestraBarras(j, false);
+        // The jump sign above the runner's view, over the middle of his half.
+        if (vivo && f.bObstaculos && salto) {
+            f.apSalto[j] = g_RenderList2D.AddBMP(salto, !g_bSplit ? 320 : j == 0 ? 160 : 480, 150, 0x40);
+            if (f.apSalto[j]) f.apSalto[j]->m_bVisible = 0;
+        }
     }
 }
 
@@ -218,6 +225,15 @@ bool Construye(const CarreraDef& d) {
     Carrera_CargaSonidos();
     g_Camara.SetPosition(0.0f, 200.0f, 0.0f);
     if (!Carrera_CargaAnimaciones()) return Carrera_Rechaza("animaciones incompletas");
+    if (f.bObstaculos) {
+        // The jump lands back in the run at its frame 12: the sign counts
+        // the ground of frames 1-11 as its reach.
+        const int base = c.pAnimLib->GetBaseObject();
+        const Q7KeyStore* correr = c.pAnimLib->GetAnim(CLIP_CORRER);
+        const int frames = correr ? static_cast<int>(correr->frameCount) : 0;
+        f.fAvanceSalto = Fondo_AvanceClip(c.pAnimLib->GetAnim(CLIP_SALTO), base, 1, 11);
+        f.fPasoCorrer = frames > 0 ? Fondo_AvanceClip(correr, base, 0, frames - 1) / static_cast<float>(frames) : 0.0f;
+    }
     for (int lane = 1; lane <= kMaxCorredores; ++lane)
         if (!Carrera_CargaCalle(lane - 1, lane)) return Carrera_Rechaza("camino de calle no valido");
     LoadBar_Progress(0.5f);
@@ -759,8 +775,10 @@ void Fondo_ActualizaBarras() {
     EstadoFondo& f = g_Fondo;
     if (!c.bEnJuego) {
         // The record replay wiped the HUD: its pictures are gone.
-        for (int j = 0; j < 2; ++j)
+        for (int j = 0; j < 2; ++j) {
             for (int k = 0; k < 3; ++k) f.apMarco[j][k] = f.apBarra[j][k] = nullptr;
+            f.apSalto[j] = nullptr;
+        }
         f.pParcial = f.pDistancia = nullptr;
         return;
     }
@@ -774,6 +792,24 @@ void Fondo_ActualizaBarras() {
         for (int k = 0; k < 3; ++k)
             if (CBitmap2D* b = f.apBarra[j][k])
                 b->m_iCutTop = Fondo_CorteBarra(static_cast<int>(b->GetHeight()), fr[k]);
+    }
+}
+
+void Fondo_AvisosSalto() {
+    EstadoCarrera& c = g_Carrera;
+    EstadoFondo& f = g_Fondo;
+    for (int j = 0; j < 2; ++j) {
+        CBitmap2D* sign = c.bEnJuego ? f.apSalto[j] : nullptr;
+        const int i = SlotDe(j);
+        const CComplex2* r = Runner(i);
+        if (!sign) continue;
+        bool show = false;
+        if (r && JugadorDe(i) == j && c.aiEstado[i] == CORREDOR_CORRIENDO && !c.abLlegado[i]) {
+            const float k = r->m_fScale[0] * r->m_fRootScale;
+            show = Fondo_AvisoSalto(f.aiSigObstaculo[i], f.aiCaida[i], r->m_fPos[0], r->m_fPos[1], r->m_fPos[2],
+                                    r->m_fRot[1], f.fAvanceSalto * k, f.fPasoCorrer * k);
+        }
+        sign->m_bVisible = show ? 1 : 0;
     }
 }
 
@@ -940,6 +976,7 @@ bool Loopfondo() {
             if (const CComplex2* r = Runner(i))
                 Fondo_PasaObstaculo(f.aiSigObstaculo[i], r->m_fPos[0], r->m_fPos[1], r->m_fPos[2]);
     Fondo_ActualizaBarras();
+    Fondo_AvisosSalto();
     if (c.bEnJuego && c.bGrabando) Carrera_GrabaCuadro();
     return true;
 }
@@ -989,6 +1026,7 @@ void ExtrasRed() {
             if (const CComplex2* r = Runner(i); r && CarreraRed_Conduce(i))
                 Fondo_PasaObstaculo(f.aiSigObstaculo[i], r->m_fPos[0], r->m_fPos[1], r->m_fPos[2]);
     Fondo_ActualizaBarras();
+    Fondo_AvisosSalto();
 }
 
 const ReglasRed kReglasFondo = {nullptr, ExtrasRed, PasoRed, MueveRed, TodosAndando, EnLinea, DisparoRed, true, true};

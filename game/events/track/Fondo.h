@@ -39,6 +39,9 @@ struct EstadoFondo {
     CText2D* pDistancia;
     CBitmap2D* apMarco[2][3];  // rhythm, stamina, velocity frames
     CBitmap2D* apBarra[2][3];
+    CBitmap2D* apSalto[2];  // the steeplechase's jump sign of each player
+    float fAvanceSalto;     // ground the jump clip covers until it ends, at scale 1
+    float fPasoCorrer;      // a running frame's step at scale 1
 };
 extern EstadoFondo g_Fondo;
 
@@ -70,6 +73,8 @@ void Fondo_ActualizaJugador(int jugador);
 // Every runner's stride from its speed, then the bars.
 void Fondo_ActualizaZancada();
 void Fondo_ActualizaBarras();
+// Each player's jump sign: shown while a jump now clears the next barrier.
+void Fondo_AvisosSalto();
 // Slot i's move to lane `calle` (steering toward the new path's nearest point + 9).
 void Fondo_CambiaCalle(int i, int calle);
 // Steering, movement, laps, bell, finish, end poses of every runner.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Q7KeyStore.h"
 #include "game/framework/services/Path.h"
 
 void Fondo_RitmoRadar(const AjustesFondo& a, float& ritmo, bool pulsada, bool acierto) {
@@ -40,8 +41,10 @@ void Fondo_Zonas(const AjustesFondo& a, RitmoFondo& r, bool corriendo) {
         r.fResistencia = std::min(r.fResistencia + falta * a.fFactorSubRes, a.fResistenciaMax);
         r.fVelocidad = std::max(r.fVelocidad - falta * a.fFactorBajVel, 0.0f);
     }
-    if (r.fRitmo > a.fDecTemporal && corriendo)
-        r.fRitmo -= a.fDecTemporal;
+    // The rhythm leaks in proportion, DEC_TEMPORAL a tick at the cap: a
+    // steady cadence settles on its own level of the bar (a flat loss sent
+    // any cadence but one to the bottom or the cap).
+    if (corriendo) r.fRitmo = std::max(r.fRitmo - a.fDecTemporal * r.fRitmo / a.fMaxVelocidad, 0.0f);
     if (r.fResistencia <= 0.0f) r.fVelocidad = std::max(r.fVelocidad - 0.005f, 0.0f);
 }
 
@@ -162,6 +165,28 @@ int Fondo_SaltoCpu(int sig, float x, float y, float z, int* obstaculo, float* ox
     if (d > 240.0f) return 0;
     if (d > 80.0f && d < 200.0f) return 2;
     return 1;
+}
+
+float Fondo_AvanceClip(const Q7KeyStore* anim, int base, int from, int to) {
+    if (!anim || base < 0 || base >= kO3DMaxObjects || !anim->keys[base]) return 0.0f;
+    const int frames = static_cast<int>(anim->frameCount);
+    float sum = 0.0f;
+    for (int f = std::max(from, 0); f <= to && f < frames; ++f) {
+        const CAnimKey& k = anim->keys[base][f];
+        sum += std::hypot(k.tx, k.tz);
+    }
+    return sum;
+}
+
+bool Fondo_AvisoSalto(int sig, int caida, float x, float y, float z, float yaw, float alcance, float paso) {
+    const int n = std::clamp(sig, 0, kObstaculos - 1);
+    int dentro = 0;
+    if (n == caida || Fondo_Choque(n, -1, x, y, z, &dentro)) return false;
+    const float antes = -Fondo_DistObstaculo(n, x, y, z);
+    const ObstaculoFondo& o = kObstaculosFondo[n];
+    // Along the plane's normal the jump carries him cos(heading, normal) of its reach.
+    const float c = std::sin(yaw) * o.nx - std::cos(yaw) * o.nz;
+    return antes > 0.0f && c > 0.3f && antes < (alcance - paso) * c;
 }
 
 bool Fondo_CompruebaAjustes(AjustesFondo& a, const char** clave, bool* resistencia) {

@@ -5,6 +5,7 @@
 // steeplechase barriers and the finish line. The race frames apply them to
 // g_Carrera and g_Fondo.
 class CPath;
+struct Q7KeyStore;
 
 // A player's tuning: rhythm cap, the zone as fractions of it, the factors,
 // the country's gains and losses and the stamina cap.
@@ -32,7 +33,8 @@ void Fondo_RitmoRadar(const AjustesFondo& a, float& ritmo, bool pulsada, bool ac
 // only below the cap, the second only above 0.
 void Fondo_RitmoTeclas(const AjustesFondo& a, float& ritmo, int& alterna, bool primera, bool segunda);
 // The zones (against the rhythm as the input left it; a rhythm on a limit
-// changes nothing), the decay while the runner leaves or runs (`corriendo`)
+// changes nothing), the decay while the runner leaves or runs (`corriendo`:
+// DEC_TEMPORAL x rhythm / cap, so a steady cadence holds a steady rhythm)
 // and exhaustion.
 void Fondo_Zonas(const AjustesFondo& a, RitmoFondo& r, bool corriendo);
 
@@ -88,6 +90,16 @@ bool Fondo_Choque(int sig, int caida, float x, float y, float z, int* obstaculo)
 // A computer runner's jump: 2 to jump now (80 < d < 200, or the x window
 // of 2 and 3), 1 near, 0 far.
 int Fondo_SaltoCpu(int sig, float x, float y, float z, int* obstaculo, float* ox);
+
+// The ground a clip's base object covers over frames `from` to `to` (its
+// keys' x and z steps, at scale 1); 0 without the clip.
+float Fondo_AvanceClip(const Q7KeyStore* anim, int base, int from, int to);
+// The jump sign of a human runner at (x, y, z) heading `yaw`, bound for
+// barrier `sig` (4 or more as 3) that he has not fallen at (`caida`): he is
+// short of its fall window and a jump now carries him past its plane.
+// `alcance` is the jump's reach and `paso` a running step (the press comes
+// a tick after the sign), both along his heading.
+bool Fondo_AvisoSalto(int sig, int caida, float x, float y, float z, float yaw, float alcance, float paso);
 
 // Checks the tuning as read (a missing key reads -1): the rhythm cap above
 // 0, 0 <= ZONA_RITMO_INF <= ZONA_RITMO_SUP <= 1, the factors finite and not

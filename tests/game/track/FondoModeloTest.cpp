@@ -49,8 +49,7 @@ TEST(FondoModelo, ZonesDecayAndExhaustion) {
         {"lower limit", {0.4f, 0.5f, 0.2f}, false, {0.4f, 0.5f, 0.2f}},
         // Above: stamina pays, velocity gains; the decay only in 7 and 8.
         {"above, set", {0.9f, 0.5f, 0.2f}, false, {0.9f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
-        {"above, running", {0.9f, 0.5f, 0.2f}, true, {0.89f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
-        {"above, leaving", {0.9f, 0.5f, 0.2f}, true, {0.89f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
+        {"above, running", {0.9f, 0.5f, 0.2f}, true, {0.891f, 0.5f - 0.2f * 0.006f, 0.2f + 0.2f * 0.03f}},
         {"velocity capped", {1.0f, 0.5f, 0.999f}, false, {1.0f, 0.5f - 0.3f * 0.006f, 1.0f}},
         // Below: stamina comes back (capped), velocity falls (floored).
         {"below", {0.2f, 0.5f, 0.2f}, false, {0.2f, 0.5f + 0.2f * 0.01f, 0.2f - 0.2f * 0.03f}},
@@ -59,8 +58,9 @@ TEST(FondoModelo, ZonesDecayAndExhaustion) {
         {"exhausted above", {0.9f, 0.0f, 0.2f}, false, {0.9f, 0.0f, 0.195f}},
         {"spent this tick", {0.9f, 0.001f, 0.2f}, false, {0.9f, 0.0f, 0.195f}},
         {"exhausted in zone", {0.5f, 0.0f, 0.003f}, false, {0.5f, 0.0f, 0.0f}},
-        // No decay at or below DEC_TEMPORAL.
-        {"rhythm at decay", {0.01f, 0.5f, 0.0f}, true, {0.01f, 0.5f + 0.39f * 0.01f, 0.0f}},
+        // The decay is in proportion: DEC_TEMPORAL at the cap.
+        {"decay at the cap", {1.0f, 0.5f, 1.0f}, true, {0.99f, 0.5f - 0.3f * 0.006f, 1.0f}},
+        {"decay near 0", {0.01f, 0.5f, 0.0f}, true, {0.0099f, 0.5f + 0.39f * 0.01f, 0.0f}},
     };
     for (const Row& r : rows) {
         RitmoFondo m = r.in;
@@ -69,6 +69,36 @@ TEST(FondoModelo, ZonesDecayAndExhaustion) {
         EXPECT_NEAR(m.fResistencia, r.out.fResistencia, 1e-6f) << r.what;
         EXPECT_NEAR(m.fVelocidad, r.out.fVelocidad, 1e-6f) << r.what;
     }
+}
+
+TEST(FondoModelo, ASteadyCadenceHoldsASteadyRhythmThatFollowsIt) {
+    // Alternate presses at a steady cadence for a minute: the rhythm
+    // settles (its mean over the 50th second and over the last one agree)
+    // on a level that grows with the cadence, neither at the cap nor at 0
+    // half a press a second off.
+    AjustesFondo a = Ajustes();
+    a.fDecTemporal = 0.02f;  // five presses a second hold half the cap
+    float level[3] = {};
+    const double cadences[3] = {4.5, 5.0, 5.5};
+    for (int k = 0; k < 3; ++k) {
+        RitmoFondo m{0.5f, 1.0f, 0.0f};
+        int turno = 0, hechas = 0;
+        float at50 = 0.0f, last = 0.0f;
+        for (int t = 0; t < 60 * 30; ++t) {
+            const bool pulsa = static_cast<int>(t * cadences[k] / 30.0) >= hechas;
+            if (pulsa) ++hechas;
+            Fondo_RitmoTeclas(a, m.fRitmo, turno, pulsa && turno == 0, pulsa && turno == 1);
+            Fondo_Zonas(a, m, true);
+            if (t >= 49 * 30 && t < 50 * 30) at50 += m.fRitmo / 30.0f;
+            if (t >= 59 * 30) last += m.fRitmo / 30.0f;
+        }
+        level[k] = last;
+        EXPECT_NEAR(last, at50, 0.01f) << cadences[k];
+        EXPECT_GT(last, 0.3f) << cadences[k];
+        EXPECT_LT(last, 0.7f) << cadences[k];
+    }
+    EXPECT_LT(level[0] + 0.03f, level[1]);
+    EXPECT_LT(level[1] + 0.03f, level[2]);
 }
 
 TEST(FondoModelo, StaminaRisesOnlyBelowTheZone) {

@@ -1,12 +1,15 @@
 // Distance races run headless on the sample data kit, from the Init to the
-// hand-over, with a bot keeping player one's rhythm just above the zone.
+// hand-over, with player one played from what the HUD shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/app/Q7Globals.h"
+#include "engine/draw2d/Q7Bitmap2D.h"
 #include "engine/scene/Q7Complex2.h"
 #include "game/events/track/Fondo.h"
 #include "game/framework/VelmGlobals.h"
@@ -14,6 +17,7 @@
 #include "game/framework/screens/Tutorial.h"
 #include "platform/random.h"
 #include "tests/game/track/RaceTestSupport.h"
+#include "tools/datakit/KitDistance.h"
 
 namespace {
 
@@ -21,38 +25,91 @@ using racetest::Keys;
 using racetest::Outcome;
 using racetest::RaceRun;
 
-// Presses the key that is due while the rhythm is below `share` of the cap;
-// `perfect`: above the zone until the velocity level is full, then inside
-// it (the level holds there and no stamina goes), out a lane when blocked.
-racetest::Script Ritmo(float share, bool perfect = false) {
-    return [share, perfect](int tick) -> Keys {
+// The share of its bar a HUD bar shows (the rows its cut leaves).
+float Barra(const CBitmap2D* b) {
+    const int h = b ? static_cast<int>(b->GetHeight()) : 0;
+    if (h <= 0) return 0.0f;
+    return std::clamp(static_cast<float>(h + 1 - b->m_iCutTop) / static_cast<float>(h), 0.0f, 1.0f);
+}
+
+// Player one as a person plays from what the HUD draws: the velocity bar
+// not yet full and stamina to spare, the rhythm bar pushed well over the
+// zone the rhythm frame marks; then held in the middle of that zone. At
+// most ten presses a second, alternate keys. Out a lane behind a runner,
+// back in when the inner lane is clear ahead; the jump key when the jump
+// sign shows.
+struct Seguidor {
+    int ultima = -100, ultimoCambio = -100, tecla = 0;
+    int saltos = 0;
+    Keys operator()(int tick) {
         const int p1 = g_iJugadorActual;
         if (!g_Carrera.bEnJuego) return {1};  // leaves a record replay
-        if (g_Carrera.aiEstado[p1] < CORREDOR_LISTO) return {};
-        const RitmoFondo& m = g_Fondo.aJugador[0];
-        const float target = perfect && m.fVelocidad >= 0.999f ? 0.55f : share;
+        const CBitmap2D* ritmo = g_Fondo.apBarra[0][0];
+        if (!ritmo || !ritmo->m_bVisible || g_Carrera.aiEstado[p1] < CORREDOR_LISTO) return {};
+        const float r = Barra(ritmo), s = Barra(g_Fondo.apBarra[0][1]), v = Barra(g_Fondo.apBarra[0][2]);
+        const float zona = static_cast<float>(datakit::kZoneLow + datakit::kZoneHigh) / 2.0f;
+        const float meta = v < 0.97f && s > 0.2f ? 0.85f : zona;
         Keys k;
-        // A held key is no new press: the due key every other tick.
-        if (g_afVelocidad[p1] < target * g_fMaxVelocidad && tick % 2 == 0)
-            k.push_back(g_bTeclaAlterna ? g_aiTeclasOne[3] : g_aiTeclasOne[2]);
-        const CComplex2* r = g_Carrera.apCorredor[p1];
-        if (perfect && g_Fondo.abCambioCalle[p1] && g_Carrera.aiEstado[p1] == CORREDOR_CORRIENDO) {
-            PosFondo p[8];
-            for (int i = 0; i < 8; ++i) {
-                const CComplex2* o = g_Carrera.apCorredor[i];
-                p[i] = {o->m_fPos[0], o->m_fPos[1], o->m_fPos[2], o->m_fRot[1], g_Fondo.aiCalle[i], true};
-            }
-            int otro = -1;
-            if (Fondo_CercanoEn(p, 8, p1, CERCANO_DELANTE, &otro) && g_Fondo.aiCalle[p1] < g_Fondo.iCalleMaxima)
-                k.push_back(g_aiTeclasOne[1]);
+        if (r < meta && tick - ultima >= 3) {
+            k.push_back(g_aiTeclasOne[2 + tecla]);
+            tecla ^= 1;
+            ultima = tick;
         }
-        // Jumps where the rivals jump.
-        int n = 0;
-        float x = 0.0f;
-        if (g_Fondo.bObstaculos &&
-            Fondo_SaltoCpu(g_Fondo.aiSigObstaculo[p1], r->m_fPos[0], r->m_fPos[1], r->m_fPos[2], &n, &x) == 2)
+        if (g_Fondo.apSalto[0] && g_Fondo.apSalto[0]->m_bVisible) {
             k.push_back(g_aiTeclasOne[4]);
+            ++saltos;
+        }
+        if (g_Carrera.aiEstado[p1] == CORREDOR_CORRIENDO && g_Fondo.abCambioCalle[p1] && tick - ultimoCambio >= 30) {
+            const int calle = Carril(p1);
+            if (Delante(p1, calle, 130.0f) && calle < g_Fondo.iCalleMaxima) {
+                k.push_back(g_aiTeclasOne[1]);
+                ultimoCambio = tick;
+            } else if (calle > 1 && tick - ultimoCambio >= 60 && !Delante(p1, calle - 1, 400.0f) &&
+                       !Cerca(p1, calle - 1)) {
+                k.push_back(g_aiTeclasOne[0]);
+                ultimoCambio = tick;
+            }
+        }
         return k;
+    }
+    static int Carril(int i) { return g_Fondo.aiCalle[i]; }
+    // A runner in `calle` ahead of slot i (by i's heading) nearer than `d`.
+    static bool Delante(int i, int calle, float d) {
+        const CComplex2* me = g_Carrera.apCorredor[i];
+        const float hx = std::sin(me->m_fRot[1]), hz = -std::cos(me->m_fRot[1]);
+        for (int k = 0; k < g_iNumJugadores; ++k) {
+            const CComplex2* o = g_Carrera.apCorredor[k];
+            if (k == i || !o || g_Fondo.aiCalle[k] != calle) continue;
+            const float dx = o->m_fPos[0] - me->m_fPos[0], dz = o->m_fPos[2] - me->m_fPos[2];
+            if (dx * hx + dz * hz > 0.0f && std::hypot(dx, dz) < d) return true;
+        }
+        return false;
+    }
+    // A runner in `calle` beside slot i: the move would be blocked.
+    static bool Cerca(int i, int calle) {
+        const CComplex2* me = g_Carrera.apCorredor[i];
+        for (int k = 0; k < g_iNumJugadores; ++k) {
+            const CComplex2* o = g_Carrera.apCorredor[k];
+            if (k != i && o && g_Fondo.aiCalle[k] == calle &&
+                std::hypot(o->m_fPos[0] - me->m_fPos[0], o->m_fPos[2] - me->m_fPos[2]) < 160.0f)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Player one pressing his two running keys in turn at a steady cadence
+// from the gun, and nothing else.
+racetest::Script Cadencia(double porSegundo) {
+    auto desde = std::make_shared<int>(-1);
+    return [porSegundo, desde](int tick) -> Keys {
+        if (!g_Carrera.bEnJuego) return {1};
+        if (g_Carrera.iFase != FASE_CARRERA) return {};
+        if (*desde < 0) *desde = tick;
+        const int t = tick - *desde;
+        const int n = static_cast<int>(t * porSegundo / 30.0);
+        if (t > 0 && n == static_cast<int>((t - 1) * porSegundo / 30.0)) return {};
+        return {g_aiTeclasOne[n % 2 ? 3 : 2]};
     };
 }
 
@@ -87,6 +144,75 @@ public:
     }
 };
 
+TEST_F(Fondo, APlayerFollowingTheHudNearsTheRecordAndClearsEveryBarrier) {
+    struct Row {
+        int event, sex;
+        float lo, hi;  // the time's share of the record
+    } rows[] = {{13, 0, 0.97f, 1.04f}, {14, 0, 0.97f, 1.04f}, {15, 0, 0.97f, 1.04f}, {16, 0, 0.97f, 1.04f},
+                {15, 1, 0.90f, 1.04f}};
+    for (const Row& r : rows) {
+        platform::SeedRand(5);
+        Records_Load();
+        NewGame(r.event, r.sex, 1, 8);
+        const float wr = Record(r.event);
+        ASSERT_TRUE(Init()) << r.event;
+        Seguidor bot;
+        int falls = 0, cleared = 0, presses = 0, last = -1;
+        const int p1 = g_iJugadorActual;
+        int sig = g_Fondo.aiSigObstaculo[p1];
+        m_after = [&] {
+            const CComplex2* c = g_Carrera.apCorredor[p1];
+            falls += c->m_iAnim == 13 && c->GetFrame() == 1;
+            if (g_Fondo.aiSigObstaculo[p1] == sig + 1) ++cleared;
+            sig = g_Fondo.aiSigObstaculo[p1];
+        };
+        const Outcome o = Run(static_cast<int>(wr * 0.03f * 1.3f) + 3000, [&](int tick) {
+            const Keys k = bot(tick);
+            if (bot.ultima == tick) {
+                EXPECT_GE(tick - last, 3) << "more than ten presses a second";
+                last = tick;
+                ++presses;
+            }
+            return k;
+        });
+        m_after = nullptr;
+        ASSERT_TRUE(o.ended) << r.event << " " << r.sex;
+        const float share = MiVPartida.e[0].fResultado / wr;
+        std::printf("event %d sex %d, following the HUD: %.3f of the record, %d presses, %d jumps, %d barriers "
+                    "cleared, %d falls\n",
+                    r.event, r.sex, share, presses, bot.saltos, cleared, falls);
+        EXPECT_GE(share, r.lo) << r.event << " " << r.sex;
+        EXPECT_LE(share, r.hi) << r.event << " " << r.sex;
+        if (g_Fondo.bObstaculos) {
+            EXPECT_EQ(falls, 0);
+            EXPECT_EQ(cleared, 1 + 7 * 4) << "the first lap's last barrier, then four a lap";
+        }
+        Finish();
+    }
+}
+
+TEST_F(Fondo, ASteadyCadenceHalfAPressOffRunsNearlyAsWellAsTheRightOne) {
+    // 800 m: five presses a second from the gun, half a press either side,
+    // a mash, and nothing.
+    const double cadences[] = {5.0, 4.5, 5.5, 10.0, 0.0};
+    float share[5] = {};
+    for (int k = 0; k < 5; ++k) {
+        platform::SeedRand(5);
+        Records_Load();
+        NewGame(13, 0, 1, 8);
+        ASSERT_TRUE(Init());
+        ASSERT_TRUE(Run(12000, Cadencia(cadences[k])).ended) << cadences[k];
+        share[k] = MiVPartida.e[0].fResultado / Record(13);
+        std::printf("%.1f presses a second: %.3f of the record\n", cadences[k], share[k]);
+        Finish();
+    }
+    EXPECT_LT(share[0], 1.1f);
+    for (int k : {1, 2}) EXPECT_LT(share[k], share[0] * 1.03f) << cadences[k];
+    EXPECT_GE(share[3], share[0]) << "a mash beats the rhythm";
+    EXPECT_LT(share[3], 1.3f);
+    EXPECT_GT(share[4], 2.5f);
+}
+
 TEST_F(Fondo, TheMiddleDistancesRunToTheHandOverWithPlacesLanesAndOneBell) {
     for (int event : {13, 14}) {
         platform::SeedRand(7);
@@ -96,19 +222,14 @@ TEST_F(Fondo, TheMiddleDistancesRunToTheHandOverWithPlacesLanesAndOneBell) {
         ASSERT_TRUE(Init()) << event;
         int bells = 0;
         racetest::ClearLog();
-        const Outcome o = Run(event == 13 ? 9000 : 14000, Ritmo(0.85f, true));
+        const Outcome o = Run(event == 13 ? 9000 : 14000, Seguidor{});
         ASSERT_TRUE(o.ended) << event;
         for (const std::string& line : racetest::LogLines()) bells += line.find("race: bell") != std::string::npos;
         EXPECT_EQ(bells, 1);
         const std::vector<float> ms = Results(8, wr, 1.3f);
         const float best = *std::min_element(ms.begin() + 1, ms.end());
-        // The kit's tuning: the rivals a little slower than the record, a
-        // perfect 800 m (full level, then held in the zone) a little faster.
+        // The kit's tuning: the rivals a little slower than the record.
         EXPECT_GT(best, 0.98f * wr) << event;
-        if (event == 13) {
-            EXPECT_LT(ms[0], wr);
-            EXPECT_GT(ms[0], 0.97f * wr);
-        }
         std::printf("event %d: player %.3f, best rival %.3f, worst %.3f of the record (%d ticks)\n", event,
                     ms[0] / wr, best / wr, *std::max_element(ms.begin() + 1, ms.end()) / wr, o.ticks);
         Finish();
@@ -135,7 +256,7 @@ TEST_F(Fondo, TheLongDistancesRunWithBarriersJumpedAndFallenAt) {
                 falls += c->m_iAnim == 13 && c->GetFrame() == 1;
             }
         };
-        const Outcome o = Run(r.limit, Ritmo(0.85f, true));
+        const Outcome o = Run(r.limit, Seguidor{});
         m_after = nullptr;
         ASSERT_TRUE(o.ended) << r.event << " " << r.sex;
         const std::vector<float> ms = Results(8, wr, 1.3f);
@@ -166,7 +287,7 @@ TEST_F(Fondo, AHeldJumpKeyNeverBeatsHonestRunning) {
         NewGame(15, 0, 1, 8);
         const float wr = Record(15);
         ASSERT_TRUE(Init());
-        const racetest::Script ritmo = Ritmo(0.85f, true);
+        Seguidor ritmo;
         const Row r = rows[k];
         auto script = [&](int tick) -> Keys {
             Keys keys = r.rhythm ? ritmo(tick) : Keys{};
@@ -216,7 +337,7 @@ TEST_F(Fondo, ACareerAthleteRunsAtHisSpeedAndStaminaForms) {
     g_fCarreraResistencia = 200.0f;
     ASSERT_TRUE(Init());
     g_iModoJuego = 0;
-    EXPECT_FLOAT_EQ(g_Fondo.fVelCrucero, 0.85f * 0.5f);
+    EXPECT_FLOAT_EQ(g_Fondo.fVelCrucero, static_cast<float>(datakit::kDistanceRaces[1].cruise) * 0.5f);
     EXPECT_FLOAT_EQ(g_fMaxVelocidad, 1.6f * 0.5f);
     EXPECT_FLOAT_EQ(g_Fondo.ajustes.fMaxVelocidad, 1.6f * 0.5f);
     EXPECT_FLOAT_EQ(g_Fondo.ajustes.fIncTeclaOk, 0.06f * 0.5f);
@@ -268,7 +389,7 @@ TEST_F(Fondo, TheTutorialRunsItselfWithoutAClockAndSplitScreenRunsTwoPlayers) {
     NewGame(14, 0, 1, 4);
     ASSERT_TRUE(Init());
     bool split = false;
-    const racetest::Script one = Ritmo(0.75f);
+    Seguidor one;
     const Outcome o = Run(26000, [&](int t) {
         split = split || g_bSplitScreen;
         return one(t);  // player two stays idle
@@ -302,7 +423,7 @@ TEST_F(Fondo, AWonRaceKeepsItsLastLapAsAReplayPlayedPoseForPose) {
         if (g_Carrera.bEnJuego && g_Carrera.bGrabando && static_cast<int>(live.size()) < g_Carrera.iCuadroRepe)
             live.push_back(PoseOf(0));
     };
-    ASSERT_TRUE(Run(9000, Ritmo(0.75f)).ended);
+    ASSERT_TRUE(Run(9000, Seguidor{}).ended);
     m_after = nullptr;
     const int frames = g_iCntFrame;
     ASSERT_GT(frames, 100);
