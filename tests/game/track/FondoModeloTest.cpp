@@ -278,6 +278,36 @@ TEST(FondoModelo, HumansFallInTheWindowsOncePerBarrier) {
     EXPECT_TRUE(Fondo_Choque(0, 3, o0.x, 10.0f, o0.z, &n));
 }
 
+TEST(FondoModelo, TheJumpSignShowsWhileAJumpNowCarriesPastTheBarrier) {
+    // A runner `antes` short of barrier n's plane, heading along its normal
+    // (or away), with a reach of 200 and a step of 20 (a press a tick late).
+    struct Row {
+        int n, caida;
+        float antes, yaw;
+        bool sign;
+    } rows[] = {
+        {0, -1, 150.0f, 2.3561945f, true},    // short of the 130 window, 150 < 200 - 20
+        {0, -1, 120.0f, 2.3561945f, false},   // inside the window: too late
+        {0, -1, 185.0f, 2.3561945f, false},   // the jump would land short of the plane
+        {0, 0, 150.0f, 2.3561945f, false},    // fallen at it this lap: no second fall
+        {0, -1, 150.0f, -0.7853982f, false},  // heading away
+        {2, -1, 40.0f, -1.5707964f, true},    // the straights' x window is 25 deep
+        {2, -1, 20.0f, -1.5707964f, false},
+        {2, -1, -10.0f, -1.5707964f, false},  // past the plane
+    };
+    for (const Row& r : rows) {
+        const ObstaculoFondo& o = kObstaculosFondo[r.n];
+        const float x = o.x - r.antes * o.nx, z = o.z - r.antes * o.nz;
+        EXPECT_EQ(Fondo_AvisoSalto(r.n, r.caida, x, o.y, z, r.yaw, 200.0f, 20.0f), r.sign)
+            << "barrier " << r.n << " at " << r.antes;
+    }
+    // Across the path at 45 degrees the jump covers cos 45 of its reach along the normal.
+    const ObstaculoFondo& o = kObstaculosFondo[0];
+    const float slant = 2.3561945f + 0.7853982f;
+    EXPECT_TRUE(Fondo_AvisoSalto(0, -1, o.x - 135.0f * o.nx, o.y, o.z - 135.0f * o.nz, slant, 220.0f, 20.0f));
+    EXPECT_FALSE(Fondo_AvisoSalto(0, -1, o.x - 145.0f * o.nx, o.y, o.z - 145.0f * o.nz, slant, 220.0f, 20.0f));
+}
+
 TEST(FondoModelo, ComputersJumpInTheBandAndTheWindows) {
     const ObstaculoFondo& o1 = kObstaculosFondo[1];
     struct Row {
