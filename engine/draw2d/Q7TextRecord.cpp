@@ -34,8 +34,10 @@ void Q7TextRecord_BeginFrame() { g_entries.clear(); }
 void Q7TextRecord_Add(int x, int y, const char* text, uint32_t colour, const CQ7Font* font, float scale) {
     if (!g_on || !text || !font || g_entries.size() >= kMostEntries) return;
     Q7TextRecordEntry e{};
+    e.kind = Q7RecordKind::kText;
     e.x = x;
     e.y = y;
+    e.lineHeight = static_cast<int>(static_cast<float>(font->m_iLineHeight) * scale + 0.5f);
     e.w = static_cast<int>(static_cast<float>(Q7Text_GetWidth(text, font)) * scale + 0.5f);
     e.h = static_cast<int>(static_cast<float>(font->m_iLineHeight * Lines(text)) * scale + 0.5f);
     e.clipped = g_GLState.scissorTest != 0;
@@ -56,14 +58,41 @@ void Q7TextRecord_Add(int x, int y, const char* text, uint32_t colour, const CQ7
     g_entries.push_back(std::move(e));
 }
 
-void Q7TextRecord_AddPicture(int x, int y, int w, int h) {
-    if (!g_on || w < 200 || h < 100 || g_entries.size() >= kMostEntries) return;
+void Q7TextRecord_AddPicture(int x, int y, int w, int h, int pw, int ph, const std::string& name) {
+    if (!g_on || w <= 0 || h <= 0 || g_entries.size() >= kMostEntries) return;
     Q7TextRecordEntry e{};
-    e.picture = true;
+    e.kind = Q7RecordKind::kPicture;
     e.x = x;
     e.y = y;
     e.w = w;
     e.h = h;
+    e.pictureW = pw ? pw : w;
+    e.pictureH = ph ? ph : h;
+    e.text = name.empty() ? "-" : name;
+    g_entries.push_back(std::move(e));
+}
+
+void Q7TextRecord_AddControl(int x, int y, int w, int h, int state, bool drawn, const std::string& name) {
+    if (!g_on || g_entries.size() >= kMostEntries) return;
+    Q7TextRecordEntry e{};
+    e.kind = Q7RecordKind::kControl;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    e.state = state;
+    e.drawn = drawn;
+    e.text = name.empty() ? "-" : name;
+    g_entries.push_back(std::move(e));
+}
+
+void Q7TextRecord_AddMessage(const char* text) {
+    if (!g_on || !text || g_entries.size() >= kMostEntries) return;
+    Q7TextRecordEntry e{};
+    e.kind = Q7RecordKind::kMessage;
+    e.text = text;
+    for (char& c : e.text)
+        if (c == '\n' || c == '\r') c = '|';
     g_entries.push_back(std::move(e));
 }
 
@@ -73,13 +102,19 @@ std::string Q7TextRecord_Text() {
     std::string out;
     char line[96];
     for (const Q7TextRecordEntry& e : g_entries) {
-        if (e.picture) {
-            std::snprintf(line, sizeof line, "P %d %d %d %d\n", e.x, e.y, e.w, e.h);
-            out += line;
-            continue;
+        switch (e.kind) {
+            case Q7RecordKind::kPicture:
+                std::snprintf(line, sizeof line, "P %d %d %d %d %d %d ", e.x, e.y, e.w, e.h, e.pictureW, e.pictureH);
+                break;
+            case Q7RecordKind::kControl:
+                std::snprintf(line, sizeof line, "C %d %d %d %d %d %d ", e.x, e.y, e.w, e.h, e.state, e.drawn ? 1 : 0);
+                break;
+            case Q7RecordKind::kMessage: std::snprintf(line, sizeof line, "M "); break;
+            case Q7RecordKind::kText:
+                std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %08x %d ", e.x, e.y, e.w, e.h, e.clipX,
+                              e.clipY, e.clipW, e.clipH, e.colour, e.lineHeight);
+                break;
         }
-        std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %08x ", e.x, e.y, e.w, e.h, e.clipX, e.clipY,
-                      e.clipW, e.clipH, e.colour);
         out += line;
         out += e.text;
         out += '\n';

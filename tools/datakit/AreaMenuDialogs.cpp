@@ -13,8 +13,8 @@ namespace {
 Canvas DialogBox(const std::string& title, const std::string& line, int yesX, int yesY, int noX, int noY,
                  const Theme& t) {
     Canvas c = Box(268, 110, title, {line}, t);
-    c.Blit(LabelButton(60, 20, "Yes", t), yesX - 181, yesY - 178);
-    c.Blit(LabelButton(60, 20, "No", t), noX - 181, noY - 178);
+    c.Stamp(LabelButton(60, 20, "Yes", t), yesX - 181, yesY - 178);
+    c.Stamp(LabelButton(60, 20, "No", t), noX - 181, noY - 178);
     return c;
 }
 
@@ -148,11 +148,11 @@ void AddOptionsPopup(Kit& kit) {
         base.Text(f, 20, y + 2, rows[i], Rgb{235, 240, 255});
         // The volume rows' boxes hold the 92-wide bars at x 301, the others the labels at 303.
         base.Fill((i == 1 || i == 2 ? 301 : 303) - 134, y, 92, 18, t.bottom.Scaled(0.8f));
-        base.Blit(left, 395 - 134, y);
-        base.Blit(right, 431 - 134, y);
+        base.Stamp(left, 395 - 134, y);
+        base.Stamp(right, 431 - 134, y);
     }
-    base.Blit(IconPicture(Icon::kExit, t, false), 442 - 134, 347 - 77);
-    base.Blit(LabelButton(130, 24, "Redefine keys", t), 255 - 134, 302 - 77);
+    base.Stamp(IconPicture(Icon::kExit, t, false), 442 - 134, 347 - 77);
+    base.Stamp(LabelButton(130, 24, "Redefine keys", t), 255 - 134, 302 - 77);
     p.Add("base.bmp", base.Bmp());
     p.Add("ico3.bmp", IconPicture(Icon::kExit, t).Bmp());
     // Load and save are offered by some screens only: their resting look
@@ -191,11 +191,12 @@ void AddSaveDialog(Kit& kit) {
             const int y = (i < 4 ? 152 : 151) + 24 * i - 88;
             c.Fill(208 - 172, y, 230, 22, t.bottom.Scaled(0.8f));
             c.Frame(208 - 172, y, 230, 22, t.accent.Scaled(0.6f), 1);
+            c.AddMark(Mark::kButton, 208 - 172, y, 230, 22);  // the slot at rest
             Face f(FontStyle::kSansBold, 12);
             c.Text(f, 214 - 172, y + 4, "Slot " + std::to_string(i + 1), Rgb{200, 230, 230});
         }
-        c.Blit(LabelButton(80, 24, load ? "Load" : "Save", t), 231 - 172, 345 - 88);
-        c.Blit(LabelButton(80, 24, "Close", t), 319 - 172, 345 - 88);
+        c.Stamp(LabelButton(80, 24, load ? "Load" : "Save", t), 231 - 172, 345 - 88);
+        c.Stamp(LabelButton(80, 24, "Close", t), 319 - 172, 345 - 88);
         p.Add(load ? "cargarg.bmp" : "grabarg.bmp", c.Bmp());
     }
     p.Add("cargar.bmp", LabelButton(80, 24, "Load", t, 0, true).Bmp());

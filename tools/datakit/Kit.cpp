@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "tools/datakit/Areas.h"
+#include "tools/datakit/KitPicture.h"
 #include "tools/datakit/KitVersion.h"
 #include "tools/fixtures/PackWriter.h"
 #include "tools/fixtures/ZipWriter.h"
@@ -99,6 +101,13 @@ void KitPack::AddText(const std::string& name, const std::string& text) {
 bool KitPack::Has(const std::string& name) const {
     const std::string upper = Upper(name).substr(0, 16);
     return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.name == upper; });
+}
+
+std::string KitPack::MarksText() const {
+    std::string out;
+    for (const Entry& e : m_entries)
+        if (const std::vector<Mark>* marks = MarksOf(e.content)) out += e.name + " " + datakit::MarksText(*marks) + "\n";
+    return out;
 }
 
 Bytes KitPack::Build() const {
@@ -237,7 +246,25 @@ bool Kit::Finish(std::string* error) {
         }
         if (!ok) return false;
     }
-    return true;
+    return WriteMarks(error);
+}
+
+bool Kit::WriteMarks(std::string* error) {
+    std::string text;
+    for (const auto& [rel, item] : m_items) {
+        if (item.kind == Kind::kPack) {
+            const std::string folder = rel.substr(0, rel.rfind('.')) + "/";
+            std::istringstream lines(item.pack->MarksText());
+            for (std::string line; std::getline(lines, line);) {
+                for (size_t i = 0; i < line.size() && line[i] != ' '; ++i)
+                    line[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
+                text += folder + line + "\n";
+            }
+        } else if (const std::vector<Mark>* marks = MarksOf(item.bytes)) {
+            text += rel + " " + MarksText(*marks) + "\n";
+        }
+    }
+    return WriteAtomic(kMarksName, Bytes(text.begin(), text.end()), error);
 }
 
 // --- generation ------------------------------------------------------------

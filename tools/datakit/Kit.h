@@ -36,7 +36,17 @@ private:
         bool packed;
     };
     std::vector<Entry> m_entries;
+
+public:
+    // "NAME L x y w h ..." a line for each entry drawn with marks (KitPicture's MarksOf).
+    std::string MarksText() const;
 };
+
+// The manifest of the pictures' marks Finish writes beside the kit: one
+// line a picture, "<host path of the picture> L x y w h E x y w h ...",
+// an archive's entry named as the game names it ("manager/menup/fondo.bmp"
+// for FONDO.BMP in manager/menup.dat).
+constexpr const char* kMarksName = "kitmarks.txt";
 
 // A ZIP archive being filled ("vlmtdata.zrd"); member names as the game
 // asks for them ("Curfont\\Tahoma8_zr.tga"), stored with "/".
@@ -87,6 +97,7 @@ private:
     Item& Slot(const std::string& path, Kind kind);
     bool WriteAtomic(const std::string& rel, const Bytes& bytes, std::string* error);
     bool BuildZipAtomic(const std::string& rel, const KitZip& zip, std::string* error);
+    bool WriteMarks(std::string* error);
 
     std::string m_root;
     std::map<std::string, size_t> m_index;  // host path -> position in m_items

@@ -104,12 +104,17 @@ Screen::Screen(const std::string& title, const Theme& theme, int footerTop, int 
     // Title banner and footer band.
     m_canvas.GradientH(0, 8, 640, 34, theme.accent.Scaled(0.75f), theme.top);
     m_canvas.Fill(0, 42, 640, 2, theme.accent);
+    m_canvas.AddMark(Mark::kEdge, 0, 42, 640, 2);
     Face f(FontStyle::kSansBold, 22);
     m_canvas.Text(f, 20, 12, title, Rgb{255, 255, 255});
     const int w = 640 - footerLeft, h = 480 - footerTop;
     m_canvas.GradientV(footerLeft, footerTop, w, h, theme.bottom.Scaled(1.4f), theme.bottom.Scaled(0.6f));
     m_canvas.Fill(footerLeft, footerTop, w, 2, theme.accent.Scaled(0.8f));
-    if (footerLeft > 0) m_canvas.Fill(footerLeft, footerTop, 2, h, theme.accent.Scaled(0.8f));
+    m_canvas.AddMark(Mark::kEdge, footerLeft, footerTop, w, 2);
+    if (footerLeft > 0) {
+        m_canvas.Fill(footerLeft, footerTop, 2, h, theme.accent.Scaled(0.8f));
+        m_canvas.AddMark(Mark::kEdge, footerLeft, footerTop, 2, h);
+    }
 }
 
 void Screen::Label(int x, int y, const std::string& text, int size, Rgb c) {

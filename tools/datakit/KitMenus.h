@@ -41,7 +41,7 @@ public:
     Canvas& Pic() { return m_canvas; }
     const Theme& Th() const { return m_theme; }
     // Draws a button's picture into the background at its place.
-    void Stamp(const Canvas& button, int x, int y) { m_canvas.Blit(button, x, y); }
+    void Stamp(const Canvas& button, int x, int y) { m_canvas.Stamp(button, x, y); }
     // A caption at (x, y) in the screen's label font.
     void Label(int x, int y, const std::string& text, int size = 14, Rgb c = {235, 240, 255});
     void LabelRight(int right, int y, const std::string& text, int size = 14, Rgb c = {235, 240, 255});

@@ -2,11 +2,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "tools/datakit/KitText.h"
 #include "tools/fixtures/PictureFixtures.h"
 
 namespace datakit {
+
+namespace {
+
+std::mutex g_marksLock;
+std::unordered_map<size_t, std::vector<Mark>> g_marks;  // picture bytes' hash -> marks
+
+size_t HashOf(const Bytes& b) {
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+}
+
+void NoteMarks(const Bytes& picture, const std::vector<Mark>& marks) {
+    if (marks.empty()) return;
+    std::lock_guard<std::mutex> lock(g_marksLock);
+    g_marks[HashOf(picture)] = marks;
+}
+
+}  // namespace
+
+const std::vector<Mark>* MarksOf(const Bytes& picture) {
+    std::lock_guard<std::mutex> lock(g_marksLock);
+    const auto it = g_marks.find(HashOf(picture));
+    return it == g_marks.end() ? nullptr : &it->second;
+}
+
+std::string MarksText(const std::vector<Mark>& marks) {
+    std::string out;
+    for (const Mark& m : marks) {
+        if (!out.empty()) out += ' ';
+        out += std::string(1, static_cast<char>(m.kind)) + " " + std::to_string(m.x) + " " + std::to_string(m.y) +
+               " " + std::to_string(m.w) + " " + std::to_string(m.h);
+    }
+    return out;
+}
+
+void Canvas::AddMark(Mark::Kind kind, int x, int y, int w, int h) {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(m_w, x + w), y1 = std::min(m_h, y + h);
+    if (x1 > x0 && y1 > y0) m_marks.push_back({kind, x0, y0, x1 - x0, y1 - y0});
+}
 
 Rgb Rgb::Scaled(float k) const {
     auto f = [k](uint8_t v) { return static_cast<uint8_t>(std::clamp(v * k, 0.0f, 255.0f)); };
@@ -50,6 +93,10 @@ void Canvas::Frame(int x, int y, int w, int h, Rgb c, int t) {
     Fill(x, y, t, h, light);
     Fill(x, y + h - t, w, t, dark);
     Fill(x + w - t, y, t, h, dark);
+    AddMark(Mark::kEdge, x, y, w, t);
+    AddMark(Mark::kEdge, x, y, t, h);
+    AddMark(Mark::kEdge, x, y + h - t, w, t);
+    AddMark(Mark::kEdge, x + w - t, y, t, h);
 }
 
 void Canvas::Panel(int x, int y, int w, int h, Rgb top, Rgb bottom, Rgb edge) {
@@ -122,20 +169,31 @@ void Canvas::Stripes(int x, int y, int w, int h, Rgb c, int period, float alpha)
 void Canvas::Blit(const Canvas& src, int x, int y) {
     for (int j = 0; j < src.m_h; ++j)
         for (int i = 0; i < src.m_w; ++i) Set(x + i, y + j, src.Get(i, j), src.Alpha(i, j) / 255.0f);
+    for (const Mark& m : src.m_marks) AddMark(m.kind, x + m.x, y + m.y, m.w, m.h);
 }
 
 int Canvas::Text(Face& face, int x, int y, const std::string& text, Rgb c) {
     int pen = x;
     const int baseline = y + face.Ascent();
+    int x0 = m_w, y0 = m_h, x1 = -1, y1 = -1;  // the ink
     for (char ch : text) {
         const Glyph& g = face.Get(static_cast<uint8_t>(ch));
         for (int j = 0; j < g.height; ++j)
             for (int i = 0; i < g.width; ++i) {
                 const uint8_t cov = g.coverage[static_cast<size_t>(j) * g.width + i];
-                if (cov) Set(pen + g.left + i, baseline - g.top + j, c, cov / 255.0f);
+                if (!cov) continue;
+                const int px = pen + g.left + i, py = baseline - g.top + j;
+                Set(px, py, c, cov / 255.0f);
+                if (cov >= 64) {
+                    x0 = std::min(x0, px);
+                    y0 = std::min(y0, py);
+                    x1 = std::max(x1, px);
+                    y1 = std::max(y1, py);
+                }
             }
         pen += g.advance;
     }
+    if (x1 >= x0 && y1 >= y0) AddMark(Mark::kLabel, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     return pen - x;
 }
 
@@ -158,7 +216,9 @@ Bytes Canvas::Bmp() const {
             rows.push_back(p.g);
             rows.push_back(p.r);
         }
-    return fixtures::MakeBmp24(m_w, m_h, rows, true);
+    Bytes bmp = fixtures::MakeBmp24(m_w, m_h, rows, true);
+    NoteMarks(bmp, m_marks);
+    return bmp;
 }
 
 Bytes Canvas::Tga() const {
@@ -174,7 +234,9 @@ Bytes Canvas::Tga() const {
             const size_t i = static_cast<size_t>(y) * m_w + x;
             pixels.insert(pixels.end(), {m_px[i].b, m_px[i].g, m_px[i].r, m_a[i]});
         }
-    return fixtures::MakeTga(h, pixels);
+    Bytes tga = fixtures::MakeTga(h, pixels);
+    NoteMarks(tga, m_marks);
+    return tga;
 }
 
 }  // namespace datakit

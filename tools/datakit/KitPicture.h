@@ -20,6 +20,15 @@ struct Rgb {
 
 class Face;
 
+// What a picture carries where the game may draw over it: the ink of its
+// own texts (kLabel), its frame and panel edges (kEdge), and the resting
+// look of a button stamped into a background (kButton). Canvas pixels.
+struct Mark {
+    enum Kind : char { kLabel = 'L', kEdge = 'E', kButton = 'B' };
+    Kind kind;
+    int x, y, w, h;
+};
+
 class Canvas {
 public:
     Canvas(int width, int height, Rgb fill = {});
@@ -47,13 +56,22 @@ public:
     // Diagonal stripes of a second colour for texture.
     void Stripes(int x, int y, int w, int h, Rgb c, int period, float alpha);
     void Blit(const Canvas& src, int x, int y);
+    // A button's resting look drawn in (blitted and marked kButton).
+    void Stamp(const Canvas& button, int x, int y) {
+        Blit(button, x, y);
+        AddMark(Mark::kButton, x, y, button.Width(), button.Height());
+    }
 
     // Text with its top-left at (x, y); returns the width drawn.
     int Text(Face& face, int x, int y, const std::string& text, Rgb c);
     // Text centred in the rectangle, with a dark drop shadow.
     void TextCentred(Face& face, int x, int y, int w, int h, const std::string& text, Rgb c, bool shadow = true);
 
-    // 24-bit BMP, bottom row first (the usual layout).
+    void AddMark(Mark::Kind kind, int x, int y, int w, int h);
+    const std::vector<Mark>& Marks() const { return m_marks; }
+
+    // 24-bit BMP, bottom row first (the usual layout). Bmp and Tga note the
+    // canvas's marks against the bytes (MarksOf).
     Bytes Bmp() const;
     // 32-bit TGA with alpha, bottom row first.
     Bytes Tga() const;
@@ -62,6 +80,12 @@ private:
     int m_w, m_h;
     std::vector<Rgb> m_px;
     std::vector<uint8_t> m_a;
+    std::vector<Mark> m_marks;
 };
+
+// The marks of the canvas that made these picture bytes (null when none).
+const std::vector<Mark>* MarksOf(const Bytes& picture);
+// "L x y w h E x y w h ..." for a manifest line.
+std::string MarksText(const std::vector<Mark>& marks);
 
 }  // namespace datakit

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/app/Q7Globals.h"
+#include "engine/draw2d/Q7TextRecord.h"
 #include "engine/gl/Q7GLState.h"
 #include "engine/sound/VLMSound.h"
 #include "game/framework/VelmGlobals.h"
@@ -193,11 +194,21 @@ void CBitmapMenu::UpdateInside() {
 
 void CBitmapMenu::Draw(int, int, int, int) {
     const CHWBitmap2D* picture = Picture(m_iState);
-    if (!picture) {
-        if (m_iFlags & MENU_HIDE_WITHOUT_PICTURE) return;
+    if (!picture && !(m_iFlags & MENU_HIDE_WITHOUT_PICTURE))
         picture = m_apPictures[BOTON_IDLE] ? m_apPictures[BOTON_IDLE] : m_apPictures[BOTON_PRESSED];
-        if (!picture) return;
+    const bool answers = m_apPictures[BOTON_HOVER] || m_apPictures[BOTON_PRESSED] || m_szAutoHelp[0];
+    if (Q7TextRecord_Enabled() && answers && !(m_iFlags & MENU_NO_MOUSE) && m_iLevel == g_iNMenu) {
+        // A control the screen offers now (not one of a screen under a popup):
+        // it shows the mouse over it, a press or a tooltip.
+        const CHWBitmap2D* named = picture ? picture : m_apPictures[BOTON_HOVER];
+        Q7TextRecord_AddControl(static_cast<int>(static_cast<float>(m_iX0) * g_fEscalaX),
+                                static_cast<int>(static_cast<float>(m_iY0) * g_fEscalaY),
+                                static_cast<int>(static_cast<float>(m_iX1 - m_iX0) * g_fEscalaX),
+                                static_cast<int>(static_cast<float>(m_iY1 - m_iY0) * g_fEscalaY), m_iState,
+                                picture && picture->m_iColumns > 0, (named ? named->m_Name : std::string("-")) +
+                                    (m_szAutoHelp[0] ? " (" + std::string(m_szAutoHelp) + ")" : ""));
     }
+    if (!picture) return;
     Menu_ScissorTo(m_iX0, m_iY0, m_iX1, m_iY1);
     picture->Draw(m_iX, m_iY);
     Q7GL_EnableScissor(false);

@@ -204,6 +204,6 @@ void CHWBitmap2D::Draw(int x, int y) const {
         Q7TextRecord_AddPicture(static_cast<int>(static_cast<float>(x) * g_fEscalaX),
                                 static_cast<int>(static_cast<float>(y) * g_fEscalaY),
                                 static_cast<int>(static_cast<float>(w) * g_fEscalaX),
-                                static_cast<int>(static_cast<float>(h) * g_fEscalaY));
+                                static_cast<int>(static_cast<float>(h) * g_fEscalaY), w, h, m_Name);
     }
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/app/Q7Globals.h"
+#include "engine/draw2d/Q7TextRecord.h"
 #include "engine/files/Q7Pack.h"
 #include "engine/gui/Q7Cursor.h"
 #include "engine/sound/VLMMusic.h"
@@ -13,6 +14,7 @@
 #include "game/framework/core/GameFrame.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/menus/AutoHelp.h"
+#include "game/framework/menus/Dialogs.h"
 
 CMWindow* g_pMenuWindow = nullptr;
 CAutoHelp* g_pAutoHelp = nullptr;
@@ -181,6 +183,7 @@ void GUpdateMenu() {
 
 void GRenderMenu() {
     if (!g_pMenuWindow) return;
+    if (Q7TextRecord_Enabled() && *MessageBox_Text()) Q7TextRecord_AddMessage(MessageBox_Text());
     g_pMenuWindow->Draw(0, 0, 0, 0);
     if (g_pAutoHelp) {
         if (!g_bHelpBoxOpen) {

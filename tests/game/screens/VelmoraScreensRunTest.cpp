@@ -326,7 +326,7 @@ std::vector<std::string> ShotTexts(const std::string& shot) {
     while (std::getline(in, line)) {
         int used = 0, x = 0;
         unsigned colour = 0;
-        if (std::sscanf(line.c_str(), "%d %*d %*d %*d %*d %*d %*d %*d %x %n", &x, &colour, &used) >= 2 && used > 0)
+        if (std::sscanf(line.c_str(), "%d %*d %*d %*d %*d %*d %*d %*d %x %*d %n", &x, &colour, &used) >= 2 && used > 0)
             texts.push_back(line.substr(static_cast<size_t>(used)));
     }
     return texts;
