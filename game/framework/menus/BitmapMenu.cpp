@@ -200,7 +200,8 @@ void CBitmapMenu::Draw(int, int, int, int) {
     if (Q7TextRecord_Enabled() && answers && !(m_iFlags & MENU_NO_MOUSE) && m_iLevel == g_iNMenu) {
         // A control the screen offers now (not one of a screen under a popup):
         // it shows the mouse over it, a press or a tooltip.
-        const CHWBitmap2D* named = picture ? picture : m_apPictures[BOTON_HOVER];
+        const CHWBitmap2D* named = picture;
+        for (int slot = 0; slot < 4 && !named; ++slot) named = m_apPictures[slot];
         Q7TextRecord_AddControl(static_cast<int>(static_cast<float>(m_iX0) * g_fEscalaX),
                                 static_cast<int>(static_cast<float>(m_iY0) * g_fEscalaY),
                                 static_cast<int>(static_cast<float>(m_iX1 - m_iX0) * g_fEscalaX),

@@ -1,5 +1,6 @@
 #include "game/framework/menus/MenuFont.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/app/Q7Globals.h"
@@ -34,8 +35,6 @@ void CMenuFont::Free() {
     m_iLineHeight = 0;
 }
 
-int CMenuFont::TextWidth(const char* text) const { return m_pFont && text ? Q7Text_GetWidth(text, m_pFont) : 0; }
-
 void CMenuFont::DrawText(int x, int y, int offsetX, int offsetY, int width, int height, const char* text, int flags,
                          uint32_t colour) const {
     DrawTextBox(x, y, offsetX, offsetY, width, height, text, flags, m_pFont, colour);
@@ -60,6 +59,16 @@ void ChooseFont(CQ7Font* font, CQ7Font** chosen, float* scale) {
 }
 
 }  // namespace
+
+int CMenuFont::TextWidth(const char* text) const {
+    if (!m_pFont || !text) return 0;
+    CQ7Font* drawn = nullptr;
+    float scale = 1.0f;
+    ChooseFont(m_pFont, &drawn, &scale);
+    if (drawn == m_pFont || g_fEscalaX <= 0.0f) return Q7Text_GetWidth(text, m_pFont);
+    const float pixels = static_cast<float>(Q7Text_GetWidth(text, drawn)) * scale;
+    return static_cast<int>(std::ceil(pixels / g_fEscalaX));
+}
 
 TextBoxPlacement DrawTextBox_Place(int x, int y, int offsetX, int offsetY, int width, int height, const char* text,
                                    int flags, CQ7Font* font) {

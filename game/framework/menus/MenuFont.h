@@ -19,6 +19,8 @@ public:
     void Attach(CQ7Font* font);
     // Generates an owned font from a glyph strip of the archive.
     void Load(const char* picture, CQ7Pack* archive, const char* order, int spacing);
+    // The text's width in layout points as drawn at the screen's size (the
+    // larger font that stands in at 800 and 1024 wide included).
     int TextWidth(const char* text) const;
     void SetColor(uint32_t) {}
     void DrawText(int x, int y, int offsetX, int offsetY, int width, int height, const char* text, int flags,

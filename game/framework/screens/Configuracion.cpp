@@ -110,7 +110,7 @@ void BuildRows(OptionsScreen* s, CQ7Pack* archive) {
     for (int i = 0; i < LBL_COUNT; ++i) {
         const LabelPlace& p = kLabels[i];
         s->label[i] = new (std::nothrow)
-            CTextMenu(1, p.x, p.y, p.width, 12, s->text[i], &s->font, TEXT_CENTRE, kMenuWhite);
+            CTextMenu(1, p.x, p.y, p.width, 16, s->text[i], &s->font, TEXT_CENTRE, kMenuWhite);
         if (s->label[i]) s->label[i]->set_autohelp(Menu_Text(ini, kRowTip[p.row]));
         Menu_Add(s->label[i]);
     }

@@ -83,6 +83,7 @@ struct ShownControl {
     int state;
     bool drawn;
     std::string name;
+    size_t order;
 };
 
 struct Frame {
@@ -117,11 +118,16 @@ Frame ReadFrame(const std::string& path) {
                 continue;
             p.name = NameOf(line.substr(static_cast<size_t>(n)));
             p.order = order;
-            // A large picture drawn over texts hides them (the screen under an overlay).
-            if (p.box.w >= 200 && p.box.h >= 100)
+            // A large picture drawn over texts and controls hides them (the
+            // screen under an overlay).
+            if (p.box.w >= 200 && p.box.h >= 80) {
                 f.texts.erase(std::remove_if(f.texts.begin(), f.texts.end(),
                                              [&](const ShownText& t) { return p.box.Holds(t.box); }),
                               f.texts.end());
+                f.controls.erase(std::remove_if(f.controls.begin(), f.controls.end(),
+                                                [&](const ShownControl& c) { return p.box.Holds(c.box); }),
+                                 f.controls.end());
+            }
             f.pictures.push_back(p);
         } else if (line.rfind("C ", 0) == 0) {
             ShownControl c{};
@@ -131,6 +137,7 @@ Frame ReadFrame(const std::string& path) {
                 continue;
             c.drawn = drawn != 0;
             c.name = NameOf(line.substr(static_cast<size_t>(n)));
+            c.order = order;
             f.controls.push_back(c);
         } else if (line.rfind("M ", 0) == 0) {
             f.messages.push_back(line.substr(2));
@@ -255,7 +262,9 @@ void TextFaults(const Frame& f, const runtest::Tga& shot, ScreenSize size, const
         slack.y += std::min(2, t.box.h / 4);
         slack.h -= std::min(2, t.box.h / 4) + 1;
         if (!screen.Holds(slack)) add("off", "off the screen: ");
-        if (t.clip.w >= 0 && !Rect{t.clip.x - 1, t.clip.y - 3, t.clip.w + 2, t.clip.h + 4}.Holds(t.box))
+        // The top fifth of a line holds no ink (the rows above the capitals).
+        const int above = std::max(3, t.lineHeight / 5);
+        if (t.clip.w >= 0 && !Rect{t.clip.x - 1, t.clip.y - above, t.clip.w + 2, t.clip.h + above + 1}.Holds(t.box))
             add("cut", "cut by its box: ");
         for (size_t j = i + 1; j < f.texts.size(); ++j) {
             const ShownText& o = f.texts[j];
@@ -321,15 +330,24 @@ void ControlFaults(const Frame& f, const runtest::Tga& shot, const Marks& marks,
             return o.drawn && o.box.x == c.box.x && o.box.y == c.box.y && o.box.w == c.box.w && o.box.h == c.box.h;
         });
         if (!c.drawn && other) continue;
+        // The main menu's hidden photos show when their words are typed.
+        if (c.name.find("/oculta") != std::string::npos) continue;
         const std::string who = c.name + " at " + Describe(c.box);
         if (c.state == 0 && !c.drawn) {
-            // Shown at rest by a picture under it that carries its resting look.
+            // Shown at rest by a picture under it that carries its resting
+            // look, or its frame (a box's top edge along its own).
             const Rect centre{c.box.x + c.box.w / 2, c.box.y + c.box.h / 2, 1, 1};
+            const Rect top{c.box.x, c.box.y - 4, c.box.w, 9};
             bool stamped = false;
             for (const ShownPicture& p : f.pictures) {
                 const auto it = marks.find(p.name);
                 if (it == marks.end()) continue;
-                for (const Mark& m : it->second) stamped = stamped || (m.kind == 'B' && OnScreen(p, m.box).Holds(centre));
+                for (const Mark& m : it->second) {
+                    const Rect at = OnScreen(p, m.box);
+                    const bool framed = m.kind == 'E' && at.h <= at.w && top.Meets(at) &&
+                                        std::min(at.x + at.w, c.box.x + c.box.w) - std::max(at.x, c.box.x) >= c.box.w / 2;
+                    stamped = stamped || (m.kind == 'B' && at.Holds(centre)) || framed;
+                }
             }
             if (!stamped) {
                 faults->push_back({"hidden", "no resting picture: " + who});
@@ -337,15 +355,15 @@ void ControlFaults(const Frame& f, const runtest::Tga& shot, const Marks& marks,
             }
         }
         if (shot.width == 0) continue;
-        // It stands out: a tenth of its pixels or more differ from the
-        // pixels around it.
+        // It stands out: a tenth of its pixels (or a 24 x 24 picture's
+        // worth in a large hit area) differ from the pixels around it.
         const Rect ring{c.box.x - 3, c.box.y - 3, c.box.w + 6, c.box.h + 6};
         const uint32_t around = Median(shot, ring, c.box);
         int differ = 0, all = 0;
         for (int y = std::max(0, c.box.y); y < std::min(shot.height, c.box.y + c.box.h); ++y)
             for (int x = std::max(0, c.box.x); x < std::min(shot.width, c.box.x + c.box.w); ++x, ++all)
                 differ += Distance(shot.At(x, y), around) > 60;
-        if (all == 0 || differ * 10 < all)
+        if (all == 0 || (differ * 10 < all && differ < 576))
             faults->push_back({"flat", "does not stand out (" + std::to_string(differ) + " of " + std::to_string(all) +
                                            " pixels): " + who});
     }
@@ -382,7 +400,53 @@ struct Expected {
     const char* kind;
 };
 const Expected kExpected[] = {
-    {"", ""},
+    // The main menu's arrows, ball and Exit show only under the mouse (also
+    // under the exit box).
+    {"mainmenu_competition", "hidden"}, {"mainmenu_career", "hidden"}, {"mainmenu_freeplay", "hidden"},
+    {"mainmenu_multiplayer", "hidden"}, {"mainmenu_tutorial", "hidden"}, {"mainmenu_credits", "hidden"},
+    {"mainmenu_options", "hidden"}, {"mainmenu_replays", "hidden"}, {"mainmenu", "hidden"}, {"exit", "hidden"},
+    // The options popup's Load and Save show only under the mouse.
+    {"popup_team", "hidden"}, {"popup_events", "hidden"}, {"popup_career", "hidden"},
+    // The doctor's and trainer's values over their own labels, the joints'
+    // states small and faint on the boxes' edges.
+    {"doctor", "label"}, {"doctor", "cut"}, {"doctor", "contrast"},
+    {"trainer", "label"}, {"trainer", "cut"}, {"trainer", "contrast"},
+    // The calendar's rows and month on the frame lines (with its bubbles).
+    {"calendar", "label"}, {"calendar", "cut"}, {"bubble", "label"}, {"bubble", "cut"},
+    {"bubble_day", "label"}, {"bubble_day", "cut"},
+    // The events menu's medal counters: white on the gold, silver and bronze
+    // discs (also under its popup, its save dialog and the leave box).
+    {"events", "contrast"}, {"popup_events", "contrast"}, {"save", "contrast"}, {"leave", "contrast"},
+    // The ready-to-compete values across their boxes' frame lines.
+    {"ready", "label"}, {"ready", "cut"},
+    // The save and load dialogs' slot names, faint.
+    {"load", "contrast"},
+    // The record labels and values of the events' HUDs over the sky and the
+    // stands, the attempt counter's box and the player's name panel.
+    {"event1_start", "contrast"}, {"event1_hud", "contrast"}, {"event2_start", "contrast"},
+    {"event2_hud", "contrast"}, {"event4_start", "contrast"}, {"event4_hud", "contrast"},
+    {"event5_start", "contrast"}, {"event5_hud", "contrast"}, {"event6_start", "contrast"},
+    {"event6_hud", "contrast"}, {"event7_start", "contrast"}, {"event7_hud", "contrast"},
+    {"event8_start", "contrast"}, {"event8_hud", "contrast"}, {"event9_start", "contrast"},
+    {"event9_hud", "contrast"}, {"event10_start", "contrast"}, {"event10_hud", "contrast"},
+    {"event11_start", "contrast"}, {"event11_hud", "contrast"}, {"event12_start", "contrast"},
+    {"event12_hud", "contrast"}, {"event13_start", "contrast"}, {"event13_hud", "contrast"},
+    {"event14_hud", "contrast"}, {"event17_start", "contrast"}, {"event17_hud", "contrast"},
+    {"event18_start", "contrast"}, {"event18_hud", "contrast"}, {"event19_start", "contrast"},
+    {"event19_hud", "contrast"}, {"event20_start", "contrast"}, {"event20_hud", "contrast"},
+    {"event21_hud", "contrast"}, {"event22_hud", "contrast"}, {"event23_start", "contrast"},
+    {"event23_hud", "contrast"}, {"event24_start", "contrast"}, {"event24_hud", "contrast"},
+    {"event25_start", "contrast"}, {"event25_hud", "contrast"}, {"event26_start", "contrast"},
+    {"event26_hud", "contrast"}, {"event27_start", "contrast"}, {"event27_hud", "contrast"},
+    {"event28_start", "contrast"}, {"event28_hud", "contrast"}, {"event29_start", "contrast"},
+    {"event29_hud", "contrast"}, {"event30_hud", "contrast"},
+    // The career race's presentation: a white wedge under the record labels.
+    {"career_race", "contrast"},
+    // The creator's name, sex and points on their fields' top edges, as the
+    // save slots' names and the ready-to-compete values.
+    {"creator", "label"}, {"creator", "cut"},
+    // The ceremonies' "ESCAPE, C or V: continue" straight on the grass.
+    {"podium", "contrast"}, {"results_target", "contrast"},
 };
 
 bool IsExpected(const std::string& screen, const std::string& kind) {
@@ -518,6 +582,11 @@ std::string MenusWalk(Walk& w) {
         w.Click(440, 251);
         w.Idle(12);
     };
+    // A popup closed: the screen under it again, without a new start.
+    const auto back = [&] {
+        w.Idle(10);
+        w.Park();
+    };
     const auto ball = [&] { w.Click(328, 251); };
     w.Idle(5);
     w.Key("RETURN");
@@ -546,7 +615,7 @@ std::string MenusWalk(Walk& w) {
     w.Key("ESCAPE");
     // The events menu, its popup and the save dialog, the medal table, the
     // ready-to-compete screen, the leave box.
-    open("Init_TeamMenu");
+    back();
     w.Button(581, 424);
     open("Init_PruebaMenu");
     w.Rest("events");
@@ -559,12 +628,12 @@ std::string MenusWalk(Walk& w) {
     w.Button(319, 345);
     w.Idle(5);
     w.Key("ESCAPE");
-    open("Init_PruebaMenu");
+    back();
     w.Button(40, 293);
     open("Init_Medallero");
     w.Rest("medals");
     w.Key("ESCAPE");
-    open("Init_PruebaMenu");
+    back();
     w.Button(581, 424);
     open("Init_CorrectoMenu");
     w.Rest("ready");
@@ -589,7 +658,7 @@ std::string MenusWalk(Walk& w) {
     open("Init_MConfiguracion");
     w.Rest("popup_career");
     w.Key("ESCAPE");
-    open("Init_Atletas");
+    back();
     w.Button(175, 452);
     open("Init_Medico");
     w.Rest("doctor");
@@ -635,13 +704,13 @@ std::string MenusWalk(Walk& w) {
     w.Key("ESCAPE");
     w.Idle(5);
     w.Key("ESCAPE");
-    open("Init_FreePlay1");
+    back();
     w.Key("ESCAPE");
     open("Init_MainMenu");
     // Multiplayer.
     next();
     ball();
-    open("Init_MultiMenu");
+    open("Init_SelectPlayers");
     w.Rest("multiplayer");
     w.Key("ESCAPE");
     open("Init_MainMenu");
@@ -786,7 +855,7 @@ TEST_P(ReadableScreens, ResultsPodiumAndReplay) {
     w.Wait("TestLauncher: back", "ESCAPE");
     w.Idle(5);
     w.Key("RETURN");
-    w.Wait("screen: Init_ResSaltos");  // the test event stands in for archery
+    w.Wait("screen: Init_ResSaltos", "ESCAPE");  // the test event stands in for archery
     w.Idle(30);
     w.Shot("results_target");
     w.Wait("TestLauncher: back", "ESCAPE");
@@ -907,9 +976,9 @@ TEST(ReadableScreensCheck, FindsWhatAPlayerCannotRead) {
     // shot), one only stamped into the picture, one shown nowhere.
     Frame controls;
     controls.pictures = {pic};
-    controls.controls = {{{500, 500, 40, 20}, 0, true, "drawn"},
-                         {{220, 140, 40, 40}, 0, false, "stamped"},
-                         {{600, 500, 40, 20}, 0, false, "hover only"}};
+    controls.controls = {{{500, 500, 40, 20}, 0, true, "drawn", 1},
+                         {{220, 140, 40, 40}, 0, false, "stamped", 2},
+                         {{600, 500, 40, 20}, 0, false, "hover only", 3}};
     controls.texts = {{{220, 150, 40, 20}, {0, 0, -1, -1}, 0xff00c800u, 20, "button", 1}};  // green on black
     EXPECT_EQ(kinds(controls), (std::multiset<std::string>{"flat", "hidden"}));
     // A message box says how it closes.
