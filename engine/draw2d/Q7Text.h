@@ -41,6 +41,7 @@ struct Q7TextNode {
     CQ7Font* font;
     Q7TextNode* next;
     float scale;
+    uint32_t band = 0;  // a panel drawn under the text when its alpha is not 0
 };
 
 class CQ7TextQueue {
@@ -78,6 +79,9 @@ public:
 extern CQ7TextQueue g_TextQueue;
 
 Q7TextNode* Q7Text_Print(int x, int y, const char* text, uint32_t colour, CQ7Font* font);
+// Queued as Q7Text_Print, on a panel of colour `band` (red in the lowest
+// byte) a few pixels larger than the text, so that it reads over any scene.
+Q7TextNode* Q7Text_PrintOnBand(int x, int y, const char* text, uint32_t colour, CQ7Font* font, uint32_t band);
 Q7TextNode* Q7Text_PrintScaled(int x, int y, const char* text, uint32_t colour, CQ7Font* font, float scale);
 // Console line at x 10 and the next console y; returns the font's line height.
 int Q7Text_PrintLine(const char* text, uint32_t colour, CQ7Font* font);

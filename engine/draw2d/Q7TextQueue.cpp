@@ -11,6 +11,7 @@
 #include "engine/app/Q7Globals.h"
 #include "engine/draw2d/Q7Text.h"
 #include "engine/draw2d/Q7TextRecord.h"
+#include "engine/gl/Q7OGL.h"
 #include "engine/pictures/Q7Textura.h"
 #include "engine/gl/Q7VertexBuffer.h"
 
@@ -74,7 +75,7 @@ Q7TextNode* CQ7TextQueue::Add(int x, int y, const char* text, uint32_t colour, f
     }
     if (len) std::memcpy(copy, text, len);
     copy[len] = '\0';
-    *node = {x, y, copy, colour, font, m_pHead, scale};
+    *node = {x, y, copy, colour, font, m_pHead, scale, 0};
     m_pHead = node;
     return node;
 }
@@ -107,6 +108,13 @@ void CQ7TextQueue::Clear() {
 
 void CQ7TextQueue::Flush() {
     CQ7VertexBuffer* vertices = g_bGLReady ? Batch() : nullptr;
+    for (const Q7TextNode* n = vertices ? m_pHead : nullptr; n; n = n->next) {
+        if (!(n->band >> 24) || !n->text || !*n->text || !n->font) continue;
+        const int pad = n->font->m_iLineHeight / 4 + 2;
+        const int w = static_cast<int>(static_cast<float>(Q7Text_GetWidth(n->text, n->font)) * n->scale);
+        const int h = static_cast<int>(static_cast<float>(n->font->m_iLineHeight) * n->scale);
+        OGL_FillRect(n->x - pad, n->y - pad / 2, w + 2 * pad, h + pad, n->band);
+    }
     std::vector<GlyphRun> runs;
     m_Glyphs.clear();
     for (const Q7TextNode* n = vertices ? m_pHead : nullptr; n; n = n->next) {
@@ -141,6 +149,12 @@ void CQ7TextQueue::Flush() {
 
 Q7TextNode* Q7Text_Print(int x, int y, const char* text, uint32_t colour, CQ7Font* font) {
     return g_TextQueue.Add(x, y, text, colour, 1.0f, font);
+}
+
+Q7TextNode* Q7Text_PrintOnBand(int x, int y, const char* text, uint32_t colour, CQ7Font* font, uint32_t band) {
+    Q7TextNode* node = g_TextQueue.Add(x, y, text, colour, 1.0f, font);
+    if (node) node->band = band;
+    return node;
 }
 
 Q7TextNode* Q7Text_PrintScaled(int x, int y, const char* text, uint32_t colour, CQ7Font* font, float scale) {

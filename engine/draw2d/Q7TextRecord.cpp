@@ -20,6 +20,17 @@ int Lines(const char* text) {
     return lines;
 }
 
+Q7TextRecordEntry Boxed(Q7RecordKind kind, int x, int y, int w, int h, const std::string& name) {
+    Q7TextRecordEntry e{};
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    e.text = name.empty() ? "-" : name;
+    return e;
+}
+
 }  // namespace
 
 void Q7TextRecord_Enable(bool on) {
@@ -60,29 +71,17 @@ void Q7TextRecord_Add(int x, int y, const char* text, uint32_t colour, const CQ7
 
 void Q7TextRecord_AddPicture(int x, int y, int w, int h, int pw, int ph, const std::string& name) {
     if (!g_on || w <= 0 || h <= 0 || g_entries.size() >= kMostEntries) return;
-    Q7TextRecordEntry e{};
-    e.kind = Q7RecordKind::kPicture;
-    e.x = x;
-    e.y = y;
-    e.w = w;
-    e.h = h;
+    Q7TextRecordEntry e = Boxed(Q7RecordKind::kPicture, x, y, w, h, name);
     e.pictureW = pw ? pw : w;
     e.pictureH = ph ? ph : h;
-    e.text = name.empty() ? "-" : name;
     g_entries.push_back(std::move(e));
 }
 
 void Q7TextRecord_AddControl(int x, int y, int w, int h, int state, bool drawn, const std::string& name) {
     if (!g_on || g_entries.size() >= kMostEntries) return;
-    Q7TextRecordEntry e{};
-    e.kind = Q7RecordKind::kControl;
-    e.x = x;
-    e.y = y;
-    e.w = w;
-    e.h = h;
+    Q7TextRecordEntry e = Boxed(Q7RecordKind::kControl, x, y, w, h, name);
     e.state = state;
     e.drawn = drawn;
-    e.text = name.empty() ? "-" : name;
     g_entries.push_back(std::move(e));
 }
 

@@ -123,6 +123,7 @@ void Ceremony_ShowLeaveKeys() {
     CQ7Font* font = &g_fntCourier20;
     const int x = (static_cast<int>(g_iScrWd) - Q7Text_GetWidth(text, font)) / 2;
     const int y = static_cast<int>(g_iScrHg) - 2 * Q7Text_GetHeight(text, font);
-    Q7Text_Print(x, y, text, 0xFFFFFFFFu, font);
+    // On a dark band: the scene under it may be grass, sky or the stands.
+    Q7Text_PrintOnBand(x, y, text, 0xFFFFFFFFu, font, 0xC0000000u);
     Q7Text_Print(x + 2, y + 2, text, 0xFF000000u, font);  // the newest is drawn first: the shadow
 }

@@ -445,8 +445,6 @@ const Expected kExpected[] = {
     // The creator's name, sex and points on their fields' top edges, as the
     // save slots' names and the ready-to-compete values.
     {"creator", "label"}, {"creator", "cut"},
-    // The ceremonies' "ESCAPE, C or V: continue" straight on the grass.
-    {"podium", "contrast"}, {"results_target", "contrast"},
 };
 
 bool IsExpected(const std::string& screen, const std::string& kind) {
@@ -604,31 +602,27 @@ std::string MenusWalk(Walk& w) {
     open("Init_TeamMenu");
     w.Rest("team");
     w.Hover("team", 581 + 20, 424 + 12);
-    w.Button(409, 423);
-    open("Init_MConfiguracion");
-    w.Rest("popup_team");
-    w.Button(260, 334);
-    open("Init_Grabar");
-    w.Rest("load");
-    w.Button(319, 345);  // close
-    w.Idle(5);
-    w.Key("ESCAPE");
+    // The options popup (its button at 409, 423), its load (y 334) or save
+    // (y 361) dialog, closed with its Close button and Escape.
+    const auto popupAndDialog = [&](const std::string& screen, int dialogY, const char* dialog) {
+        w.Button(409, 423);
+        open("Init_MConfiguracion");
+        w.Rest("popup_" + screen);
+        w.Button(260, dialogY);
+        open("Init_Grabar");
+        w.Rest(dialog);
+        w.Button(319, 345);
+        w.Idle(5);
+        w.Key("ESCAPE");
+        back();
+    };
+    popupAndDialog("team", 334, "load");
     // The events menu, its popup and the save dialog, the medal table, the
     // ready-to-compete screen, the leave box.
-    back();
     w.Button(581, 424);
     open("Init_PruebaMenu");
     w.Rest("events");
-    w.Button(409, 423);
-    open("Init_MConfiguracion");
-    w.Rest("popup_events");
-    w.Button(260, 361);
-    open("Init_Grabar");
-    w.Rest("save");
-    w.Button(319, 345);
-    w.Idle(5);
-    w.Key("ESCAPE");
-    back();
+    popupAndDialog("events", 361, "save");
     w.Button(40, 293);
     open("Init_Medallero");
     w.Rest("medals");
@@ -731,7 +725,7 @@ std::string MenusWalk(Walk& w) {
     next();
     ball();
     open("Init_Creditos");
-    w.Idle(20);
+    w.Idle(240);  // the credits roll up into the window
     w.Rest("credits");
     w.Key("ESCAPE");
     open("Init_MainMenu");
