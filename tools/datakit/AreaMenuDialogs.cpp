@@ -38,7 +38,8 @@ void AddHelpBox(Kit& kit) {
 
 void AddMessageBox(Kit& kit) {
     KitPack& p = kit.Pack("manager\\mensaje.dat");
-    p.Add("base.bmp", Box(448, 44, "", {}, ThemeOf(6)).Bmp());
+    // The box the message box and the options screen's message take (91, 211 to 549, 277).
+    p.Add("base.bmp", Box(458, 66, "", {}, ThemeOf(6)).Bmp());
     p.Add("ARIALB.bmp", GlyphStrip(FontStyle::kSansBold, 18, kOrderAccents, 0));
     MenuTexts texts;
     texts.sections = {{"MENSAJES",
@@ -167,7 +168,8 @@ void AddOptionsPopup(Kit& kit) {
     Canvas bar(92, 10);
     bar.GradientH(0, 0, 92, 10, Rgb::Hex(0x2EC45A), Rgb::Hex(0xF0D030));
     p.Add("barra.bmp", bar.Bmp());
-    p.Add("baset.bmp", Box(280, 95, "", {}, t).Bmp());  // its first line is the title
+    // Tall enough to cover the popup's last row (y 272 to 284) under it.
+    p.Add("baset.bmp", Box(280, 100, "", {}, t).Bmp());  // its first line is the title
     p.Add("swis11.bmp", GlyphStrip(FontStyle::kSansBold, 12, kOrderA, 0));
     MenuTexts texts;
     texts.global = {{"OPC_SALIDA", "Close"},          {"OPC_CARGAR", "Load a saved game"},

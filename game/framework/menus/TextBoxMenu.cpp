@@ -26,40 +26,31 @@ void CTextBoxMenu::AddLine(const std::string& line) {
 }
 
 // Words keep the blank in front of them; a line breaks before the first word
-// that does not fit, and that word starts the next line without its blank.
-// A word wider than the box stands alone on its line (clipped when drawn).
+// that does not fit, and that word starts the next line without its blank
+// (the last word of a paragraph too). A word wider than the box stands alone
+// on its line (clipped when drawn).
 void CTextBoxMenu::Layout(const char* text) {
     const int width = m_iX1 - m_iX0;
     std::string buffer;
-    size_t pos = 0, lastGood = std::string::npos, restart = 0;
+    size_t pos = 0;
     while (text[pos] != '\0' && LineCount() < kMaxLines) {
         size_t end = pos;
         if (text[end] == ' ') ++end;
         while (text[end] != '\0' && text[end] != ' ' && text[end] != '@') ++end;
-        buffer.append(text + pos, end - pos);
-        const char delimiter = text[end];
-        if (delimiter == '@') {
+        const std::string word(text + pos, end - pos);
+        const bool fits = !m_pFont || m_pFont->TextWidth((buffer + word).c_str()) <= width;
+        if (!buffer.empty() && !word.empty() && !fits) {
+            AddLine(buffer);
+            buffer = word[0] == ' ' ? word.substr(1) : word;
+        } else {
+            buffer += word;
+        }
+        pos = end;
+        if (text[end] == '@') {
             AddLine(buffer);
             AddLine(std::string());
             buffer.clear();
-            lastGood = std::string::npos;
-            pos = end + 1;
-            continue;
-        }
-        const bool fits = !m_pFont || m_pFont->TextWidth(buffer.c_str()) <= width;
-        if (fits) {
-            lastGood = buffer.size();
-            restart = delimiter == ' ' ? end + 1 : end;
-            pos = end;
-        } else if (lastGood != std::string::npos) {
-            AddLine(buffer.substr(0, lastGood));
-            buffer.clear();
-            lastGood = std::string::npos;
-            pos = restart;
-        } else {
-            AddLine(buffer);
-            buffer.clear();
-            pos = delimiter == ' ' ? end + 1 : end;
+            ++pos;
         }
     }
     if (!buffer.empty()) AddLine(buffer);

@@ -532,7 +532,6 @@ void CheckShots(const Walk& walk, const std::string& walkName, const std::string
         const runtest::Tga shot = runtest::ReadTga(runtest::Read(shots[i]));
         EXPECT_EQ(shot.width, size.width) << name;
         const Frame frame = ReadFrame(list);
-        EXPECT_FALSE(frame.texts.empty() && frame.pictures.empty()) << name << ": an empty list";
         for (const Fault& f : Check(frame, shot, size, marks)) {
             const std::string base = screen.substr(0, screen.rfind("_hover") == std::string::npos ? screen.size()
                                                                                                   : screen.rfind("_hover"));

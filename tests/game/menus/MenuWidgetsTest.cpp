@@ -171,8 +171,10 @@ TEST_F(TextBoxTest, LayoutBreaksAtAtSignsAndBeforeTheWordThatOverflows) {
         {"UNO@DOS", 100, {"UNO", "", "DOS"}},
         {"AAA BBB CCC", 42, {"AAA BBB", "CCC"}},               // 7 glyphs fit, 11 do not
         {"AAA BBB CCC DD", 42, {"AAA BBB", "CCC DD"}},
+        {"AAA BBB CCC@DD", 42, {"AAA BBB", "CCC", "", "DD"}},  // a paragraph's last word too
         {"A LONGLONGWORD B", 42, {"A", "LONGLONGWORD", "B"}},  // stands alone, clipped when drawn
         {"LONGLONGWORD", 42, {"LONGLONGWORD"}},
+        {"LONGLONGWORD@B", 42, {"LONGLONGWORD", "", "B"}},
         {"AB@@CD", 100, {"AB", "", "", "", "CD"}},
         {"", 100, {}},
     };
