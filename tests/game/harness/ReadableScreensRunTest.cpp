@@ -543,6 +543,12 @@ void CheckShots(const Walk& walk, const std::string& walkName, const std::string
             }
         }
     }
+    // Entries of the screens shot here that no shot shows any more: mended.
+    for (const Expected& e : kExpected) {
+        const bool shot = std::find(walk.Names().begin(), walk.Names().end(), e.screen) != walk.Names().end();
+        if (shot && !seen[e.screen].count(e.kind))
+            std::printf("expected fault no longer seen: %s (%s)\n", e.screen, e.kind);
+    }
 }
 
 GameProcess* StartGame(const std::string& program, const std::vector<std::string>& args, const std::string& lock,
