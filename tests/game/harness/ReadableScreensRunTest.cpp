@@ -407,22 +407,15 @@ const Expected kExpected[] = {
     {"mainmenu_options", "hidden"}, {"mainmenu_replays", "hidden"}, {"mainmenu", "hidden"}, {"exit", "hidden"},
     // The options popup's Load and Save show only under the mouse.
     {"popup_team", "hidden"}, {"popup_events", "hidden"}, {"popup_career", "hidden"},
-    // The doctor's and trainer's values over their own labels, the joints'
-    // states small and faint on the boxes' edges.
-    {"doctor", "label"}, {"doctor", "cut"}, {"doctor", "contrast"},
-    {"trainer", "label"}, {"trainer", "cut"}, {"trainer", "contrast"},
-    // The calendar's rows and month on the frame lines (with its bubbles).
-    {"calendar", "label"}, {"calendar", "cut"}, {"bubble", "label"}, {"bubble", "cut"},
-    {"bubble_day", "label"}, {"bubble_day", "cut"},
     // The events menu's medal counters: white on the gold, silver and bronze
     // discs (also under its popup, its save dialog and the leave box).
     {"events", "contrast"}, {"popup_events", "contrast"}, {"save", "contrast"}, {"leave", "contrast"},
-    // The ready-to-compete values across their boxes' frame lines.
-    {"ready", "label"}, {"ready", "cut"},
     // The save and load dialogs' slot names, faint.
     {"load", "contrast"},
     // The record labels and values of the events' HUDs over the sky and the
-    // stands, the attempt counter's box and the player's name panel.
+    // stands (the career race's too), the attempt counter's box and the
+    // player's name panel.
+    {"career_race", "contrast"},
     {"event1_start", "contrast"}, {"event1_hud", "contrast"}, {"event2_start", "contrast"},
     {"event2_hud", "contrast"}, {"event4_start", "contrast"}, {"event4_hud", "contrast"},
     {"event5_start", "contrast"}, {"event5_hud", "contrast"}, {"event6_start", "contrast"},
@@ -440,11 +433,9 @@ const Expected kExpected[] = {
     {"event26_hud", "contrast"}, {"event27_start", "contrast"}, {"event27_hud", "contrast"},
     {"event28_start", "contrast"}, {"event28_hud", "contrast"}, {"event29_start", "contrast"},
     {"event29_hud", "contrast"}, {"event30_hud", "contrast"},
-    // The career race's presentation: a white wedge under the record labels.
-    {"career_race", "contrast"},
     // The creator's name, sex and points on their fields' top edges, as the
     // save slots' names and the ready-to-compete values.
-    {"creator", "label"}, {"creator", "cut"},
+    {"creator", "label"},
 };
 
 bool IsExpected(const std::string& screen, const std::string& kind) {
