@@ -288,7 +288,7 @@ void Hud() {
 
 bool CargaNadadores() {
     EstadoCarrera& c = g_Carrera;
-    CQ7Pack skins("MODELS\\SKINS.DAT");
+    CQ7Pack skins("models2\\SKINS.DAT");
     for (int lane = 1; lane <= kMaxCorredores; ++lane)
         if (!Carrera_CargaCalle(lane - 1, lane)) return Rechaza("campis.o3d");
     for (int i = 0; i < kMaxCorredores; ++i)

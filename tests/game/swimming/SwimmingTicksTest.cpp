@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #include "engine/app/Q7Globals.h"
+#include "engine/pictures/Q7Image.h"
+#include "engine/pictures/Q7Textura.h"
 #include "engine/scene/Q7Complex2.h"
 #include "game/events/swimming/Natacion.h"
 #include "game/events/track/CarreraReplay.h"
@@ -382,6 +385,26 @@ TEST_F(Swimming, DrawsAndTuningKeepSpeedsAndReactionsInRange) {
         }
         Finish();
     }
+}
+
+// The swimmers wear the swimsuits of "models2\SKINS.DAT", not the track
+// kit of "MODELS\SKINS.DAT" (the same picture names in both).
+TEST_F(Swimming, SwimmersWearTheSwimmersSkins) {
+    NewGame(19, 1, 1, 2);
+    ASSERT_TRUE(Init());
+    for (int i = 0; i < 2; ++i) {
+        const CComplex2* r = g_Carrera.apCorredor[i];
+        ASSERT_NE(r, nullptr);
+        std::string skin = g_pJugadores[i]->szPiel, texture;
+        for (char& ch : skin) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (int m = 0; m < r->GetNumMaterials(); ++m) {
+            const CQ7Image* material = r->GetMaterial(m);
+            if (material->m_Name == skin && material->m_pTexture) texture = material->m_pTexture->m_pszName;
+        }
+        for (char& ch : texture) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(texture.rfind("MODELS2\\", 0), 0u) << "slot " << i << ": " << texture;
+    }
+    Finish();
 }
 
 TEST_F(Swimming, RacesWithoutTheirDataAreRefusedAndLeaveNothingWaiting) {
