@@ -418,6 +418,7 @@ bool halterofilia_NuevoRecord() {
     const float mark = marks[std::clamp(h.intento, 0, 2)];
     if (!(mark > h.recordMundial)) return false;
     h.recordMundial = mark;
+    (g_iSexo == 0 ? g_afHWRec : g_afMWRec)[kEvent] = mark;
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(mark));
     g_P.t.tablero.SetWorldRecord(text);

@@ -184,4 +184,23 @@ TEST_F(LiftRules, RecordKeptByTheEventAfterTheRecordsAreReloaded) {
     }
 }
 
+// A lift above the world record raises the running sex's record table in
+// memory with the event's own copy; the other sex's stays.
+TEST_F(LiftRules, ARecordLiftRaisesTheSexsRecordTable) {
+    for (int sex = 0; sex < 2; ++sex) {
+        g_iSexo = sex;
+        g_afHWRec[27] = 268.0f;
+        g_afMWRec[27] = 160.0f;
+        const float record = sex ? 160.0f : 268.0f, lift = record + 3.0f;
+        g_Halte.recordMundial = record;
+        g_Halte.intento = 0;
+        MiVPartida.e[0].fIntento[0] = lift;
+        MiVPartida.e[2].fIntento[1] = sex ? 0.0f : lift + 10.0f;  // a rival ahead keeps the replay away only
+        EXPECT_EQ(halterofilia_NuevoRecord(), sex == 1) << "sex " << sex;
+        EXPECT_FLOAT_EQ((sex ? g_afMWRec : g_afHWRec)[27], lift) << "sex " << sex;
+        EXPECT_FLOAT_EQ((sex ? g_afHWRec : g_afMWRec)[27], sex ? 268.0f : 160.0f) << "sex " << sex;
+        MiVPartida.e[2].fIntento[1] = 0.0f;
+    }
+}
+
 }  // namespace
