@@ -139,9 +139,11 @@ bool Diana_LoadIni(CQ7Pack* archive, const char* init, bool tutorialCpu) {
     g_fMaxFuerza = g_fMaxFuerzaCpu = power * (g_iModoJuego == 1 ? career : 1.0f);
     const AthleteRecord* a = g_pJugadores[0];
     Swt_ReadCountryTuning(init, a ? a->szIniciales : "", "LONGITUD", career);
+    // The keys scheme as the option gives it; player two's turn then reads
+    // the keys (on the mouse scheme player one's, held on the gauge).
+    g_bControl = g_iControl != 0 ? 1 : 0;
     if (!g_bSplit) g_iTurnoSplit = 0;
     if (g_bSplit && g_iTurnoSplit == 1) g_iControl = 1;
-    g_bControl = g_iControl != 0 ? 1 : 0;
     if (tutorialCpu && g_bTutorial) g_bUseCpu = 1;
     return true;
 }

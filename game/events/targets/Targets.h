@@ -27,9 +27,10 @@ int tiroarco_Lider();
 // country tuning ("LONGITUD") of competitor 0, scaled in career mode by the
 // jumping form; false (logged for `init`) when VEL_VELOCIMETRO (above 0) or
 // the sex's MAX_FUERZA (above 0, at most 1000) is missing or out of range.
-// Outside split-screen play g_iTurnoSplit := 0; player two's turn plays with
-// the keys (g_iControl := 1); keys mode from g_iControl; the tutorial sets
-// the computer-play flag when `tutorialCpu`.
+// Keys mode from g_iControl; outside split-screen play g_iTurnoSplit := 0;
+// player two's turn then sets g_iControl := 1 (his presses and fire are
+// keys: his own in keys mode, player one's held on the gauge otherwise);
+// the tutorial sets the computer-play flag when `tutorialCpu`.
 class CQ7Pack;
 bool Diana_LoadIni(CQ7Pack* archive, const char* init, bool tutorialCpu);
 // The computer's power of an attempt: (B_FUERZA + B_SALTO + r) x maximum x

@@ -101,7 +101,9 @@ int ProposedWeight(int attempt) {
     return g_aiBarWeights[a];
 }
 
-const int* ChoiceKeys() { return g_iTurnoSplit ? g_aiTeclasTwo : g_aiTeclasOne; }
+// Player two's own keys with the keys scheme; on the mouse scheme player
+// one's keys are free for his turn (the mouse is player one's).
+const int* ChoiceKeys() { return g_iTurnoSplit && g_iControl != 0 ? g_aiTeclasTwo : g_aiTeclasOne; }
 bool ChoiceByMouse() { return !g_iTurnoSplit && g_iControl == 0; }
 
 // The weight choice's input: v and the confirmation.
@@ -333,7 +335,6 @@ bool halterofilia_LoadIni(CQ7Pack* archive) {
     const float top = ini.get_value_float("BASE", g_iSexo == 0 ? "MAX_VELOCIDAD_TIOS" : "MAX_VELOCIDAD_TIAS");
     if (std::isfinite(top) && top > 0.0f) g_fMaxVelocidad = top * (g_iModoJuego == 1 ? CareerFactor() : 1.0f);
     if (!g_bSplit) g_iTurnoSplit = 0;
-    if (g_iTurnoSplit == 1) g_iControl = 1;
     const AthleteRecord* a = g_pJugadores[0];
     Swt_ReadCountryTuning(kInit, a ? a->szIniciales : "", "Halterofilia", CareerFactor());
     return true;

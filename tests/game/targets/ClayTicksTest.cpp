@@ -70,6 +70,25 @@ TEST_F(ClayTicks, TutorialRoundByTheComputer) {
     EXPECT_EQ(next, Init_TicksReturn);
 }
 
+// On the mouse scheme player two's turn aims with player one's held key
+// (the gauge controller's keys), not with his own aim key.
+TEST_F(ClayTicks, OnTheMouseSchemePlayerTwosTurnAimsWithPlayerOnesKey) {
+    TickOptions mouse;
+    mouse.control = 0;
+    Prepare(mouse);
+    ASSERT_TRUE(Launch(29, [] {
+        g_bSplit = 1;
+        g_iTurnoSplit = 1;
+    }));
+    EXPECT_EQ(g_iControl, 0);
+    RunUntil([] { return g_Plato.paso == 1 && tiroplato_Platos().Objetivo() >= 0; }, nullptr, 600);
+    ASSERT_GE(tiroplato_Platos().Objetivo(), 0);
+    Tick({g_aiTeclasTwo[4]});
+    EXPECT_FLOAT_EQ(g_Plato.punteria, 0.0f);
+    Tick({g_aiTeclasOne[3]});
+    EXPECT_FLOAT_EQ(g_Plato.punteria, 0.5f);
+}
+
 TEST_F(ClayTicks, PauseAndEscapeInEachStateBookNothing) {
     const int states[] = {PLATO_RONDA, PLATO_PAUSA, PLATO_VENTANA};
     for (int state : states) {

@@ -9,6 +9,7 @@
 #include "game/events/common/SwimWeightsTargetsGlobals.h"
 #include "game/events/targets/Targets.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/services/gauges/Radar.h"
 #include "tests/game/targets/EventTicks.h"
 #include "tools/fixtures/IniWriter.h"
 #include "tools/fixtures/PackWriter.h"
@@ -153,6 +154,26 @@ TEST_F(TargetTicks, PlayerTwosTurnShootsWithTheirKeys) {
     EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[2], 90.0f);
     for (int c = 1; c < 8; ++c)
         for (int a = 0; a < 3; ++a) EXPECT_EQ(MiVPartida.e[c].fIntento[a], marks[c][a]) << c << "," << a;
+}
+
+// On the mouse scheme player two's turn is no keys mode: his alternate
+// presses build nothing, player one's press key held on the gauge does.
+TEST_F(TargetTicks, OnTheMouseSchemePlayerTwosTurnHoldsPlayerOnesKeyOnTheGauge) {
+    TickOptions mouse;
+    mouse.control = 0;
+    Prepare(mouse);
+    ASSERT_TRUE(Launch(28, [] {
+        g_bSplit = 1;
+        g_iTurnoSplit = 1;
+    }));
+    EXPECT_EQ(g_bControl, 0);
+    RunUntil([] { return g_Arco.estado == ARCO_TENSION; }, nullptr, 600);
+    ASSERT_EQ(g_Arco.estado, ARCO_TENSION);
+    for (int i = 0; i < 4; ++i) Tick({i % 2 ? g_aiTeclasTwo[3] : g_aiTeclasTwo[2]});
+    EXPECT_FLOAT_EQ(g_fFuerza, 0.0f);
+    if (g_pRadar) g_pRadar->SetAngle(0.0f);  // in the hit arc
+    Tick({g_aiTeclasOne[2]});
+    EXPECT_GT(g_fFuerza, 0.0f);
 }
 
 TEST_F(TargetTicks, MissingModelsReachTheRefusalScreen) {

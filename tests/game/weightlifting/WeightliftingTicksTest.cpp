@@ -165,6 +165,30 @@ TEST_F(WeightliftingTicks, PlayerTwosTurnLiftsCompetitorZeroWithTheirKeys) {
         for (int a = 0; a < 3; ++a) EXPECT_EQ(MiVPartida.e[c].fIntento[a], rivals[c][a]) << c << "," << a;
 }
 
+// On the mouse scheme the mouse is player one's: on his turn player two
+// chooses and confirms the weight with player one's keys, not his own, and
+// the option stays as set.
+TEST_F(WeightliftingTicks, OnTheMouseSchemePlayerTwosTurnTakesPlayerOnesKeys) {
+    TickOptions mouse;
+    mouse.control = 0;
+    Prepare(mouse);
+    ASSERT_TRUE(Launch(27, [] {
+        g_bSplit = 1;
+        g_iTurnoSplit = 1;
+        g_aiBarWeights[0] = 250;
+    }));
+    EXPECT_EQ(g_iControl, 0);
+    for (int i = 0; i < 4; ++i) Tick({g_aiTeclasTwo[0]});
+    EXPECT_EQ(g_aiBarWeights[0], 250);
+    for (int i = 0; i < 4; ++i) Tick({g_aiTeclasOne[0]});
+    EXPECT_EQ(g_aiBarWeights[0], 254);
+    Tick({g_aiTeclasTwo[3]});
+    EXPECT_EQ(g_Halte.paso, PASO_PESO);
+    Tick({g_aiTeclasOne[3]});
+    EXPECT_EQ(g_Halte.paso, PASO_APROXIMACION);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[0], 254.0f);
+}
+
 TEST_F(WeightliftingTicks, TutorialDemonstratesTheLift) {
     TickOptions tutorial;
     tutorial.tutorial = 1;

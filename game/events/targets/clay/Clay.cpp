@@ -253,7 +253,6 @@ void tiroplato_LoadIni(CQ7Pack* archive) {
     for (const char* key : {"MAX_VELOCIDAD_TIOS", "MAX_VELOCIDAD_TIAS", "IMPULSO", "VEL_VELOCIMETRO"})
         ini.get_value_float("BASE", key);
     if (!g_bSplit) g_iTurnoSplit = 0;
-    if (g_iTurnoSplit == 1) g_iControl = 1;
     const AthleteRecord* a = g_pJugadores[0];
     Swt_ReadCountryTuning(kInit, a ? a->szIniciales : "", "TiroPlato", g_fCarreraAceleracion * 0.01f);
 }
