@@ -1,8 +1,14 @@
 // Archery and precision shooting played tick by tick on the sample data kit.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <strings.h>
 
 #include "engine/app/Q7Globals.h"
 #include "game/events/field/FieldGlobals.h"
@@ -11,6 +17,9 @@
 #include "game/framework/VelmGlobals.h"
 #include "game/framework/services/gauges/Radar.h"
 #include "tests/game/targets/EventTicks.h"
+#include "engine/files/Q7Pack.h"
+#include "tests/support/TestSupport.h"
+#include "tools/datakit/KitModel.h"
 #include "tools/fixtures/IniWriter.h"
 #include "tools/fixtures/PackWriter.h"
 
@@ -18,6 +27,32 @@ namespace swttest {
 namespace {
 
 int Key(int i) { return (g_iTurnoSplit ? g_aiTeclasTwo : g_aiTeclasOne)[i]; }
+
+// The kit's archive `name` written again in the test folder with `entry`
+// in place of the kit's one (the link to the shared kit removed first).
+void ReplaceEntry(const char* name, const char* entry, const std::vector<uint8_t>& bytes) {
+    const std::vector<uint8_t> raw = testsupport::ReadFile(name);
+    ASSERT_GE(raw.size(), 8u);
+    uint32_t count;
+    std::memcpy(&count, raw.data() + 4, 4);
+    CQ7Pack pack(name);
+    fixtures::PackWriter out;
+    for (uint32_t i = 0; i < count; ++i) {
+        char stored[17] = {};
+        std::memcpy(stored, raw.data() + 8 + 28 * i, 16);
+        if (strcasecmp(stored, entry) == 0) continue;
+        uint32_t size = 0;
+        uint8_t* content = pack.ReadFile(stored, &size);
+        ASSERT_NE(content, nullptr) << stored;
+        out.Add(stored, std::vector<uint8_t>(content, content + size), true);
+        delete[] content;
+    }
+    std::string upper = entry;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    out.Add(upper, bytes, true);
+    std::remove(name);
+    ASSERT_TRUE(out.Save(name));
+}
 
 class TargetTicks : public EventTicks {
 public:
@@ -47,6 +82,20 @@ TEST_F(TargetTicks, ArcheryScoresTenAnArrow) {
     EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[0], 30.0f);
     EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[1], 60.0f);
     EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[2], 90.0f);
+}
+
+// An arrow is loosed once, at frame 200: a draw animation that lasts well
+// past the hit (here 500 frames) does not loose it again when the hit's
+// 3.5 s are over.
+TEST_F(TargetTicks, ALongDrawLoosesEachArrowOnce) {
+    Prepare({});
+    ReplaceEntry("arco.dat", "tiro.o3d", datakit::Animation(500, [](int) { return datakit::Pose{}; }));
+    ASSERT_TRUE(Launch(28));
+    stateOf = &g_Arco.estado;
+    RunUntil([] { return g_Arco.estado == ARCO_FIN; }, [&] { return Script(ARCO_TENSION, ARCO_APUNTA, -10); },
+             5000);
+    ASSERT_EQ(g_Arco.estado, ARCO_FIN);
+    EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[0], 30.0f);
 }
 
 TEST_F(TargetTicks, PrecisionScoresTenAShot) {

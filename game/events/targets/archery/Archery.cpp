@@ -180,8 +180,8 @@ void Release() {
 void Shooting() {
     EstadoTiroArco& s = g_Arco;
     const int frame = ArcherFrame();
-    if (frame >= 165 && s.camara != 52 && !s.vuelo && !s.impacto) s.camara = 52;
-    if (frame >= 200 && !s.vuelo) {
+    if (frame == 165) s.camara = 52;
+    if (frame == 200) {
         s.vuelo = 1;
         s.impacto = 0;
         g_Sounds.PlaySound(g_A.sonidos[SND_ARCO], 0);
