@@ -15,6 +15,7 @@
 #include "game/events/common/SwimWeightsTargetsGlobals.h"
 #include "game/events/targets/Targets.h"
 #include "game/framework/VelmGlobals.h"
+#include "game/framework/services/hud/AttemptsWindow.h"
 #include "game/framework/services/gauges/Radar.h"
 #include "tests/game/targets/EventTicks.h"
 #include "engine/files/Q7Pack.h"
@@ -107,6 +108,26 @@ TEST_F(TargetTicks, PrecisionScoresTenAShot) {
     EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[0], 30.0f);
     EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[1], 60.0f);
     EXPECT_FLOAT_EQ(MiVPartida.e[0].fIntento[2], 90.0f);
+}
+
+// The go-on press works from the third shot on, while the shooter still
+// lowers: the next attempt starts before the results window is built, and
+// its tension runs until the raise comes round to frame 136 again.
+TEST_F(TargetTicks, PrecisionGoesOnWhileTheShooterLowers) {
+    Prepare({});
+    ASSERT_TRUE(Launch(30));
+    stateOf = &g_Precision.estado;
+    RunUntil([] { return g_Precision.estado == PREC_FIN; }, [&] { return Script(PREC_TENSION, PREC_APUNTA, -10); },
+             3000);
+    ASSERT_EQ(g_Precision.estado, PREC_FIN);
+    Tick();
+    Tick({g_aiTeclasOne[2]});
+    EXPECT_EQ(g_iIntento, 2);
+    EXPECT_FALSE(Diana_Ventana().IsShown());
+    RunUntil([] { return g_Precision.estado == PREC_APUNTA; }, [&] { return Script(PREC_TENSION, -10, -10); }, 3000);
+    ASSERT_EQ(g_Precision.estado, PREC_APUNTA);
+    ASSERT_GT(g_iCuadroRepe, 0);
+    EXPECT_EQ(g_Precision.aFrames[g_iCuadroRepe - 1].iFrame, 136);
 }
 
 // Rivals' marks the window must rank: a total of 2^24, one that is not a

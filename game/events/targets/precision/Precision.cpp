@@ -52,7 +52,6 @@ struct Piezas {
     CComplex2* diana = nullptr;
     CAnimLib* anims = nullptr;
     int sonidos[3] = {};
-    int recarga = 0;  // the reload sound of this attempt played
     bool listo = false;
 } g_S;
 
@@ -169,10 +168,7 @@ void LiveState() {
         g_fAgujaRadar = 0.0f;
         break;
     case PREC_CARGA:
-        if (!g_S.recarga && Frame() >= kReload) {
-            g_S.recarga = 1;
-            g_Sounds.PlaySound(g_S.sonidos[SND_RECARGA], 0);
-        }
+        if (Frame() == kReload) g_Sounds.PlaySound(g_S.sonidos[SND_RECARGA], 0);
         if (Frame() >= kTension) s.estado = PREC_TENSION0;
         break;
     case PREC_TENSION0:
@@ -182,7 +178,9 @@ void LiveState() {
         break;
     case PREC_TENSION:
         tiroprecision_Tension();
-        if (Frame() >= kAim) {
+        // Exactly: an attempt begun while the shooter still lowered raises
+        // him round to this frame again.
+        if (Frame() == kAim) {
             s.estado = PREC_APUNTA;
             s.camara = 53;
             Speed(0.0f);
@@ -213,7 +211,8 @@ void LiveState() {
 
 bool AttemptWait() {
     EstadoPrecision& s = g_Precision;
-    const bool waiting = (s.estado == PREC_FIN && s.finIntento) || (s.estado == PREC_ANIM_FINAL && s.animFinal != 0);
+    // From the third shot on, also while the shooter still lowers.
+    const bool waiting = s.estado == PREC_FIN || (s.estado == PREC_ANIM_FINAL && s.animFinal != 0);
     const bool over = s.estado == PREC_ANIM_FINAL && s.animFinal == 0;
     const int r = Diana_EsperaIntento(waiting, over, tiroprecision_GrabaReplay);
     if (r == DIANA_FIN) return false;
@@ -244,7 +243,6 @@ void tiroprecision_Inicializa() {
     s.estado = PREC_INICIO;
     s.finIntento = 0;
     g_Diana.disparo = 0;
-    g_S.recarga = 0;
     g_iCursorX = 320;
     g_iCursorY = 444;
     Diana_Cursores(false);
