@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,7 @@
 #include "game/framework/ceremonies/Ceremonies.h"
 #include "game/framework/ceremonies/Ceremony.h"
 #include "game/framework/core/GameFrame.h"
+#include "game/framework/services/cameras/Camara.h"
 #include "game/framework/input/DirectInput.h"
 #include "game/framework/launcher/Launcher.h"
 #include "game/framework/menus/MenuSystem.h"
@@ -288,6 +290,35 @@ TEST_F(PodiumOnTheKit, EachMedallistStandsOnItsOwnBlock) {
     Endpodium();
 }
 
+// A swimming gold: the pool's podium, the medallists moved by the pool's
+// offset from where they load, the orbit's start and its first step, and
+// the race results after it.
+TEST_F(CeremoniesGL, ThePoolsPodiumPlacesItsMedallistsByThePoolsOffsetAndLeadsToTheRaceResults) {
+    g_iPrueba = 20;
+    ASSERT_TRUE(Initpodium());
+    EXPECT_EQ(g_estadio, 10);
+    CQ7Pack swimmers("models2\\nadador.dat");
+    CComplex2 loaded("alta.o3d", &swimmers, 138);
+    g_RenderList3D.Remove(&loaded);
+    const float offset[3] = {1665.368f, 301.629f, -100.863f};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(g_apModeloAtleta[i], nullptr) << i;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(g_apModeloAtleta[i]->m_fPos[k], loaded.m_fPos[k] + offset[k], 1e-3);
+    }
+    EXPECT_NEAR(g_Camara.x, 1671.668f - 500.0f, 1e-2);
+    EXPECT_NEAR(g_Camara.y, 771.629f, 1e-3);
+    EXPECT_NEAR(g_Camara.z, -290.463f, 1e-2);
+    EXPECT_TRUE(Looppodium());
+    EXPECT_NEAR(g_Camara.y, 771.529f, 1e-3) << "the orbit sinks while the winner moves";
+    EXPECT_NEAR(g_Camara.x, 1671.668f + 500.0f * std::cos(3.14159265f - 0.01055f), 1e-2);
+    g_abTeclas[1] = 0x80;
+    g_abTeclasAnt[1] = 0;
+    EXPECT_FALSE(Looppodium());
+    g_abTeclas[1] = 0;
+    EXPECT_EQ(g_pfnInit, Init_ResCarreras);
+    Endpodium();
+}
+
 TEST_F(CeremoniesGL, TheFinalsEndByThemselvesWriteTheRecordsAndHandOverToThePodium) {
     g_afHWRec[5] = 9.99f;
     g_iTipoCompeticion = 1;
@@ -342,6 +373,20 @@ TEST_F(CeremoniesGL, TheResultsScreenDrawsItsBackgroundWithThePlayersRowInGreen)
 }  // namespace
 
 namespace {
+
+// The first exactly equal name of the table, case included; any other
+// name plays the first anthem.
+TEST(CeremonyAnthems, TheWinnersCountryNameChoosesTheAnthem) {
+    const struct {
+        const char* country;
+        const char* anthem;
+    } rows[] = {{"SPAGNA", "espa.wav"},        {"GERMANIA", "alemania.wav"},   {"BRASILE", "brasil.wav"},
+                {"CUBA", "cuba.wav"},          {"STATI UNITI", "usa.wav"},     {"FRANCIA", "francia.wav"},
+                {"GRAN BRETAGNA", "reinouni.wav"}, {"KENIA", "kenia.wav"},     {"ITALIA", "italia.wav"},
+                {"GIAPPONE", "japon.wav"},     {"Kenia", "espa.wav"},          {"KENIA ", "espa.wav"},
+                {"", "espa.wav"},              {nullptr, "espa.wav"}};
+    for (const auto& r : rows) EXPECT_STREQ(Ceremony_Anthem(r.country), r.anthem) << (r.country ? r.country : "null");
+}
 
 TEST(CeremonyKeys, TheWayOnNamesPlayerOnesThirdAndFifthKeys) {
     const int saved[2] = {g_aiTeclasOne[2], g_aiTeclasOne[4]};

@@ -11,6 +11,7 @@
 #include "game/framework/services/cameras/Camara.h"
 #include "game/framework/services/cameras/CameraDirector.h"
 #include "platform/input_keys.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -288,6 +289,34 @@ TEST_F(Director, FocusBlendsAndDriftsMoveTowardTheirEnds) {
     ExpectAt(100 - 400 + 5, g_fCamDriftY, 48);
     EXPECT_EQ(g_fCamDriftZ, 47.0f);
     EXPECT_EQ(g_fCamDriftD, 8.0f);
+}
+
+// The races' slow orbit: a height of 150 less a draw below 50 and a speed
+// of 0.002 and a draw of tenths of a thousandth, both cameras 200 from the
+// centre at the angle before each step, looking 150 above it.
+TEST(OrbitCamera, BothCamerasCircleTheCentreAtTheDrawnHeightAndSpeed) {
+    platform::SeedRand(11);
+    const int heightDraw = platform::Rand() % 50;
+    const int speedDraw = platform::Rand() % 10;
+    platform::SeedRand(11);
+    OrbitCamera_Start(1000.0f, 20.0f, -500.0f, 0.3f);
+    const float height = 150.0f - static_cast<float>(heightDraw);
+    const float speed = 0.002f + static_cast<float>(speedDraw) * 0.0001f;
+    for (const CCamara* c : {&g_Camara, &g_Camara2}) {
+        EXPECT_NEAR(c->x, 1000.0f + 200.0f * std::sin(0.3f), 1e-3);
+        EXPECT_NEAR(c->y, 20.0f + height, 1e-4);
+        EXPECT_NEAR(c->z, -500.0f + 200.0f * std::cos(0.3f), 1e-3);
+        CCamara probe;
+        probe.SetPosition(c->x, c->y, c->z);
+        probe.LookAt(1000.0f, 170.0f, -500.0f, 1.0f);
+        EXPECT_NEAR(c->pitch, probe.pitch, 1e-5);
+        EXPECT_NEAR(c->yaw, probe.yaw, 1e-5);
+    }
+    OrbitCamera_Update();
+    OrbitCamera_Update();
+    const float angle = 0.3f + 2.0f * speed;  // the third position, taken before the third step
+    EXPECT_NEAR(g_Camara2.x, 1000.0f + 200.0f * std::sin(angle), 1e-3);
+    EXPECT_NEAR(g_Camara.z, -500.0f + 200.0f * std::cos(angle), 1e-3);
 }
 
 TEST_F(Director, FreeFlightFollowsTheMouseAndShiftSpeed) {
