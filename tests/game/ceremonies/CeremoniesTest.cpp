@@ -39,7 +39,10 @@
 #include "platform/gl_window.h"
 #include "tests/support/TestKit.h"
 #include "tests/support/TestSupport.h"
+#include "tools/fixtures/BodyWriter.h"
 #include "tools/fixtures/LauncherKit.h"
+#include "tools/fixtures/O3DWriter.h"
+#include "tools/fixtures/PackWriter.h"
 #include "tools/fixtures/VenueWriter.h"
 
 namespace {
@@ -79,6 +82,47 @@ TEST(WinLoseAnim, StopsAtItsLimitOrItsLastFrameAndAtOnceWithoutAnAnimation) {
     EXPECT_EQ(TicksOfAnimation(20, 0), 74);
     EXPECT_EQ(TicksOfAnimation(0, 1), fixtures::kKitShortLoseFrames - 1) << "shorter than its limit";
     EXPECT_EQ(TicksOfAnimation(0, 2), 0) << "missing";
+}
+
+// A shooting event's losing animation plays on a figure of its own in the
+// athlete's place (the athlete hidden, now and after it), with the camera
+// 120 higher looking at 90 for a loss of result 2.
+TEST(WinLoseAnim, AShootingEventPlaysOnAFigureInTheAthletesPlace) {
+    testsupport::ScopedTempDir dir;
+    ASSERT_TRUE(fixtures::WriteLauncherKit(""));
+    fixtures::PackWriter finals, archery;
+    finals.Add("PERDER2.O3D", fixtures::WriteO3D(fixtures::BodyRunning()), false);
+    archery.Add("PODIO1.O3D", fixtures::WriteO3D(fixtures::BodyModel()), false);
+    ASSERT_TRUE(finals.Save("finales.dat") && archery.Save("arco.dat"));
+    g_iPrueba = 28;
+    g_iSexo = 0;
+    CQ7Pack body(fixtures::kKitBodyArchive);
+    CComplex2* athlete = new CComplex2("alta.o3d", &body);
+    athlete->SetPosition(100.0f, 0.0f, 50.0f);
+    const int before = g_RenderList3D.ObjectCount();
+    WinLoseAnim_Start(nullptr, athlete, 5, 2, 130.0f, 0.0f, 0, 0);
+    EXPECT_EQ(g_RenderList3D.ObjectCount(), before + 1) << "the figure";
+    EXPECT_EQ(athlete->m_bVisible, 0);
+    ASSERT_EQ(WinLoseAnim_Camera(athlete), 1);
+    const float angle = 3.14159265f / 2 - 0.01055f;
+    EXPECT_NEAR(g_Camara.x, 100.0f + 250.0f * std::cos(angle), 1e-3);
+    EXPECT_NEAR(g_Camara.y, 120.0f, 1e-3);
+    EXPECT_NEAR(g_Camara.z, 50.0f - 250.0f * std::sin(angle), 1e-3);
+    CCamara probe;
+    probe.SetPosition(g_Camara.x, g_Camara.y, g_Camara.z);
+    probe.LookAt(100.0f, 90.0f, 50.0f, 1.0f);
+    EXPECT_NEAR(g_Camara.pitch, probe.pitch, 1e-5);
+    int ticks = 1;
+    g_RenderList3D.Update();
+    while (ticks < 400 && WinLoseAnim_Camera(athlete)) {
+        g_RenderList3D.Update();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, fixtures::kRunFrames - 1) << "the move's last frame, shorter than 309";
+    EXPECT_EQ(athlete->m_bVisible, 0);
+    WinLoseAnim_Free();
+    g_RenderList3D.RemoveAndDeleteAllObjects();
+    g_iPrueba = 0;
 }
 
 constexpr int kW = 640, kH = 480;
