@@ -105,6 +105,35 @@ TEST_F(Gauges, KeyActionsToggleOnStartAndStopPressesAndSweepPressesAreJudgedByTh
     EXPECT_EQ(control.m_iMode, 0);
 }
 
+TEST_F(Gauges, KeyActionsFromTheJoystickAndWithPlayerTwosKeysOnTheSecondTurn) {
+    control.Create();
+    control.SetMode(1);
+    input.m_bJoystick = 1;
+    input.m_bJoyBoton0 = 1;  // a new press of the first button starts
+    input.m_bJoyAbajo = input.m_bJoyDerecha = 1;
+    control.Update();
+    EXPECT_EQ(control.m_Players[0].actions, RADAR_HIT | RADAR_SECOND | RADAR_DIR_B);
+    EXPECT_EQ(control.m_Players[0].toggle, 1);
+    EXPECT_EQ(control.m_Players[1].actions, 0) << "the joystick is player one's";
+    input.m_bJoyBoton0 = input.m_bJoyAbajo = input.m_bJoyDerecha = 0;
+    input.m_bJoyBoton1 = 1;  // the second button stops
+    control.Update();
+    EXPECT_EQ(control.m_Players[0].toggle, 0);
+    EXPECT_EQ(control.m_Players[0].actions, 0);
+    input.m_bJoyBoton1 = 0;
+
+    g_iTurnoSplit = 1;  // the second human's turn: player one's slot takes player two's keys
+    Tick({75, 203, 46});
+    control.Update();
+    EXPECT_EQ(control.m_Players[0].actions, RADAR_HIT | RADAR_DIR_A);
+    EXPECT_EQ(control.m_Players[1].actions, RADAR_HIT | RADAR_DIR_A);
+    g_iTurnoSplit = 0;
+    Tick({46, 76});
+    control.Update();
+    EXPECT_EQ(control.m_Players[0].actions, 0) << "started already; C is not a stop";
+    EXPECT_EQ(control.m_Players[1].actions, RADAR_SECOND);
+}
+
 TEST_F(Gauges, KeyCodesOutsideTheKeyboardAreNeverHeld) {
     g_aiTeclasOne[2] = -1;
     g_aiTeclasOne[3] = 999;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/Q7Globals.h"
 #include "engine/scene/Q7Complex2.h"
 #include "engine/scene/Q7LevelMap.h"
 #include "engine/scene/Q7RenderList.h"
@@ -57,6 +58,44 @@ TEST_F(Venue, TheVenueFollowsTheEventTheKindOfPlayAndTheSelector) {
     g_iParticipantes = 40;
     Estadio_Choose();
     EXPECT_EQ(g_iNumJugadores, 8);
+}
+
+TEST_F(Venue, HelpersAndExtrasFollowTheKindOfPlayAndASetVenueKeepsTheTurns) {
+    const int extras = g_iFigurantes;
+    g_iFigurantes = 1;
+    g_iPrueba = 0;
+    g_iTipoCompeticion = 1;
+    g_iModoEstadio = 1;
+    g_bPausa = 1;
+    Estadio_Choose();
+    EXPECT_EQ(g_bAyudantes, 1);
+    EXPECT_EQ(g_iFigurantesPrueba, 1);
+    EXPECT_EQ(g_bPausa, 0);
+    g_iTipoCompeticion = 0;
+    Estadio_Choose();
+    EXPECT_EQ(g_bAyudantes, 0);
+    EXPECT_EQ(g_iFigurantesPrueba, 0);
+
+    g_iTipoCompeticion = 2;  // another kind of play: venue and counts as they were
+    g_estadio = 12;
+    g_iNumJugadores = 5;
+    Estadio_Choose();
+    EXPECT_EQ(g_estadio, 12);
+    EXPECT_EQ(g_iNumJugadores, 5);
+    EXPECT_EQ(g_bAyudantes, 0);
+
+    g_iJugadorActual = 3;
+    g_iJugador2 = 4;
+    g_bPausa = 1;
+    Estadio_Set(9);
+    EXPECT_EQ(g_estadio, 9);
+    EXPECT_EQ(g_bAyudantes, 1);
+    EXPECT_EQ(g_bPausa, 0);
+    EXPECT_EQ(g_iNumJugadores, g_iParticipantes);
+    EXPECT_EQ(g_iJugadorActual, 3);
+    EXPECT_EQ(g_iJugador2, 4);
+    EXPECT_EQ(g_iFigurantesPrueba, 0);
+    g_iFigurantes = extras;
 }
 
 TEST_F(Venue, AVenueOutsideTheTableLoadsTheEventsPracticeVenue) {
