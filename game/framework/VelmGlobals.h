@@ -191,6 +191,12 @@ extern int g_bTeclaAlterna;
 extern int g_bTeclaAlterna2;
 extern int g_bPrimeraPulsacion1;
 extern int g_bPrimeraPulsacion2;
+// The meters' names for the same flags.
+extern int& g_bAlternaTeclas;
+extern int& g_bAlternaP1;
+extern int& g_bAlternaP2;
+extern int& g_bVelBloqueadaP1;
+extern int& g_bVelBloqueadaP2;
 
 // Race clock in ms and its split (services/RaceClock.cpp).
 extern float g_fCrono;

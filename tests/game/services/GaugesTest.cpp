@@ -147,7 +147,7 @@ TEST_F(Gauges, KeyCodesOutsideTheKeyboardAreNeverHeld) {
 }
 
 TEST_F(Gauges, OnlyAlternatePressesCount) {
-    g_bControl = 1;
+    g_bAlternaTeclas = 1;
     Tick({46});
     MashMeter_UpdateP1(0, 1, nullptr);
     EXPECT_FLOAT_EQ(g_afVelocidad[0], 2.0f);
@@ -158,6 +158,7 @@ TEST_F(Gauges, OnlyAlternatePressesCount) {
     Tick({48});
     MashMeter_UpdateP1(0, 1, nullptr);
     EXPECT_FLOAT_EQ(g_afVelocidad[0], 2.0f + 0.8f * 2.0f);
+    EXPECT_EQ(g_bTeclaAlterna, 0) << "the toggle the field events also use";
     g_iJugadorActual = 9;  // a slot outside 0-7 changes nothing
     Tick({46});
     MashMeter_UpdateP1(0, 1, nullptr);
@@ -183,7 +184,7 @@ TEST_F(Gauges, TimedPressesGainInTheArcLoseOutsideOrAtTheTopAndTheLockHoldsTheSt
     EXPECT_FLOAT_EQ(g_afVelocidad[0], 0.001f);
     input.m_iAcciones = 0;  // released with a speed above 0: running resumes
     MashMeter_UpdateP1(0, 1, radar);
-    EXPECT_EQ(g_bPrimeraPulsacion1, 0);
+    EXPECT_EQ(g_bVelBloqueadaP1, 0);  // the meters' name for the races' lock
     input.m_iAcciones = ACCION_SHIFT;
     MashMeter_UpdateP1(0, 1, radar);
     EXPECT_GT(g_afVelocidad[0], 0.001f);

@@ -13,6 +13,11 @@ int g_bTeclaAlterna = 0;
 int g_bTeclaAlterna2 = 0;
 int g_bPrimeraPulsacion1 = 0;
 int g_bPrimeraPulsacion2 = 0;
+int& g_bAlternaTeclas = g_bControl;
+int& g_bAlternaP1 = g_bTeclaAlterna;
+int& g_bAlternaP2 = g_bTeclaAlterna2;
+int& g_bVelBloqueadaP1 = g_bPrimeraPulsacion1;
+int& g_bVelBloqueadaP2 = g_bPrimeraPulsacion2;
 
 namespace {
 
@@ -69,33 +74,33 @@ void MashMeter_AlternateP1() {
     const bool joystick = g_pInput && g_pInput->m_bJoystick;
     const bool first = Key_Pressed(g_aiTeclasOne[2]) || (joystick && g_pInput->m_bJoyBoton0);
     const bool second = Key_Pressed(g_aiTeclasOne[3]) || (joystick && g_pInput->m_bJoyBoton1);
-    Alternate(SpeedOf(g_iJugadorActual), &g_bTeclaAlterna, first, second);
+    Alternate(SpeedOf(g_iJugadorActual), &g_bAlternaP1, first, second);
 }
 
 void MashMeter_AlternateP2() {
-    Alternate(SpeedOf(g_iJugador2), &g_bTeclaAlterna2, Key_Pressed(g_aiTeclasTwo[2]), Key_Pressed(g_aiTeclasTwo[3]));
+    Alternate(SpeedOf(g_iJugador2), &g_bAlternaP2, Key_Pressed(g_aiTeclasTwo[2]), Key_Pressed(g_aiTeclasTwo[3]));
 }
 
 void MashMeter_UpdateP1(int a, int b, const CRadar* radar) {
     const bool held = g_iControl ? Key_Held(g_aiTeclasOne[2]) : ShiftHeld();
     float* speed = SpeedOf(g_iJugadorActual);
     if (g_bTutorialEvento && a == b && speed) *speed = 1.0f;
-    if (g_bControl) {
+    if (g_bAlternaTeclas) {
         MashMeter_AlternateP1();
         return;
     }
-    Timed(speed, &g_bPrimeraPulsacion1, held, radar);
+    Timed(speed, &g_bVelBloqueadaP1, held, radar);
 }
 
 void MashMeter_UpdateP2(int a, int b, const CRadar* radar) {
     const bool held = g_iControl ? ShiftHeld() : Key_Held(g_aiTeclasOne[2]);
     float* speed = SpeedOf(g_iJugador2);
     if (g_bTutorialEvento && a == b && speed) *speed = 1.0f;
-    if (g_bControl) {
+    if (g_bAlternaTeclas) {
         MashMeter_AlternateP2();
         return;
     }
-    Timed(speed, &g_bPrimeraPulsacion2, held, radar);
+    Timed(speed, &g_bVelBloqueadaP2, held, radar);
 }
 
 void MashMeter_Bars(int, CBitmap2D* barOne, CBitmap2D* barTwo) {
