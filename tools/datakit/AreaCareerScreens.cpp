@@ -300,6 +300,13 @@ void AddAthlete(Kit& kit) {
           GlyphStrip(FontStyle::kSansBold, 16, kDigits, 1, Rgb{255, 236, 140}, Rgb{240, 170, 40}));
 }
 
+// A value's box, 90 wide, the game's value standing on its bottom, with the
+// value's heading above it.
+void ValueBox(Screen& s, const char* heading, int size, int x, int y, int h) {
+    s.Label(x, y - 18, heading, size);
+    s.Well(x, y, 90, h);
+}
+
 // Planning or care rows: bars with their plus and minus buttons.
 void PointRows(KitPack& p, Screen& s, const char* const (&names)[7]) {
     const int barY[7] = {119, 142, 167, 191, 217, 241, 266};
@@ -335,14 +342,9 @@ void AddTrainer(Kit& kit) {
         Keys keys;
         Frame(p, s, &keys);
         PointRows(p, s, plan);
-        // The values' boxes: the points (315, 130) 90 x 48, the days (216, 96)
-        // and (216, 149) 90 x 18; their headings above them.
-        s.Label(315, 112, "Points", 13);
-        s.Well(315, 130, 90, 48);
-        s.Label(216, 78, "Days gone", 12);
-        s.Well(216, 96, 90, 18);
-        s.Label(216, 131, "Days left", 12);
-        s.Well(216, 149, 90, 18);
+        ValueBox(s, "Points", 13, 315, 130, 48);
+        ValueBox(s, "Days gone", 12, 216, 96, 18);
+        ValueBox(s, "Days left", 12, 216, 149, 18);
         s.Label(22, 168, "Practice", 14);
         s.Label(54, 318, "Form window", 12);
         s.Well(52, 334, 390, 15);
@@ -399,19 +401,14 @@ void AddDoctor(Kit& kit) {
     Keys keys;
     Frame(p, s, &keys);
     PointRows(p, s, joints);
-    // The values' boxes: the joints' levels (200, 108 + 28 j) 96 x 20, the
-    // points (303, 136) 90 x 48, the days (302, 212) and (302, 266) 90 x 18;
-    // their headings beside or above them.
+    // The joints' levels stand in boxes at (200, 108 + 28 j), 96 x 20.
     for (int j = 0; j < 7; ++j) {
         s.LabelRight(194, 111 + 28 * j, joints[j], 12);
         s.Well(200, 108 + 28 * j, 96, 20);
     }
-    s.Label(303, 118, "Points", 13);
-    s.Well(303, 136, 90, 48);
-    s.Label(302, 194, "Days since check-up", 12);
-    s.Well(302, 212, 90, 18);
-    s.Label(302, 248, "Days to check-up", 12);
-    s.Well(302, 266, 90, 18);
+    ValueBox(s, "Points", 13, 303, 136, 48);
+    ValueBox(s, "Days since check-up", 12, 302, 212, 18);
+    ValueBox(s, "Days to check-up", 12, 302, 266, 18);
     // The summary's first line stands from y 333.
     s.Well(16, 328, 468, 82);
     p.Add("base.bmp", s.Bmp());

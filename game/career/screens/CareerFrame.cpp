@@ -50,6 +50,11 @@ CTextMenu* CareerScreen_Label(int x, int y, int w, int h, char* text, CMenuFont*
     return label;
 }
 
+CTextMenu* CareerScreen_Value(int x, int y, int h, char* text, CMenuFont* font, const CFileIni* texts,
+                              const char* tip) {
+    return CareerScreen_Label(x, y, 90, h, text, font, texts, tip, TEXT_BOTTOM_CENTRE);
+}
+
 bool CareerScreen_DayOrLeave() {
     if (g_Manager.bCompeticionHoy) {
         g_pfnInit = Init_Manager;

@@ -52,6 +52,10 @@ Screen* CareerScreen_Build(const char* archive, void (*build)(Screen*, CQ7Pack*)
 // when tip is null), added to the root window.
 CTextMenu* CareerScreen_Label(int x, int y, int w, int h, char* text, CMenuFont* font, const CFileIni* texts,
                               const char* tip, int alignment = TEXT_VCENTRE, int flags = 1);
+// A value (points, a day count) 90 wide inside its box, standing on the
+// box's bottom so that it keeps clear of a heading above it.
+CTextMenu* CareerScreen_Value(int x, int y, int h, char* text, CMenuFont* font, const CFileIni* texts,
+                              const char* tip);
 // The athlete's and trainer's leaving steps: a competition day to the
 // manager, a medical leave to the doctor. True when the screen leaves.
 bool CareerScreen_DayOrLeave();

@@ -85,13 +85,9 @@ void Build(Entrenador* e, CQ7Pack* archive) {
         e->plus[i] = Screen_Button(553, kButtonY[i], "mas.bmp", archive, t, "OPC_SPLANIFICA");
         e->minus[i] = Screen_Button(590, kButtonY[i], "menos.bmp", archive, t, "OPC_BPLANIFICA");
     }
-    // The values stand inside their boxes, below their headings.
-    e->points = CareerScreen_Label(315, 130, 90, 48, e->pointsText, &e->swis32, t, "OPC_PPLANIFICA",
-                                   TEXT_BOTTOM_CENTRE);
-    e->passed = CareerScreen_Label(216, 96, 90, 18, e->passedText, &e->frame.dateFont, t, "OPC_DPASADOS",
-                                   TEXT_BOTTOM_CENTRE);
-    e->left = CareerScreen_Label(216, 149, 90, 18, e->leftText, &e->frame.dateFont, t, "OPC_DQUEDAN",
-                                 TEXT_BOTTOM_CENTRE);
+    e->points = CareerScreen_Value(315, 130, 48, e->pointsText, &e->swis32, t, "OPC_PPLANIFICA");
+    e->passed = CareerScreen_Value(216, 96, 18, e->passedText, &e->frame.dateFont, t, "OPC_DPASADOS");
+    e->left = CareerScreen_Value(216, 149, 18, e->leftText, &e->frame.dateFont, t, "OPC_DQUEDAN");
     e->form = new (std::nothrow) CBarMenu(1, kBarLeft, 336, 386, 11);
     Menu_Add(e->form);
     const CareerState& g = g_Manager;

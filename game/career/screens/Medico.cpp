@@ -71,13 +71,9 @@ void Build(Medico* d, CQ7Pack* archive) {
         d->level[j] = CareerScreen_Label(200, 108 + 28 * j, 96, 20, d->levelText[j], &d->arroyo10, t,
                                          "OPC_NLESION", TEXT_BOTTOM_CENTRE);
     }
-    // The values stand inside their boxes, below their headings.
-    d->points = CareerScreen_Label(303, 136, 90, 48, d->pointsText, &d->swis32, t, "OPC_PCUIDADOS",
-                                   TEXT_BOTTOM_CENTRE);
-    d->since = CareerScreen_Label(302, 212, 90, 18, d->sinceText, &d->frame.dateFont, t, "OPC_DPASADOS",
-                                  TEXT_BOTTOM_CENTRE);
-    d->until = CareerScreen_Label(302, 266, 90, 18, d->untilText, &d->frame.dateFont, t, "OPC_DQUEDAN",
-                                  TEXT_BOTTOM_CENTRE);
+    d->points = CareerScreen_Value(303, 136, 48, d->pointsText, &d->swis32, t, "OPC_PCUIDADOS");
+    d->since = CareerScreen_Value(302, 212, 18, d->sinceText, &d->frame.dateFont, t, "OPC_DPASADOS");
+    d->until = CareerScreen_Value(302, 266, 18, d->untilText, &d->frame.dateFont, t, "OPC_DQUEDAN");
     d->summary = new (std::nothrow) CTextBoxMenu(1, 20, 337, 460, 0, texto_lineas(g_Manager.iEstado, t),
                                                  g_pAutoHelp ? &g_pAutoHelp->m_Font : nullptr);
     Menu_Add(d->summary);

@@ -499,16 +499,7 @@ TEST_F(CareerScreenTest, ValuesStandOnPlainGroundInsideTheirBoxes) {
         Bitmap background;
         CQ7Pack archive(screen.archive);
         ASSERT_TRUE(archive.ReadBMP("base.bmp", &background));
-        size_t shown = 0;
-        for (CTextMenu* label : Labels()) {
-            if (!label->m_pszBound || !label->m_pszBound[0]) continue;
-            ++shown;
-            const PlacedText t = PlaceOf(*label);
-            ASSERT_GT(t.h, 0) << label->m_pszBound;
-            EXPECT_TRUE(t.x >= label->m_iX0 && t.x + t.w <= label->m_iX1) << label->m_pszBound << " cut";
-            EXPECT_EQ(EdgeUnder(background, t), "") << "\"" << label->m_pszBound << "\" at " << t.x << "," << t.y;
-        }
-        EXPECT_GE(shown, screen.least);
+        EXPECT_GE(CheckLabelsOnPlainGround(background), screen.least);
         g_pfnEnd();
         g_pfnEnd = nullptr;
     }

@@ -128,6 +128,14 @@ const std::vector<CMenuObject*>& MenuChildren() {
     return g_pMenuWindow ? g_pMenuWindow->Children() : kNone;
 }
 
+namespace {
+
+// Where a label's text stands at 640 x 480, as its Draw places it: the
+// line from its left end and top, its advance width and line height.
+struct PlacedText {
+    int x, y, w, h;
+};
+
 PlacedText PlaceOf(const CTextMenu& label) {
     CQ7Font* font = label.m_pFont ? label.m_pFont->m_pFont : nullptr;
     const char* text = label.m_pszBound ? label.m_pszBound : "";
@@ -138,6 +146,8 @@ PlacedText PlaceOf(const CTextMenu& label) {
             static_cast<int>(static_cast<float>(p.font->m_iLineHeight) * p.scale)};
 }
 
+// The first sharp change between neighbouring pixels of the background
+// inside the box (a heading's letter, a frame's line), or "".
 std::string EdgeUnder(const Bitmap& background, PlacedText box) {
     constexpr int kSharp = 40;  // per channel; stripes and gradients stay well below
     const int width = static_cast<int>(background.m_uWidth), height = static_cast<int>(background.m_uHeight);
@@ -155,4 +165,19 @@ std::string EdgeUnder(const Bitmap& background, PlacedText box) {
                         return "at " + std::to_string(nx) + "," + std::to_string(ny);
             }
     return "";
+}
+
+}  // namespace
+
+size_t MenuTest::CheckLabelsOnPlainGround(const Bitmap& background) const {
+    size_t shown = 0;
+    for (CTextMenu* label : Labels()) {
+        if (!label->m_pszBound || !label->m_pszBound[0]) continue;
+        ++shown;
+        const PlacedText t = PlaceOf(*label);
+        EXPECT_GT(t.h, 0) << label->m_pszBound;
+        EXPECT_TRUE(t.x >= label->m_iX0 && t.x + t.w <= label->m_iX1) << label->m_pszBound << " cut";
+        EXPECT_EQ(EdgeUnder(background, t), "") << "\"" << label->m_pszBound << "\" at " << t.x << "," << t.y;
+    }
+    return shown;
 }

@@ -49,22 +49,15 @@ protected:
     std::vector<CTextMenu*> Labels() const;
     // The text of the current level's label whose top-left is (x, y), "none" without one.
     std::string LabelTextAt(int x, int y) const;
+    // Each label of the current level that shows a text, where its Draw
+    // places it at 640 x 480, lies inside its box across and on a plain
+    // stretch of the screen's background (24-bit, rows from the top): no
+    // heading's letter or frame line under it. Returns how many show a text.
+    size_t CheckLabelsOnPlainGround(const Bitmap& background) const;
 
     testsupport::ScopedTempDir dir;
     FakeInput* input = nullptr;  // owned by g_pInput
 };
-
-// Where a label's text stands at 640 x 480, as its Draw places it: the
-// line from its left end and top, its advance width and line height.
-struct PlacedText {
-    int x, y, w, h;
-};
-PlacedText PlaceOf(const CTextMenu& label);
-// The first sharp change between neighbouring pixels of a screen's
-// background (24-bit, rows from the top, as the menus read it) inside the
-// box: a heading's letter or a frame's line under a value. Empty when the
-// box lies on a plain stretch.
-std::string EdgeUnder(const Bitmap& background, PlacedText box);
 
 // Gives a font metrics only (no texture): every glyph `advance` pixels wide.
 void FakeFontMetrics(CQ7Font* font, int advance, int lineHeight);

@@ -257,15 +257,7 @@ TEST_F(KitScreenTest, TheReadyScreensValuesStandInsideTheirFrames) {
     Bitmap background;
     CQ7Pack archive("manager\\mcorrect.dat");
     ASSERT_TRUE(archive.ReadBMP("fondocor.bmp", &background));
-    size_t shown = 0;
-    for (CTextMenu* label : Labels()) {
-        if (!label->m_pszBound || !label->m_pszBound[0]) continue;
-        ++shown;
-        const PlacedText t = PlaceOf(*label);
-        EXPECT_TRUE(t.x >= label->m_iX0 && t.x + t.w <= label->m_iX1) << label->m_pszBound << " cut";
-        EXPECT_EQ(EdgeUnder(background, t), "") << "\"" << label->m_pszBound << "\" at " << t.x << "," << t.y;
-    }
-    EXPECT_EQ(shown, 4u);
+    EXPECT_EQ(CheckLabelsOnPlainGround(background), 4u);
 }
 
 // The medal table: events 0-18 on the left, 19-30 on the right, 16 apart
