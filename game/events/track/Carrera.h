@@ -81,6 +81,9 @@ void Carrera_MueveLocal();
 void Carrera_MueveCorredor(int i);
 // Arrival of slot i at the line in this tick.
 void Carrera_Llegada(int i);
+// A human's arrival is commented by place in a competition played on this
+// computer; a network race books arrivals without a comment.
+bool Carrera_ComentaLlegada(int i);
 // Slot i's rows of the results (place, name, time, reaction, lane).
 void Carrera_TextosResultado(int i);
 // Phases 11 and 12; false when the race ended.

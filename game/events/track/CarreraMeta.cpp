@@ -101,6 +101,8 @@ void Carrera_Sale(bool abandonada) {
     RetornaPrueba();
 }
 
+bool Carrera_ComentaLlegada(int i) { return Carrera_EsHumano(i) && EnCompeticion() && !g_bRed; }
+
 void Carrera_Llegada(int i) {
     EstadoCarrera& c = g_Carrera;
     const int n = Corredores();
@@ -121,7 +123,7 @@ void Carrera_Llegada(int i) {
     rec.fResultado = static_cast<float>(((g_iCronoMin * 60 + g_iCronoSeg) * 100 + g_iCronoCent) * 100 + g_iCronoMil);
     rec.nPuesto = g_iCntArrive + 1;
     rec.nCalle = aiCalleDeSlot[i];
-    if (Carrera_EsHumano(i) && EnCompeticion()) {
+    if (Carrera_ComentaLlegada(i)) {
         const int p = rec.nPuesto;
         Carrera_Sonido(p == 1 ? "01060101.wav" : p <= 3 ? "01060201.wav" : "01060202.wav");
     }

@@ -314,6 +314,27 @@ TEST_F(Core, ArrivalsBookTimePlaceLaneAndFirstFinisherByTheSplitBeforeTheIncreme
     EXPECT_EQ(g_iCntArrive, 3);
 }
 
+// Only a human's arrival in a competition on this computer is commented.
+TEST_F(Core, ArrivalsAreCommentedForAHumanInALocalCompetitionOnly) {
+    struct Row {
+        int slot, competition, network, computerRace;
+        bool comment;
+    } rows[] = {{0, 1, 0, 0, true}, {1, 1, 0, 0, false}, {0, 0, 0, 0, false},
+                {0, 1, 1, 0, false}, {0, 1, 0, 1, false}};
+    for (const Row& r : rows) {
+        Start(0, 3);
+        g_iTipoCompeticion = r.competition;
+        g_bRed = r.network;
+        g_Carrera.iUseCpu = r.computerRace;
+        EXPECT_EQ(Carrera_ComentaLlegada(r.slot), r.comment)
+            << r.slot << " " << r.competition << " " << r.network << " " << r.computerRace;
+        g_bRed = 0;
+        g_iTipoCompeticion = 0;
+        TearDown();
+        models.clear();
+    }
+}
+
 TEST_F(Core, APhotoFinishNeedsTheSecondWithinOneHundredFiftyAtTheWinnersCrossing) {
     struct Row {
         float gap;
