@@ -570,6 +570,7 @@ bool Initnatacion() {
     g_Natacion.k = Natacion_Constantes(g_iPrueba);
     g_Carrera.reglas = ReglasCarrera{};
     g_Carrera.reglas.pfnReinicia = natacion_Reinicia;
+    g_Carrera.reglas.pfnEspera = natacion_Espera;
     g_Carrera.reglas.pfnGrabaExtra = natacion_GrabaEfectos;
     g_Carrera.reglas.pfnPoneExtra = natacion_PoneEfectos;
     if (!Construye()) return g_bResultadoRechazo;

@@ -117,6 +117,10 @@ void natacion_Brazada();
 void natacion_Efectos();
 void natacion_PonFrame(int slot, float frame);
 void natacion_Reinicia();
+// The presentation's end: every swimmer waits behind the block (2000 +
+// rand() % 1000 ms), but the backstroke swimmers go 140 into the water at
+// once (no wait, no draw).
+void natacion_Espera();
 bool natacion_GrabaReplay();
 // Replay n into the frame buffer: false (nothing changed) unless the file
 // is whole, of this event, at a venue 0-14, 1-5000 frames of 1408 bytes

@@ -74,16 +74,6 @@ void Panel() {
     g_MarcadorHud.m_bVisible = visible ? 1 : 0;
 }
 
-// Presentation ended: backstroke swimmers go into the water at once.
-void AlAgua() {
-    EstadoCarrera& c = g_Carrera;
-    if (g_Natacion.iEstilo != ESTILO_ESPALDA) return;
-    for (int i = 0; i < Nadadores(); ++i) {
-        if (CComplex2* r = Nadador(i)) r->m_fPos[0] -= 140.0f;
-        c.afTiempo[i] = 0.0f;
-    }
-}
-
 void FotoFinish() {
     EstadoCarrera& c = g_Carrera;
     const float dx = c.aFoto[c.iGanador].fX - 2185.0f;
@@ -165,6 +155,20 @@ void LogCuadroPuesto() {
 
 }  // namespace
 
+void natacion_Espera() {
+    EstadoCarrera& c = g_Carrera;
+    const bool espalda = g_Natacion.iEstilo == ESTILO_ESPALDA;
+    for (int i = 0; i < Nadadores(); ++i) {
+        c.aiEstado[i] = CORREDOR_ESPERA;
+        if (!espalda) {
+            c.afTiempo[i] = 2000.0f + static_cast<float>(platform::Rand() % 1000);
+            continue;
+        }
+        if (CComplex2* r = Nadador(i)) r->m_fPos[0] -= 140.0f;
+        c.afTiempo[i] = 0.0f;
+    }
+}
+
 bool Loopnatacion() {
     EstadoCarrera& c = g_Carrera;
     if (c.iCntRefresco >= 15) {
@@ -185,7 +189,7 @@ bool Loopnatacion() {
     const int reinicios = c.iReinicios;
     switch (c.iFase) {
     case FASE_PRESENTACION:
-        if (Carrera_Presentacion()) AlAgua();
+        Carrera_Presentacion();
         break;
     case FASE_LLEGADOS:
         RaceClock_Split();
@@ -236,7 +240,6 @@ ReglasRed Reglas() {
     r.pfnMueve = natacion_MueveRed;
     r.pfnReloj = Reloj;
     r.pfnEnTacos = natacion_TodosEnTacos;
-    r.pfnFinPresentacion = AlAgua;
     r.fCierre = 2000.0f;
     return r;
 }

@@ -61,6 +61,9 @@ void Carrera_NulasCpu();
 bool Carrera_Presentacion();
 // Its end: runners to state 2, phase 2, texts removed, commentary.
 void Carrera_FinPresentacion();
+// The commentary that follows the presentation for a rand() draw: below 50
+// of 100 "010101.wav", else "010102.wav".
+const char* Carrera_ComentarioPresentacion(int draw);
 // The next runner of the presentation (orbit camera, panel).
 void Carrera_PresentaSiguiente();
 // A key, click or joystick that cuts the presentation was pressed.

@@ -402,9 +402,14 @@ bool Carrera_CortaPresentacion() {
            (joystick && g_pInput->m_bJoyAbajo);
 }
 
+const char* Carrera_ComentarioPresentacion(int draw) { return draw % 100 < 50 ? "010101.wav" : "010102.wav"; }
+
 void Carrera_FinPresentacion() {
     EstadoCarrera& c = g_Carrera;
-    Carrera_InicioEspera();
+    if (c.reglas.pfnEspera)
+        c.reglas.pfnEspera();
+    else
+        Carrera_InicioEspera();
     c.fTiempoFase = 0.0f;
     c.iFase = FASE_HACIA_TACOS;
     g_RenderList2D.DeleteText(&c.hud.pPresNombre);
@@ -418,6 +423,6 @@ void Carrera_FinPresentacion() {
     if (EnCompeticion()) {
         Carrera_ParaSonido("010103.wav");
         Carrera_ParaSonido("010104.wav");
-        Carrera_Sonido(platform::Rand() % 2 ? "010101.wav" : "010102.wav");
+        Carrera_Sonido(Carrera_ComentarioPresentacion(platform::Rand()));
     }
 }

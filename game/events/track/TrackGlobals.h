@@ -148,6 +148,9 @@ struct ReglasCarrera {
     void (*pfnPoneExtra)(const uint8_t* frame);
     bool bComentaSalida;              // commentary on each human's start
     void (*pfnTextos)(int i) = nullptr;  // the race's own result texts over the shared ones
+    // The walk-up waits when the presentation ends (else every runner in
+    // state 2 with 2000 + rand() % 1000 ms).
+    void (*pfnEspera)() = nullptr;
 };
 
 struct EstadoCarrera {

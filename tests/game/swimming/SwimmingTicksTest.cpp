@@ -222,6 +222,33 @@ TEST(SwimmingRules, CrossingsStridesBreathMarksAndPresentationOrder) {
     EXPECT_EQ(breast.fLlegada, free.fLlegada);
 }
 
+// Cutting the presentation sends every swimmer to wait behind the block
+// with a drawn time, but the backstroke swimmers go into the water at once
+// without a draw; then the commentary's draw and the crowd's chance.
+TEST_F(Swimming, ThePresentationsEndDrawsAWaitOnlyForSwimmersBehindTheBlock) {
+    const struct {
+        int event, draws;
+    } rows[] = {{19, 4 + 2}, {21, 0 + 2}};
+    for (const auto& r : rows) {
+        NewGame(r.event, 0, 1, 4);
+        ASSERT_TRUE(Init()) << r.event;
+        ASSERT_TRUE(Tick({}));
+        ASSERT_EQ(g_Carrera.iFase, FASE_PRESENTACION) << r.event;
+        std::vector<int> stream;
+        platform::SeedRand(77);
+        for (int k = 0; k <= r.draws; ++k) stream.push_back(platform::Rand());
+        platform::SeedRand(77);
+        ASSERT_TRUE(Tick({g_aiTeclasOne[4]}));
+        ASSERT_EQ(g_Carrera.iFase, FASE_HACIA_TACOS) << r.event;
+        EXPECT_EQ(platform::Rand(), stream[r.draws]) << r.event;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(g_Carrera.aiEstado[i], CORREDOR_ESPERA) << r.event;
+            if (r.event == 21) EXPECT_EQ(g_Carrera.afTiempo[i], 0.0f);
+        }
+        Finish();
+    }
+}
+
 // Practice, one swimmer: keys pressed relative to the gun.
 TEST_F(Swimming, TheGunDecidesFalseStartsAndReactions) {
     struct Row {

@@ -314,6 +314,14 @@ TEST_F(Core, ArrivalsBookTimePlaceLaneAndFirstFinisherByTheSplitBeforeTheIncreme
     EXPECT_EQ(g_iCntArrive, 3);
 }
 
+// The commentary after the presentation: a draw below 50 of 100 gives the
+// first, the rest the second (not odd and even draws).
+TEST_F(Core, ThePresentationsCommentaryTakesTheDrawByHundreds) {
+    const std::pair<int, const char*> rows[] = {{2, "010101.wav"}, {49, "010101.wav"}, {50, "010102.wav"},
+                                                {51, "010102.wav"}, {149, "010101.wav"}, {32767, "010102.wav"}};
+    for (const auto& [draw, sound] : rows) EXPECT_STREQ(Carrera_ComentarioPresentacion(draw), sound) << draw;
+}
+
 // Only a human's arrival in a competition on this computer is commented.
 TEST_F(Core, ArrivalsAreCommentedForAHumanInALocalCompetitionOnly) {
     struct Row {
