@@ -408,6 +408,7 @@ void Arranca() {
         g_iCntArrive = 0;
         CarreraHud_Borra();
         Carrera_CreaVisor();
+        natacion_PonReproduccion();
         return;
     }
     if (EnCompeticion()) {

@@ -135,6 +135,14 @@ bool natacion_Paso(int i);
 void natacion_GrabaEfectos(uint8_t* frame);
 void natacion_PoneEfectos(const uint8_t* frame);
 
+// The replay bar's play flag, kept from one swimming replay to the next
+// (a replay opens paused until it is set); leaving a world-record replay
+// clears it.
+extern bool g_bReproduceNatacion;
+// The replay bar just built takes the play flag ("Pause.bmp" shown while
+// paused).
+void natacion_PonReproduccion();
+
 bool Loopnatacion();
 // The network race's frames (the shared network frame with the swimming's
 // steps).

@@ -102,6 +102,7 @@ void FotoFinish() {
 void RepeRecord() {
     EstadoCarrera& c = g_Carrera;
     Carrera_RepeRecord();
+    natacion_PonReproduccion();
     CarreraHud_Radares(false, false);
     std::snprintf(c.hud.szAviso, sizeof c.hud.szAviso, "NUEVO RECORD MUNDIAL");
 }
@@ -155,6 +156,14 @@ void LogCuadroPuesto() {
 
 }  // namespace
 
+bool g_bReproduceNatacion = false;
+
+void natacion_PonReproduccion() {
+    VisorCarrera& v = g_Carrera.visor;
+    v.bPausado = !g_bReproduceNatacion;
+    if (v.pPausa) v.pPausa->m_bVisible = v.bPausado ? 1 : 0;
+}
+
 void natacion_Espera() {
     EstadoCarrera& c = g_Carrera;
     const bool espalda = g_Natacion.iEstilo == ESTILO_ESPALDA;
@@ -184,7 +193,9 @@ bool Loopnatacion() {
     if (!c.bEnJuego) {
         Carrera_PoneCuadro();
         LogCuadroPuesto();
-        return Carrera_Visor();
+        const bool sigue = Carrera_Visor();
+        g_bReproduceNatacion = !c.visor.bPausado && (sigue || c.bDesdeFichero);
+        return sigue;
     }
     const int reinicios = c.iReinicios;
     switch (c.iFase) {

@@ -120,7 +120,7 @@ void Carrera_CreaVisor() {
     v.pR = g_RenderList2D.AddBMP(g_RenderList2D.LoadImage("r.bmp", pack, kBlackKey), 0, 0, 0);
     Visible(v.pPausa, false);
     v.iCursorX = 320;
-    v.iCursorY = 440;
+    v.iCursorY = 444;
     v.iCicloCamara = 1;
     v.fTiempoCamara = 500.0f;
     c.iModoCamara1 = kCicloCamara[v.iCicloCamara];

@@ -161,9 +161,13 @@ TEST_F(SwimmingRun, AWonFiftyFreestyleIsKeptAsAReplayThatPlaysBackAlike) {
     ASSERT_TRUE(testsupport::WriteFile("rep/rep00000.sav", replay));
     testsupport::ScriptBuilder s;
     fieldrun::ToFirstReplay(s);
+    s.Idle(10);
+    s.Raw("mouse=-49,0");  // it opens paused: the play button
+    s.Raw("mouse=0,0,1");
+    s.Raw("mouse=0,0,0");
     s.Raw("wait=replay: frame " + std::to_string(frames - 1) + " of " + std::to_string(frames));
     s.Key("INSERT");
-    fieldrun::LeaveViewerAndQuit(s, 135);  // the cursor from 320 to 455
+    fieldrun::LeaveViewerAndQuit(s, 184);  // the cursor from 271 to 455
     ASSERT_TRUE(testsupport::WriteFile("script.txt", s.Text()));
     mkdir("lock", 0700);
     GameProcess viewer(VELMORA_BIN, {"--input-script", "script.txt"}, path + "/lock",

@@ -549,8 +549,21 @@ TEST_F(Swimming, AWonRaceIsSavedAndPlaysBackFrameForFrame) {
     g_iRepeticion = 0;
     g_iModoJuego = 7;
     g_iPrueba = 19;
+    g_bReproduceNatacion = false;
     ASSERT_TRUE(Init());
     EXPECT_FALSE(g_Carrera.bEnJuego);
+    // The viewer opens paused, its cursor at (320, 444); play is kept for
+    // the next replay.
+    EXPECT_TRUE(g_Carrera.visor.bPausado);
+    EXPECT_EQ(g_Carrera.visor.iCursorX, 320);
+    EXPECT_EQ(g_Carrera.visor.iCursorY, 444);
+    for (int t = 0; t < 3; ++t) ASSERT_TRUE(Tick({}));
+    EXPECT_EQ(g_Carrera.iCuadroRepe, 0);
+    g_Carrera.visor.bPausado = false;  // the play button
+    ASSERT_TRUE(Tick({}));
+    Finish();
+    ASSERT_TRUE(Init());
+    EXPECT_FALSE(g_Carrera.visor.bPausado);
     int k = 0;
     m_after = [&] {
         if (k >= frames) return;
